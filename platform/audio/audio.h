@@ -1,0 +1,45 @@
+#pragma once
+// Sounds loaded whole, played on numbered channels 1..16. Completion callbacks always
+// run on the event thread, from pump().
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace plat {
+
+using SoundId = int;  // 0 means none
+constexpr int kChannels = 16;
+
+class Audio {
+ public:
+  virtual ~Audio() = default;
+  // Loads a whole file ("content/audio/..." or an absolute path, e.g. in the temporary folder); 0 on failure.
+  virtual SoundId load(const std::string& path) = 0;
+  // Decodes off the event thread; done(id) runs later on the event thread (id 0 on failure).
+  virtual void loadAsync(const std::string& path, std::function<void(SoundId)> done) = 0;
+  // Stops any channel playing it, then frees it.
+  virtual void release(SoundId sound) = 0;
+  // loops: 0 once, -1 without end. onComplete(true) at a natural end, (false) when stopped.
+  virtual bool play(int channel, SoundId sound, int loops = 0, std::function<void(bool)> onComplete = {}) = 0;
+  virtual void pause(int channel) = 0;
+  virtual void resume(int channel) = 0;
+  virtual void stop(int channel) = 0;
+  virtual void setVolume(int channel, float v) = 0;
+  virtual float volume(int channel) const = 0;
+  virtual bool isPlaying(int channel) const = 0;  // true while paused too
+  virtual bool isPaused(int channel) const = 0;
+  virtual double durationMs(SoundId sound) const = 0;
+  // Milliseconds of the current sound the channel has played.
+  virtual double positionMs(int channel) const = 0;
+  // Delivers callbacks queued by the audio thread.
+  virtual void pump() = 0;
+};
+
+// SDL_mixer when a device opens; the simulated mixer otherwise (the app runs silent).
+std::unique_ptr<Audio> makeSdlMixerAudio(const std::string& contentDir);
+// Follows the app clock; durations from the decoded files. For headless runs and tests.
+class Clock;
+std::unique_ptr<Audio> makeSimulatedAudio(const Clock& clock, const std::string& contentDir);
+
+}  // namespace plat

@@ -1,0 +1,39 @@
+#pragma once
+// The --events script: one command a line, times in ms since start, positions in content units.
+//   at T tap X Y | at T touch began|moved|ended|cancelled ID X Y | at T key back
+//   at T suspend|resume|exit | at T screenshot PATH.png | at T dump PATH.json
+//   at T video-close | at T quit
+// Blank lines and lines starting with # are ignored.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input/events.h"
+
+namespace plat {
+
+struct ScriptCommand {
+  enum class Type { Tap, Touch, Key, Suspend, Resume, Exit, Screenshot, Dump, VideoClose, Quit };
+  double atMs = 0;
+  Type type = Type::Tap;
+  Phase phase = Phase::Began;
+  int id = 0;
+  float x = 0, y = 0;
+  std::string arg;  // key name or file path
+  int line = 0;
+};
+
+struct ScriptError {
+  int line;
+  std::string message;  // "events.txt:3: unknown command 'tapp'"
+};
+
+// Commands sorted by time (stable for equal times), or the first error.
+struct ParsedScript {
+  std::vector<ScriptCommand> commands;
+  std::optional<ScriptError> error;
+};
+ParsedScript parseEventScript(const std::string& text, const std::string& fileName);
+
+}  // namespace plat

@@ -1,0 +1,58 @@
+#pragma once
+// A group: owns its children and draws them in order, first at the bottom.
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/display/display_object.h"
+
+namespace plat {
+
+class Group : public DisplayObject {
+ public:
+  Group() = default;
+  ~Group() override;
+  Kind kind() const override { return Kind::Group; }
+
+  // Creates a child of type T at the top and returns a non-owning pointer to it.
+  template <class T, class... Args>
+  T* add(Args&&... args) {
+    return static_cast<T*>(insert(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+  // Takes ownership of a child and puts it at the top (or at index, 0 = bottom).
+  DisplayObject* insert(std::unique_ptr<DisplayObject> child);
+  DisplayObject* insertAt(std::unique_ptr<DisplayObject> child, std::size_t index);
+  // Moves an existing object (from whichever group holds it) into this one, at the top.
+  void adopt(DisplayObject& child);
+  // Destroys one child and everything under it.
+  void remove(DisplayObject& child);
+  void removeAll();
+
+  std::size_t numChildren() const { return children_.size(); }
+  DisplayObject& child(std::size_t i) const { return *children_[i]; }
+  std::size_t indexOf(const DisplayObject& child) const;
+
+  // Union of the children's boxes in the group's own coordinates.
+  Bounds localBounds() const override;
+  // A group takes a touch where one of its visible children does.
+  bool hitTest(Point content) const override;
+
+  // Render the group's children into a cached texture; children appended since the last frame
+  // (and points appended to its polylines) are drawn into the cache once, so a frame's cost does
+  // not grow with the number of children. Any other change rebuilds the cache.
+  void setCacheAsBitmap(bool on);
+  bool cacheAsBitmap() const { return cached_; }
+  // Bumped on every change inside a cached group that is not an append; the renderer compares it.
+  unsigned long structureVersion() const { return structureVersion_; }
+  void noteStructureChange() { ++structureVersion_; }
+
+ private:
+  friend class DisplayObject;
+  std::unique_ptr<DisplayObject> release(DisplayObject& child);
+  std::vector<std::unique_ptr<DisplayObject>> children_;
+  bool cached_ = false;
+  unsigned long structureVersion_ = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,63 @@
+#pragma once
+// Input dispatch: hit tests top-down over the stage, touch focus, multitouch, keys.
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/display/display_object.h"
+#include "platform/input/events.h"
+
+namespace plat {
+
+class Group;
+
+class Input : public DestroyListener {
+ public:
+  explicit Input(Group& stage);
+  ~Input() override;
+
+  // Real and scripted input both enter here.
+  void tap(float x, float y);
+  void touch(Phase phase, int id, float x, float y);
+  void key(const KeyEvent& e);
+
+  // Every later touch (of every finger, or of one finger when id >= 0) goes to obj; nullptr releases.
+  void setFocus(DisplayObject* obj, int touchId = -1);
+  DisplayObject* focus(int touchId = -1) const;
+  // Off: only the first finger down is delivered. Starts off.
+  void setMultitouch(bool on) { multitouch_ = on; }
+  bool multitouch() const { return multitouch_; }
+  // While blocked (scene transitions, modal pickers below the overlay) taps and touches reach nothing.
+  void setBlocked(bool b) { blocked_ = b; }
+  bool blocked() const { return blocked_; }
+  // Where taps and touches are hit-tested (a modal overlay narrows it); nullptr means the stage.
+  void setModalRoot(Group* root) { modal_ = root; }
+
+  // Screen-wide listeners, called after the objects under the finger did not consume the event.
+  int addTouchListener(std::function<bool(const TouchEvent&)> f);
+  void removeTouchListener(int id);
+  // Key listeners, newest first; one that returns true consumes the key.
+  int addKeyListener(std::function<bool(const KeyEvent&)> f);
+  void removeKeyListener(int id);
+  // Called with an unconsumed back key (the platform default: end the app).
+  void onUnhandledBack(std::function<void()> f) { unhandledBack_ = std::move(f); }
+
+  void objectDestroyed(const DisplayObject& obj) override;
+
+ private:
+  struct FingerState { float xStart, yStart; };
+  Group& stage_;
+  Group* modal_ = nullptr;
+  bool multitouch_ = false, blocked_ = false;
+  DisplayObject* globalFocus_ = nullptr;
+  std::map<int, DisplayObject*> fingerFocus_;
+  std::map<int, FingerState> fingers_;
+  int firstFinger_ = -1;
+  int nextListener_ = 1;
+  std::vector<std::pair<int, std::function<bool(const TouchEvent&)>>> touchListeners_;
+  std::vector<std::pair<int, std::function<bool(const KeyEvent&)>>> keyListeners_;
+  std::function<void()> unhandledBack_;
+};
+
+}  // namespace plat

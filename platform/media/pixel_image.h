@@ -1,0 +1,22 @@
+#pragma once
+// Pixels in memory: captures, photos, camera frames.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct PixelImage {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> rgba;  // row-major, 0xRRGGBBAA
+  std::uint32_t at(int x, int y) const { return rgba[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Writes a PNG through a temporary file renamed into place; false on any failure.
+bool savePngAtomically(const PixelImage& img, const std::string& path);
+// Decodes defensively: nullptr for anything that does not decode; scales down sides over maxSide.
+std::shared_ptr<PixelImage> loadImageDefensively(const std::string& path, int maxSide = 8192);
+
+}  // namespace plat

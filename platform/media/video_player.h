@@ -1,0 +1,28 @@
+#pragma once
+// A full-screen player for remote videos with its own controls. onDone runs exactly once,
+// on the event thread, when playback ends, the child closes it or loading fails.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace plat {
+
+class VideoPlayer {
+ public:
+  virtual ~VideoPlayer() = default;
+  virtual void play(const std::string& url, std::function<void()> onDone) = 0;
+  virtual bool isShowing() const = 0;
+  virtual const std::string& url() const = 0;
+  // Closes a shown player (calls back as if the child closed it).
+  virtual void close() = 0;
+  // Delivers the player's events on the event thread.
+  virtual void pump() = 0;
+};
+
+// libmpv full screen over the app; networkTimeoutS replaces mpv's 60 s.
+std::unique_ptr<VideoPlayer> makeMpvPlayer(double networkTimeoutS);
+// Plays nothing: remembers the address and calls back on close() (the script's video-close).
+std::unique_ptr<VideoPlayer> makeStandInPlayer();
+
+}  // namespace plat

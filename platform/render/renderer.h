@@ -1,0 +1,42 @@
+#pragma once
+// Draws the display list into a window or an offscreen target, and reads pixels back.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/display/geometry.h"
+#include "platform/media/pixel_image.h"
+#include "platform/render/viewport.h"
+
+namespace plat {
+
+class Group;
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  // Draws the whole stage and presents it.
+  virtual void draw(const Group& stage) = 0;
+  // The last drawn frame, whole window.
+  virtual std::optional<PixelImage> readPixels() = 0;
+  // The last drawn frame inside a content rectangle, at the screen's pixel density.
+  virtual std::optional<PixelImage> capture(Bounds contentRect) = 0;
+  virtual const Viewport& viewport() const = 0;
+  // Window pixel size changed (resizes, fullscreen toggles).
+  virtual void resize(int pixelWidth, int pixelHeight) = 0;
+};
+
+struct RendererOptions {
+  bool headless = false;      // offscreen target, no window
+  bool fullscreen = false;
+  std::string title = "pebblelite";
+  std::string contentDir;     // where "content/..." images and fonts resolve
+  Viewport viewport;          // content area and window size
+};
+
+// Accelerated SDL renderer (opengl / opengles2; llvmpipe without a GPU) with mask blending.
+// Needs SDL video initialised (SDL_VIDEODRIVER=offscreen for headless).
+std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options);
+
+}  // namespace plat

@@ -1,0 +1,99 @@
+#pragma once
+// The platform's one event thread: owns every service, runs the frame loop, delivers
+// lifecycle events, replays --events scripts. Backends are chosen here, once.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/automation/event_script.h"
+#include "platform/system/system.h"
+#include "platform/render/viewport.h"
+
+namespace plat {
+
+class Clock;
+class Group;
+class Input;
+class SceneManager;
+class Timers;
+class Animator;
+class Audio;
+class VideoPlayer;
+class Recorder;
+class Camera;
+class PhotoLibrary;
+class Renderer;
+
+struct RuntimeConfig {
+  bool headless = false;       // offscreen, simulated mixer, virtual clock stepped 1/60 s a frame
+  bool fullscreen = false;
+  Viewport viewport;           // content area, scaling and window pixels (computed by the app's config)
+  Folders folders;
+  DeviceInfo device;
+  double videoTimeoutS = 10;
+  std::vector<ScriptCommand> script;  // replayed in order, through the same path as real input
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeConfig config);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+  // The runtime in force (exactly one exists at a time).
+  static Runtime& get();
+
+  const RuntimeConfig& config() const { return config_; }
+  const Clock& clock() const;
+  Group& stage();
+  Input& input();
+  SceneManager& scenes();
+  Timers& timers();
+  Animator& animator();
+  Audio& audio();
+  VideoPlayer& video();
+  Recorder& recorder();
+  Camera& camera();
+  PhotoLibrary& photos();
+  Renderer& renderer();
+  const Folders& folders() const { return config_.folders; }
+  const DeviceInfo& device() const { return config_.device; }
+
+  // Receives start, suspend, resume and exit; the start event comes first in run().
+  void setLifecycleHandler(std::function<bool(LifecycleEvent)> handler);
+  // Thread-safe: queues f to run on the event thread (library callbacks use it).
+  void post(std::function<void()> f);
+
+  // Runs until exit or quit; returns the process exit code.
+  int run();
+  // Delivers the start event without entering the loop (tests then step the clock).
+  void start();
+  // Tests and headless: advances the virtual clock by ms in frames of 1/60 s, handling
+  // timers, tweens, audio, posted work and script commands, drawing dirty frames.
+  void step(double ms);
+  // The platform's exit event (save and end), as on a window close, SIGINT or SIGTERM.
+  void requestExit();
+  bool ended() const { return ended_; }
+
+  // Writes the current scene's dump, or a screenshot of the last frame (drawn first if dirty).
+  bool writeDump(const std::string& path);
+  bool writeScreenshot(const std::string& path);
+  // Frames drawn so far; a still screen draws none.
+  unsigned long framesDrawn() const { return framesDrawn_; }
+
+ private:
+  struct Impl;
+  void frame();
+  RuntimeConfig config_;
+  std::unique_ptr<Impl> impl_;
+  std::function<bool(LifecycleEvent)> lifecycle_;
+  std::mutex postMutex_;
+  std::vector<std::function<void()>> posted_;
+  bool ended_ = false;
+  unsigned long framesDrawn_ = 0;
+};
+
+}  // namespace plat

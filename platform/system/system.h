@@ -1,0 +1,32 @@
+#pragma once
+// What the app asks of the system: the device, its folders, lifecycle events.
+
+#include <string>
+
+namespace plat {
+
+struct DeviceInfo {
+  std::string model;            // e.g. "iPad8,1", or the desktop's product name
+  std::string platformName;     // "Linux", "Android", "iPhone OS", ...
+  std::string platformVersion;
+  int screenWidth = 0, screenHeight = 0;  // pixels, as the device is held
+};
+
+struct Folders {
+  std::string content;    // the resource folder: "content/..." paths resolve inside it
+  std::string documents;  // persistent per-user data
+  std::string temp;
+  std::string pictures;   // the photo library
+  // "content/image/a.png" -> <content>/image/a.png; absolute paths are returned as they are.
+  std::string resolve(const std::string& path) const;
+};
+
+// Defaults: XDG data home / pebblelite, the system temp folder / pebblelite, XDG pictures / pebblelite.
+Folders defaultFolders(const std::string& contentDir);
+// Creates a folder and its parents; false when it cannot.
+bool ensureFolder(const std::string& path);
+bool deleteFile(const std::string& path);
+
+enum class LifecycleEvent { Start, Suspend, Resume, Exit };
+
+}  // namespace plat
