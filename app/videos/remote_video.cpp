@@ -1,0 +1,47 @@
+#include "app/videos/remote_video.h"
+
+#include "app/videos/video_address.h"
+#include "platform/media/video_player.h"
+#include "platform/runtime/runtime.h"
+
+namespace app {
+
+namespace {
+
+VideoServer check(std::string_view raw) {
+  VideoServer server;
+  server.base = validateVideoBase(raw, server.error);
+  return server;
+}
+
+VideoServer& current() {
+  static VideoServer server = check(kDefaultVideoServer);
+  return server;
+}
+
+}  // namespace
+
+const VideoServer& setVideoServer(std::string_view raw) {
+  current() = check(raw);
+  return current();
+}
+
+const VideoServer& videoServer() { return current(); }
+
+std::optional<std::string> remoteVideoAddress(std::string_view path) {
+  const VideoServer& server = current();
+  if (!server.base) return std::nullopt;
+  return videoAddress(*server.base, path);
+}
+
+void playRemoteVideo(std::string_view path, std::function<void()> onDone) {
+  plat::Runtime& runtime = plat::Runtime::get();
+  if (auto address = remoteVideoAddress(path)) {
+    runtime.video().play(*address, std::move(onDone));
+  } else if (onDone) {
+    // Posted, not called here, so the caller's own steps after play() still come first.
+    runtime.post(std::move(onDone));
+  }
+}
+
+}  // namespace app

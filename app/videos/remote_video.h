@@ -1,0 +1,28 @@
+#pragma once
+// Plays videos from the run's video server, chosen once at start. Used by the video screens
+// and the book's page clips.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// The outcome of checking the setting: the base in force, or why it was refused.
+struct VideoServer {
+  std::optional<std::string> base;
+  std::string error;
+};
+
+// Checks raw and keeps the outcome for the rest of the run (the caller prints a refusal).
+const VideoServer& setVideoServer(std::string_view raw);
+// The outcome in force; the embedded default until setVideoServer is called.
+const VideoServer& videoServer();
+// The full address of path on the video server, or nullopt when the server was refused.
+std::optional<std::string> remoteVideoAddress(std::string_view path);
+// Plays path full screen with the player's controls; onDone runs once on the event thread.
+// With a refused server nothing is played and onDone comes at once, as after a failed load.
+void playRemoteVideo(std::string_view path, std::function<void()> onDone);
+
+}  // namespace app
