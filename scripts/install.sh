@@ -10,7 +10,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev fonts-sil-andika
   libespeak-ng-dev libmp3lame-dev lame mpg123
   libmpv-dev ffmpeg lighttpd
-  libv4l-dev
+  libv4l-dev libsndfile1-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libgles2
   clang libclang-rt-14-dev
 )
