@@ -1,0 +1,143 @@
+#include "app/book/booklist.h"
+
+#include "app/videos/remote_video.h"
+
+namespace app::book {
+
+namespace {
+
+using A = ClipAnchor;
+
+constexpr PageSpec kPages[kPageCount] = {
+    {86, 8, 8, 1, A::FromLeft, 0.7f, 1.0f, 352, 192},
+    {47, 8, 8, 10, A::FromRight, 0.6f, 1.1f, 353, 102},
+    {52, 2, -2, 10, A::FromRight, 0.5f, 1.1f, 347, 120},
+    {49, 2, -3, 10, A::FromRight, 0.9f, 1.1f, 350, 102},
+    {74, 10, 10, 10, A::FromRight, 0.6f, 1.05f, 346, 159},
+    {80, 10, 10, 10, A::FromRight, 0.6f, 1.05f, 349, 195},
+    {44, 20, 20, 10, A::FromRight, 0.5f, 1.1f, 347, 141},
+    {57, 18, 18, 10, A::FromRight, 0.65f, 1.1f, 354, 160},
+    {90, 18, 10, 10, A::FromRight, 0.9f, 1.1f, 354, 192},
+    {39, 18, 10, 10, A::FromLeft, 0.7f, 1.0f, 354, 88},
+    {76, 18, 10, 10, A::FromLeft, 0.6f, 1.0f, 347, 160},
+    {90, 8, -3, 10, A::FromRight, 0.5f, 1.1f, 350, 214},
+    {63, 18, 10, 10, A::FromRight, 0.55f, 1.1f, 354, 142},
+    {47, 22, 16, 10, A::FromCentre, 0.15f, 1.1f, 348, 156},
+};
+
+constexpr float kThumbWidth = 170, kThumbHeight = 141;
+constexpr float kPadWidth = 568, kPadHeight = 116;
+constexpr float kFrameWidth = 382, kFrameHeight = 262;
+constexpr float kButton = 31;
+constexpr float kStatusWidth = 64, kStatusHeight = 12;
+
+plat::Image* addImage(plat::Group& g, const std::string& name, const std::string& path, float w, float h,
+                      float x, float y) {
+  auto* img = g.add<plat::Image>(path, w, h);
+  img->setName(name);
+  img->setPosition(x, y);
+  return img;
+}
+
+float clipCentreX(const PageSpec& s, float width) {
+  switch (s.anchor) {
+    case A::FromLeft: return kThumbWidth * s.k;
+    case A::FromRight: return width - kThumbWidth * s.k;
+    case A::FromCentre: return width / 2 - kThumbWidth * s.k;
+  }
+  return width / 2;
+}
+
+RecordGroup buildRecordPanel(plat::Group& page, int n, const PageSpec& s, float W, float H) {
+  RecordGroup r;
+  r.group = page.add<plat::Group>();
+  r.group->setName("recordgroup");
+  plat::Group& g = *r.group;
+
+  r.shade = g.add<plat::Rect>(W, H);
+  r.shade->setName("shade");
+  r.shade->setPosition(W / 2, H / 2);
+  r.shade->setFill({0, 0, 0, 1});
+  r.shade->setAlpha(0.8f);
+
+  const float fx = W / 2, fy = H / 2 - 0.05f * H;
+  r.border = addImage(g, "border", "content/image/record/border.png", kFrameWidth, kFrameHeight, fx, fy);
+  r.pageText = addImage(g, "pageText", "content/image/record/page" + std::to_string(n) + "_text.png",
+                        s.textWidth, s.textHeight, fx, fy - 0.1f * kFrameHeight);
+  r.pageText->setScale(0.9f, 0.9f);
+
+  const float buttonY = fy + kFrameHeight / 2 - kButton;
+  r.record = addImage(g, "record", "content/image/record/record.png", kButton, kButton, fx, buttonY);
+  r.record_stop = addImage(g, "record_stop", "content/image/record/record_stop.png", kButton, kButton, fx, buttonY);
+  r.record_stop->setAlpha(0);
+  r.record_status = addImage(g, "record_status", "content/image/record/recordingon_blink.png", kStatusWidth,
+                             kStatusHeight, fx - kFrameWidth / 2 + kStatusWidth, buttonY);
+  r.record_status->setAlpha(0);
+  r.close = addImage(g, "close", "content/image/record/close.png", kButton, kButton,
+                     fx + kFrameWidth / 2 - kButton, buttonY);
+  g.setVisible(false);
+  return r;
+}
+
+}  // namespace
+
+const PageSpec* pageSpec(int n) {
+  if (n < 1 || n > kPageCount) return nullptr;
+  return &kPages[n - 1];
+}
+
+std::string clipPath(int n) { return "Books/Assets/Pebbleby/" + std::to_string(n) + ".m4v"; }
+
+Booklist::Booklist(SyncSound& engine, PageArea area) : engine_(engine), area_(area) {}
+
+std::unique_ptr<PageObject> Booklist::bookPage(int n) const {
+  const PageSpec* spec = pageSpec(n);
+  if (!spec) return nullptr;
+  const float W = area_.width, H = area_.height;
+  const bool wide = area_.wide();
+  const std::string num = std::to_string(n);
+
+  auto page = std::make_unique<PageObject>();
+  page->setName("page" + num);
+  page->number = n;
+  page->Bg = addImage(*page, "Bg", "content/image/book/pagebg_" + num + ".png", 570, 360, W / 2, H / 2);
+  page->Textpad = addImage(*page, "Textpad", "content/image/bookmenu/text_area.png", kPadWidth, kPadHeight, W / 2,
+                           kPadHeight / 2);
+
+  const float f = wide ? 0.6f : 0.75f;
+  page->Video = page->add<VideoThumb>("content/image/book/video_" + num + ".png", kThumbWidth, kThumbHeight);
+  page->Video->setName("Video");
+  page->Video->setPosition(clipCentreX(*spec, W), kPadHeight + kThumbHeight * f * spec->m);
+  page->Video->link = remoteVideoAddress(clipPath(n)).value_or("");
+
+  const std::span<const WordRecord> table = wordTable(n);
+  SentenceOptions text;
+  text.line = table;
+  text.x = 10;
+  text.y = wide ? spec->textTopWide : spec->textTopNarrow;
+  text.padding = 1;
+  text.sentence = 2;
+  text.font = "PebbleType";
+  text.fontSize = wide ? 14 : 12;
+  text.fontColor = {0, 0, 0};
+  text.fontColorHi = {255, 0, 0};
+  auto block = engine_.addSentence(text);
+  block->setName("b_TextBlock");
+  page->b_TextBlock = static_cast<TextBlock*>(page->insert(std::move(block)));
+
+  page->recordgroup = buildRecordPanel(*page, n, *spec, W, H);
+
+  SyncSound& engine = engine_;
+  TextBlock* textBlock = page->b_TextBlock;
+  const double timeDelay = spec->timeDelay;
+  page->playsentence = [&engine, textBlock, table, timeDelay] {
+    engine.saySentence({textBlock, table, timeDelay});
+    return true;
+  };
+  page->pausesentence = [&engine] { return engine.pauseSentence(); };
+  page->resumesentence = [&engine] { return engine.resumeSentence(); };
+  page->clearsentence = [&engine] { return engine.clearSentence(); };
+  return page;
+}
+
+}  // namespace app::book

@@ -1,0 +1,87 @@
+#pragma once
+// The story's page catalogue (content.page.booklist): builds any of the fourteen pages
+// on demand from one template and the page table below.
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "app/book/sync_sound.h"
+#include "app/book/word_table.h"
+#include "platform/display/group.h"
+#include "platform/display/shapes.h"
+
+namespace app::book {
+
+// Where a page's video thumbnail stands across the page, in thumbnail widths of 170.
+enum class ClipAnchor { FromLeft, FromRight, FromCentre };
+
+// One row of the page table.
+struct PageSpec {
+  int records;
+  float textTopNarrow, textTopWide;
+  double timeDelay;
+  ClipAnchor anchor;
+  float k;            // thumbnail widths from the anchor (leftwards for FromRight and FromCentre)
+  float m;            // the thumbnail's vertical factor
+  float textWidth, textHeight;  // the record panel's page text image
+};
+
+// Page n's row, or nullptr outside 1..kPageCount.
+const PageSpec* pageSpec(int n);
+// "Books/Assets/Pebbleby/<n>.m4v", the clip's path on the video server.
+std::string clipPath(int n);
+
+// The page's video thumbnail; link is the clip's full address (empty when the server was refused).
+class VideoThumb : public plat::Image {
+ public:
+  using plat::Image::Image;
+  std::string link;
+};
+
+// The hidden panel in which the child records their own reading of the page.
+struct RecordGroup {
+  plat::Group* group = nullptr;
+  plat::Rect* shade = nullptr;  // the dark layer over the whole content area
+  plat::Image* border = nullptr;
+  plat::Image* pageText = nullptr;
+  plat::Image* record = nullptr;
+  plat::Image* record_stop = nullptr;
+  plat::Image* record_status = nullptr;
+  plat::Image* close = nullptr;
+};
+
+// One story page: its picture, text pad, clip thumbnail, text block and record panel, bottom to top.
+class PageObject : public plat::Group {
+ public:
+  int number = 0;
+  plat::Image* Bg = nullptr;
+  plat::Image* Textpad = nullptr;
+  VideoThumb* Video = nullptr;
+  TextBlock* b_TextBlock = nullptr;
+  RecordGroup recordgroup;
+  std::function<bool()> playsentence;
+  std::function<bool()> pausesentence;
+  std::function<bool()> resumesentence;
+  std::function<bool()> clearsentence;
+};
+
+// The content area the pages are laid out in; more than 480 wide is a wide area.
+struct PageArea {
+  float width = 480, height = 320;
+  bool wide() const { return width > 480; }
+};
+
+class Booklist {
+ public:
+  Booklist(SyncSound& engine, PageArea area);
+  // Builds page n (1..14) and makes its text block the engine's current one; nothing for any other n.
+  std::unique_ptr<PageObject> bookPage(int n) const;
+
+ private:
+  SyncSound& engine_;
+  PageArea area_;
+};
+
+}  // namespace app::book
