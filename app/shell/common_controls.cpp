@@ -1,0 +1,69 @@
+#include "app/shell/common_controls.h"
+
+#include "app/shell/config.h"
+#include "app/shell/globals.h"
+
+namespace app {
+
+namespace {
+constexpr float kToggleSize = 38, kToggleScale = 0.8f;
+constexpr float kHomeWidth = 75, kHomeHeight = 90, kHomeScale = 0.43f;
+}  // namespace
+
+MuteToggle makeAudioIcon(plat::Group& parent, float x, float y) {
+  MuteToggle t;
+  t.group = parent.add<plat::Group>();
+  t.group->setName("AudioIcon");
+  t.audio_off = t.group->add<plat::Image>("content/image/menu/mute_off.png", kToggleSize, kToggleSize);
+  t.audio_off->setName("audio_off");
+  t.audio_on = t.group->add<plat::Image>("content/image/menu/mute_on.png", kToggleSize, kToggleSize);
+  t.audio_on->setName("audio_on");
+  t.audio_on->setAlpha(static_cast<float>(Appdb.volume()));
+  t.group->setScale(kToggleScale, kToggleScale);
+  t.group->setPosition(x, y);
+  return t;
+}
+
+plat::Image* makeHomeButton(plat::Group& parent, float x, float y, const std::string& field) {
+  auto* img = parent.add<plat::Image>("content/image/menu/home_icon.png", kHomeWidth, kHomeHeight);
+  img->setName(field);
+  img->setScale(kHomeScale, kHomeScale);
+  img->setPosition(x, y);
+  return img;
+}
+
+plat::Image* makeLogo(plat::Group& parent, float x, float y, const std::string& field) {
+  auto* img = parent.add<plat::Image>("content/image/menu/logo.png", 52, 26);
+  img->setName(field);
+  img->setPosition(x, y);
+  return img;
+}
+
+plat::Point homeButtonPlace() {
+  const ContentArea a = contentArea();
+  return {0.95f * a.width, 0.1f * a.height};
+}
+
+plat::Point bookHomeButtonPlace() {
+  const ContentArea a = contentArea();
+  return {a.width - kHomeWidth / 4, kHomeHeight / 4};
+}
+
+plat::Point audioIconPlace() {
+  const plat::Point home = homeButtonPlace();
+  return {home.x, home.y + 1.2f * kToggleSize};
+}
+
+plat::Point menuAudioIconPlace() {
+  const ContentArea a = contentArea();
+  return {a.width - 0.75f * kToggleSize, 0.75f * kToggleSize};
+}
+
+plat::Point logoPlace() {
+  const ContentArea a = contentArea();
+  return {0.07f * a.width, 0.08f * a.height};
+}
+
+plat::Point logoInside(const plat::Bounds& rect) { return {rect.xMax - 36.4f, rect.yMin + 22.1f}; }
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+// The controls most screens carry: the home button, the mute toggle and the logo, and where
+// they go. Layouts build them; the screen's one tap handler gives them their behaviour
+// (Screen::useCommonControls does it for the usual home button and mute toggle).
+
+#include <string>
+
+#include "platform/display/geometry.h"
+#include "platform/display/group.h"
+#include "platform/display/shapes.h"
+
+namespace app {
+
+// The layout field AudioIcon: sound-off under sound-on, 38 x 38 each, the group drawn at 0.8.
+// audio_on's opacity is Appdb.volume; the group is the one tap target.
+struct MuteToggle {
+  plat::Group* group = nullptr;
+  plat::Image* audio_off = nullptr;
+  plat::Image* audio_on = nullptr;
+};
+
+// Builds the mute toggle centred at (x, y) in parent, showing the current Appdb.volume.
+MuteToggle makeAudioIcon(plat::Group& parent, float x, float y);
+// "content/image/menu/home_icon.png" 75 x 90 at scale 0.43; field name "HomeButton" unless given.
+plat::Image* makeHomeButton(plat::Group& parent, float x, float y, const std::string& field = "HomeButton");
+// "content/image/menu/logo.png" 52 x 26, no behaviour; field name "Logo" unless given.
+plat::Image* makeLogo(plat::Group& parent, float x, float y, const std::string& field = "Logo");
+
+// Standard places (centres, content units) on the content area in force.
+plat::Point homeButtonPlace();       // (0.95 w, 0.1 h)
+plat::Point bookHomeButtonPlace();   // (w - 18.75, 22.5)
+plat::Point audioIconPlace();        // below the home button: same x, 45.6 lower
+plat::Point menuAudioIconPlace();    // (w - 28.5, 28.5)
+plat::Point logoPlace();             // (0.07 w, 0.08 h)
+// The logo inside the top-right corner of a rectangle (the saved picture, the booth's work area).
+plat::Point logoInside(const plat::Bounds& rect);
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+// The state every screen shares for the whole run: the service table GTable, the app record
+// Appdb (saved in the settings file) and pageStash, the read-along engine's running tweens.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/system/json_store.h"
+#include "platform/time/animator.h"
+
+namespace app {
+
+// The JSON codec the settings store uses.
+struct JsonCodec {
+  std::optional<plat::Json> decode(const std::string& text) const { return plat::decodeJson(text); }
+  std::string encode(const plat::Json& table) const { return plat::encodeJson(table); }
+};
+
+struct GlobalTable {
+  std::string imgDir = "content/image/";
+  double lineWidth = 12.5;  // painting width, set by the colouring slider, never saved
+  JsonCodec Json;
+  plat::Animator* tween = nullptr;  // the shared tween service, set at start
+  std::function<bool()> retriveData;  // reads the settings file, then starts the tune and opens the menu
+  std::function<bool()> saveData;     // writes the settings file
+};
+
+// The saved record. Kept as an ordered JSON object so members the app does not know
+// survive a load and a save unchanged; the accessors read and write the known ones.
+class AppRecord {
+ public:
+  AppRecord();  // the defaults: every member 1
+  explicit AppRecord(plat::Json record);  // taken as it stands (see settings.h for the checks)
+
+  double volume() const;  // 1 heard, 0 muted; an edited file may hold a value in between
+  void setVolume(double v);
+  int bookMark() const;  // 1..14
+  void setBookMark(int page);
+  int colorlevel() const;  // 1..7
+  void setColorlevel(int level);
+  int puzzlelevel() const;  // 1..5
+  void setPuzzlelevel(int level);
+
+  const plat::Json& json() const { return record_; }
+
+ private:
+  double number(const char* key, double fallback) const;
+  void set(const char* key, double v);
+  plat::Json record_;
+};
+
+extern GlobalTable GTable;
+extern AppRecord Appdb;
+// Word-highlight tween ids of the read-along engine, keyed by word ("a12").
+extern std::map<std::string, plat::TweenId> pageStash;
+
+// Start-up steps 3 to 5: a fresh GTable with the given tween service, an empty pageStash and
+// the default Appdb. Also used by tests to begin a run from nothing.
+void resetSharedState(plat::Animator& tween);
+
+}  // namespace app

@@ -1,0 +1,88 @@
+#include "app/shell/launch.h"
+
+#include <sys/utsname.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/automation/event_script.h"
+
+namespace app {
+
+namespace {
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+Desktop queryDesktop() {
+  Desktop d;
+  if (std::optional<std::string> product = readFile("/sys/devices/virtual/dmi/id/product_name")) {
+    std::string name = trimmed(*product);
+    if (!name.empty()) d.model = name;
+  }
+  utsname u{};
+  if (uname(&u) == 0) {
+    d.platformName = u.sysname;
+    d.platformVersion = u.release;
+  }
+  return d;
+}
+
+Launch launchConfig(const Options& o, const Desktop& desktop) {
+  Launch out;
+  plat::RuntimeConfig& c = out.config;
+  c.headless = o.headless;
+  c.fullscreen = o.fullscreen;
+
+  c.folders = plat::defaultFolders(o.content);
+  if (o.documents) c.folders.documents = *o.documents;
+  if (o.temp) c.folders.temp = *o.temp;
+  if (o.pictures) c.folders.pictures = *o.pictures;
+
+  PixelSize window = kDefaultWindow;
+  if (o.window)
+    window = *o.window;
+  else if (o.screen)
+    window = *o.screen;
+  else if (o.fullscreen && !o.headless)
+    window = desktop.display;
+  const PixelSize screen = o.screen ? *o.screen : window;
+
+  c.device.model = o.model.value_or(desktop.model);
+  c.device.platformName = o.platformName.value_or(desktop.platformName);
+  c.device.platformVersion = o.platformVersion.value_or(desktop.platformVersion);
+  c.device.screenWidth = screen.width;
+  c.device.screenHeight = screen.height;
+
+  out.content = chooseContentArea(c.device.model, screen.width, screen.height);
+  c.viewport = viewportFor(out.content, window.width, window.height);
+
+  if (o.events) {
+    std::optional<std::string> text = readFile(*o.events);
+    if (!text) {
+      out.error = "cannot read the events file " + *o.events;
+      return out;
+    }
+    plat::ParsedScript script = plat::parseEventScript(*text, *o.events);
+    if (script.error) {
+      out.error = script.error->message;
+      return out;
+    }
+    c.script = std::move(script.commands);
+  }
+  return out;
+}
+
+}  // namespace app

@@ -1,0 +1,98 @@
+#include "app/shell/options.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace app {
+
+std::optional<PixelSize> parsePixelSize(const std::string& text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  auto side = [](const std::string& s) -> std::optional<int> {
+    int v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < 1 || v > 16384) return std::nullopt;
+    return v;
+  };
+  std::optional<int> w = side(text.substr(0, x)), h = side(text.substr(x + 1));
+  if (!w || !h) return std::nullopt;
+  return PixelSize{*w, *h};
+}
+
+std::string usage() {
+  return "usage: pebblelite [--content DIR] [--documents DIR] [--temp DIR] [--pictures DIR]\n"
+         "                  [--video-server URL] [--model NAME] [--platform NAME] [--platform-version V]\n"
+         "                  [--screen WxH] [--window WxH] [--fullscreen] [--headless] [--events FILE]\n"
+         "                  [--help] [--version]\n"
+         "  --content DIR          the generated content folder\n"
+         "  --documents DIR        where the settings file pebblelite.json is kept\n"
+         "  --temp DIR             where recordings are kept\n"
+         "  --pictures DIR         the photo library\n"
+         "  --video-server URL     base address of the video server (else $PEBBLE_VIDEO_SERVER, else the local one)\n"
+         "  --model NAME           device model to emulate (\"iPad8,1\", \"iPhone10,3\", ...)\n"
+         "  --platform NAME        platform name to report\n"
+         "  --platform-version V   platform version to report\n"
+         "  --screen WxH           screen pixels to emulate (also the window size unless --window)\n"
+         "  --window WxH           window size in pixels\n"
+         "  --fullscreen           fill the display\n"
+         "  --headless             no window, no sound device, virtual clock stepped 1/60 s a frame\n"
+         "  --events FILE          replay a script of taps, touches, keys and lifecycle events\n";
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& args, const std::string& defaultContent) {
+  ParsedOptions out;
+  Options& o = out.options;
+  o.content = defaultContent;
+  auto size = [&](std::optional<PixelSize>& target) {
+    return [&target](const std::string& name, const std::string& v) -> std::string {
+      target = parsePixelSize(v);
+      return target ? "" : name + " wants WxH in pixels (e.g. 1024x768), not '" + v + "'";
+    };
+  };
+  auto text = [](auto& target) {
+    return [&target](const std::string& name, const std::string& v) -> std::string {
+      if (v.empty()) return name + " wants a value";
+      target = v;
+      return "";
+    };
+  };
+  using Setter = std::function<std::string(const std::string&, const std::string&)>;
+  const std::map<std::string, Setter> valued{
+      {"--content", text(o.content)},           {"--documents", text(o.documents)},
+      {"--temp", text(o.temp)},                 {"--pictures", text(o.pictures)},
+      {"--video-server", text(o.videoServer)},  {"--model", text(o.model)},
+      {"--platform", text(o.platformName)},     {"--platform-version", text(o.platformVersion)},
+      {"--screen", size(o.screen)},             {"--window", size(o.window)},
+      {"--events", text(o.events)},
+  };
+  const std::map<std::string, bool*> flags{{"--fullscreen", &o.fullscreen}, {"--headless", &o.headless},
+                                           {"--help", &o.help},             {"--version", &o.version}};
+  auto fail = [&out](std::string error) {
+    out.error = std::move(error);
+    return out;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (const std::size_t eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    }
+    if (auto f = flags.find(name); f != flags.end()) {
+      if (value) return fail(name + " takes no value");
+      *f->second = true;
+    } else if (auto v = valued.find(name); v != valued.end()) {
+      if (!value) {
+        if (i + 1 >= args.size()) return fail(name + " wants a value");
+        value = args[++i];
+      }
+      if (std::string err = v->second(name, *value); !err.empty()) return fail(err);
+    } else {
+      return fail("unknown option '" + args[i] + "'");
+    }
+  }
+  return out;
+}
+
+}  // namespace app

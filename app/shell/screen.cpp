@@ -1,0 +1,190 @@
+#include "app/shell/screen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/shell/globals.h"
+#include "app/shell/music.h"
+#include "app/shell/screen_table.h"
+#include "platform/input/input.h"
+#include "platform/runtime/runtime.h"
+
+namespace app {
+
+namespace {
+plat::Runtime& rt() { return plat::Runtime::get(); }
+plat::Animator& animator() { return GTable.tween ? *GTable.tween : rt().animator(); }
+
+template <class T, class Pred>
+void prune(std::vector<T>& v, Pred stale) {
+  v.erase(std::remove_if(v.begin(), v.end(), stale), v.end());
+}
+}  // namespace
+
+Screen::Screen(std::string sceneName) : name_(std::move(sceneName)) { plat::addDestroyListener(this); }
+
+Screen::~Screen() { plat::removeDestroyListener(this); }
+
+void Screen::create(plat::Group& view) {
+  releaseEverything();
+  view_ = &view;
+  onCreate(view);
+}
+
+void Screen::enter() {
+  entered_ = true;
+  for (plat::DisplayObject* obj : taps_) attachTap(obj);
+  for (TouchEntry& t : touches_) t.obj->onTouch(t.handler);
+  for (auto& f : pendingListeners_) listeners_.push_back(rt().input().addTouchListener(std::move(f)));
+  pendingListeners_.clear();
+  const ScreenControls* row = controlsOf(name_);
+  if (row && row->keys == Keys::Consumed)
+    keyListener_ = rt().input().addKeyListener([](const plat::KeyEvent&) { return true; });
+  onEnter();
+}
+
+void Screen::exit() {
+  entered_ = false;
+  onExit();
+  releaseEverything();
+}
+
+void Screen::destroy() {
+  onDestroy();
+  releaseEverything();
+  view_ = nullptr;
+}
+
+void Screen::releaseEverything() {
+  entered_ = false;
+  for (plat::DisplayObject* obj : taps_) obj->onTap({});
+  for (TouchEntry& t : touches_) t.obj->onTouch({});
+  taps_.clear();
+  touches_.clear();
+  pendingListeners_.clear();
+  for (int id : listeners_) rt().input().removeTouchListener(id);
+  listeners_.clear();
+  if (keyListener_) rt().input().removeKeyListener(keyListener_);
+  keyListener_ = 0;
+  home_ = nullptr;
+  toggle_ = nullptr;
+  for (plat::TimerId id : timers_) rt().timers().cancel(id);
+  timers_.clear();
+  for (plat::TweenId id : tweens_) animator().cancel(id);
+  tweens_.clear();
+  for (int channel : channels_) rt().audio().stop(channel);
+  channels_.clear();
+  for (plat::SoundId s : sounds_) rt().audio().release(s);
+  sounds_.clear();
+}
+
+void Screen::objectDestroyed(const plat::DisplayObject& obj) {
+  prune(taps_, [&](plat::DisplayObject* o) { return o == &obj; });
+  prune(touches_, [&](const TouchEntry& t) { return t.obj == &obj; });
+  if (home_ == &obj) home_ = nullptr;
+  if (toggle_ && toggle_->group == &obj) toggle_ = nullptr;
+}
+
+void Screen::attachTap(plat::DisplayObject* obj) {
+  obj->onTap([this, obj](const plat::TapEvent&) {
+    if (entered_) routeTap(*obj);
+    return true;
+  });
+}
+
+void Screen::routeTap(plat::DisplayObject& target) {
+  if (&target == home_) {
+    goHome();
+  } else if (toggle_ && &target == toggle_->group) {
+    muteToggle(*toggle_);
+  } else {
+    tapped(target);
+  }
+}
+
+void Screen::listenTaps(std::initializer_list<plat::DisplayObject*> controls) {
+  for (plat::DisplayObject* obj : controls) {
+    if (!obj || std::find(taps_.begin(), taps_.end(), obj) != taps_.end()) continue;
+    taps_.push_back(obj);
+    if (entered_) attachTap(obj);
+  }
+}
+
+void Screen::useCommonControls(plat::DisplayObject* homeButton, MuteToggle* toggle) {
+  home_ = homeButton;
+  toggle_ = toggle && toggle->group ? toggle : nullptr;
+  listenTaps({home_, toggle_ ? toggle_->group : nullptr});
+}
+
+void Screen::listenTouch(plat::DisplayObject& obj, plat::TouchHandler handler) {
+  plat::TouchHandler guarded = [this, h = std::move(handler)](const plat::TouchEvent& e) {
+    return entered_ ? h(e) : true;
+  };
+  touches_.push_back({&obj, guarded});
+  if (entered_) obj.onTouch(std::move(guarded));
+}
+
+void Screen::listenTouchesAnywhere(std::function<bool(const plat::TouchEvent&)> handler) {
+  if (entered_)
+    listeners_.push_back(rt().input().addTouchListener(std::move(handler)));
+  else
+    pendingListeners_.push_back(std::move(handler));
+}
+
+plat::TimerId Screen::after(double delayMs, std::function<void()> f) {
+  prune(timers_, [](plat::TimerId id) { return !rt().timers().pending(id); });
+  plat::TimerId id = rt().timers().after(delayMs, std::move(f));
+  timers_.push_back(id);
+  return id;
+}
+
+void Screen::cancelTimer(plat::TimerId id) { rt().timers().cancel(id); }
+
+plat::TweenId Screen::tween(plat::DisplayObject& target, plat::TweenSpec spec) {
+  prune(tweens_, [](plat::TweenId id) { return !animator().running(id); });
+  plat::TweenId id = animator().tween(target, std::move(spec));
+  tweens_.push_back(id);
+  return id;
+}
+
+plat::TweenId Screen::transitionTo(plat::DisplayObject& target, std::vector<std::pair<plat::Prop, float>> to,
+                                   double durationMs, double delayMs, plat::Easing easing,
+                                   std::function<void(const plat::TweenInfo&)> onComplete) {
+  prune(tweens_, [](plat::TweenId id) { return !animator().running(id); });
+  plat::TweenId id = animator().transitionTo(target, std::move(to), durationMs, delayMs, easing, std::move(onComplete));
+  tweens_.push_back(id);
+  return id;
+}
+
+void Screen::cancelTween(plat::TweenId id) { animator().cancel(id); }
+
+plat::SoundId Screen::loadSound(const std::string& path) {
+  plat::SoundId s = rt().audio().load(path);
+  if (s != 0) sounds_.push_back(s);
+  return s;
+}
+
+void Screen::releaseSound(plat::SoundId sound) {
+  auto it = std::find(sounds_.begin(), sounds_.end(), sound);
+  if (it == sounds_.end()) return;
+  sounds_.erase(it);
+  rt().audio().release(sound);
+}
+
+bool Screen::play(int channel, plat::SoundId sound, int loops, std::function<void(bool)> onComplete) {
+  if (channel == kMusicChannel) return false;
+  if (std::find(channels_.begin(), channels_.end(), channel) == channels_.end()) channels_.push_back(channel);
+  return rt().audio().play(channel, sound, loops, std::move(onComplete));
+}
+
+bool Screen::canGo(const std::string& scene) { return rt().scenes().hasScene(scene); }
+
+bool Screen::goTo(const std::string& scene, plat::Effect effect) {
+  if (!canGo(scene)) {
+    std::fprintf(stderr, "scene %s is not built yet; staying on %s\n", scene.c_str(), name_.c_str());
+    return false;
+  }
+  return rt().scenes().gotoScene(scene, effect);
+}
+
+}  // namespace app

@@ -1,0 +1,138 @@
+#pragma once
+// How to write a screen
+// ---------------------
+// A screen is two parts: a layout (xxx_ui.{h,cpp}) whose createUI builds display objects into a
+// group and returns a struct of non-owning pointers to its named fields (no state, no handlers,
+// no sounds), and a scene (xxx_scene.{h,cpp}) derived from app::Screen that owns everything else.
+//
+//   class PuzzleScene : public app::Screen {
+//    public:
+//     PuzzleScene() : Screen("content.page.puzzle") {}
+//    private:
+//     void onCreate(plat::Group& view) override {          // before the entry transition
+//       ui_ = createUI(view);                             // a fresh layout on every visit
+//       useCommonControls(ui_.homebutton, &ui_.AudioIcon); // home: slide-right to the menu; mute toggle
+//       listenTaps({ui_.backButton, ui_.tray});            // the one tap handler serves these
+//       snap_ = loadSound("content/audio/snap.mp3");       // released on exit
+//     }
+//     void onEnter() override { after(500, [this] { ... }); }  // after the entry transition
+//     void tapped(plat::DisplayObject& target) override {  // only between enter and exit
+//       if (&target == ui_.backButton) goTo("content.page.sliderpuzzle", plat::Effect::SlideRight);
+//     }
+//     void onDestroy() override { ui_ = {}; }               // the view is about to be destroyed
+//     PuzzleUI ui_;
+//   };
+//   namespace { const app::SceneRegistrar<PuzzleScene> registrar("content.page.puzzle"); }
+//
+// Start every timer, tween, transition, sound, touch handler and screen-wide touch listener
+// through the helpers below, never on the runtime's services directly: on exit the base cancels
+// the timers and animations still pending, stops the channels the screen played on and
+// releases its sounds, and removes its handlers, so nothing outlives the visit. Taps and touches
+// reach the screen only between enter and exit. The hardware keys follow screen_table.h: on the
+// book, training and video page screens every key is consumed while entered; elsewhere the
+// platform default applies. Channel 10 (the tune) belongs to music.h, not to any screen.
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/shell/common_controls.h"
+#include "platform/audio/audio.h"
+#include "platform/display/display_object.h"
+#include "platform/input/events.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/time/animator.h"
+#include "platform/time/timers.h"
+
+namespace app {
+
+inline constexpr const char* kMenuScene = "content.page.menu";
+
+class Screen : public plat::Scene, private plat::DestroyListener {
+ public:
+  explicit Screen(std::string sceneName);
+  ~Screen() override;
+
+  void create(plat::Group& view) final;
+  void enter() final;
+  void exit() final;
+  void destroy() final;
+
+  const std::string& sceneName() const { return name_; }
+  // True between enter and exit: the only time the screen answers input.
+  bool entered() const { return entered_; }
+  // The group the scene manager gave this visit; nullptr outside create..destroy.
+  plat::Group* view() const { return view_; }
+
+ protected:
+  // Build the layout into view and do the screen's own setup.
+  virtual void onCreate(plat::Group& view) = 0;
+  // Start what runs from the moment the entry transition has ended.
+  virtual void onEnter() {}
+  // Screen-specific clean-up when a move away begins (the base's clean-up follows it).
+  virtual void onExit() {}
+  // Forget the layout: its objects are about to be destroyed.
+  virtual void onDestroy() {}
+  // The one tap handler: target is one of the objects given to listenTaps.
+  virtual void tapped(plat::DisplayObject& target) {}
+
+  // Sends taps on these objects to tapped(); every such tap is reported as handled.
+  void listenTaps(std::initializer_list<plat::DisplayObject*> controls);
+  // The usual home button (slide-right to the menu) and mute toggle, handled before tapped().
+  // Either may be nullptr.
+  void useCommonControls(plat::DisplayObject* homeButton, MuteToggle* toggle);
+  // A touch handler on obj, active between enter and exit.
+  void listenTouch(plat::DisplayObject& obj, plat::TouchHandler handler);
+  // A screen-wide touch listener (after the objects under the finger), active between enter and exit.
+  void listenTouchesAnywhere(std::function<bool(const plat::TouchEvent&)> handler);
+
+  plat::TimerId after(double delayMs, std::function<void()> f);
+  void cancelTimer(plat::TimerId id);
+  // The shared tween service (GTable.tween), tracked.
+  plat::TweenId tween(plat::DisplayObject& target, plat::TweenSpec spec);
+  plat::TweenId transitionTo(plat::DisplayObject& target, std::vector<std::pair<plat::Prop, float>> to,
+                             double durationMs, double delayMs = 0, plat::Easing easing = plat::Easing::OutQuad,
+                             std::function<void(const plat::TweenInfo&)> onComplete = {});
+  void cancelTween(plat::TweenId id);
+
+  // Sounds loaded for this visit; released (and their channels stopped) on exit.
+  plat::SoundId loadSound(const std::string& path);
+  void releaseSound(plat::SoundId sound);
+  // Plays on a channel the screen owns for the visit (never 10); stopped on exit.
+  bool play(int channel, plat::SoundId sound, int loops = 0, std::function<void(bool)> onComplete = {});
+
+  // Goes to a scene; a scene no module registered is logged to stderr and the screen stays.
+  bool goTo(const std::string& scene, plat::Effect effect);
+  // Whether goTo would leave (the scene is registered).
+  static bool canGo(const std::string& scene);
+  // Back to the menu with the slide-right transition.
+  void goHome() { goTo(kMenuScene, plat::Effect::SlideRight); }
+
+ private:
+  struct TouchEntry {
+    plat::DisplayObject* obj;
+    plat::TouchHandler handler;
+  };
+  void objectDestroyed(const plat::DisplayObject& obj) override;
+  void attachTap(plat::DisplayObject* obj);
+  void routeTap(plat::DisplayObject& target);
+  void releaseEverything();
+
+  std::string name_;
+  plat::Group* view_ = nullptr;
+  bool entered_ = false;
+  std::vector<plat::DisplayObject*> taps_;
+  std::vector<TouchEntry> touches_;
+  std::vector<std::function<bool(const plat::TouchEvent&)>> pendingListeners_;
+  std::vector<int> listeners_;
+  int keyListener_ = 0;
+  plat::DisplayObject* home_ = nullptr;
+  MuteToggle* toggle_ = nullptr;
+  std::vector<plat::TimerId> timers_;
+  std::vector<plat::TweenId> tweens_;
+  std::vector<plat::SoundId> sounds_;
+  std::vector<int> channels_;
+};
+
+}  // namespace app

@@ -1,0 +1,22 @@
+#pragma once
+// Which common controls each screen carries and how it treats the hardware keys.
+
+#include <span>
+#include <string_view>
+
+namespace app {
+
+enum class Keys { PlatformDefault, Consumed };
+
+struct ScreenControls {
+  std::string_view scene;
+  bool homeButton, muteToggle, logo;
+  Keys keys;
+};
+
+// Every screen of the app, in the order they are reached from the menu.
+std::span<const ScreenControls> screenTable();
+// The row of a scene, or nullptr for a name not in the table.
+const ScreenControls* controlsOf(std::string_view scene);
+
+}  // namespace app

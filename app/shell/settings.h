@@ -1,0 +1,29 @@
+#pragma once
+// The settings file "pebblelite.json" in the documents folder: {"Appdb": {...the record...}}.
+// Read once at the start event; written on suspend, exit and bookmark changes. Writes go
+// through a temporary file renamed over the old one, so a failed or interrupted save leaves
+// the previous file whole.
+
+#include <optional>
+#include <string>
+
+#include "app/shell/globals.h"
+#include "platform/system/json_store.h"
+
+namespace app {
+
+inline constexpr const char* kSettingsFile = "pebblelite.json";
+
+// The record held by a decoded settings file, or nothing when it has no "Appdb" object.
+// Each known member that is missing, not a number or out of range takes its default (1) alone:
+// "volume" keeps any number from 0 to 1 (an edited file may hold 0.5; the toggle then does
+// nothing), "bookMark" a whole 1..14, "colorlevel" a whole 1..7, "puzzlelevel" a whole 1..5.
+// Every other member stays as it stands, in its place.
+std::optional<AppRecord> recordFromSettings(const plat::Json& file);
+// The record of the folder's settings file; nothing when it is missing, unreadable, not valid
+// JSON, too large, nested too deep, or holds no "Appdb" object.
+std::optional<AppRecord> readSettings(const std::string& folder);
+// Writes {"Appdb": record}; false when it could not (the previous file is untouched then).
+bool writeSettings(const std::string& folder, const AppRecord& record);
+
+}  // namespace app

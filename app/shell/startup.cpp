@@ -1,0 +1,48 @@
+#include "app/shell/startup.h"
+
+#include "app/shell/globals.h"
+#include "app/shell/music.h"
+#include "app/shell/scene_registry.h"
+#include "app/shell/screen.h"
+#include "app/shell/settings.h"
+#include "platform/scene/scene_manager.h"
+
+namespace app {
+
+namespace {
+
+bool retriveData(plat::Runtime& rt) {
+  if (std::optional<AppRecord> saved = readSettings(rt.folders().documents)) Appdb = std::move(*saved);
+  startTune();
+  rt.scenes().gotoScene(kMenuScene, plat::Effect::None);
+  return true;
+}
+
+// A failed write is not reported: the running app carries on, and the old file stays whole.
+bool saveData(plat::Runtime& rt) {
+  writeSettings(rt.folders().documents, Appdb);
+  return true;
+}
+
+}  // namespace
+
+void startApp(plat::Runtime& rt) {
+  registerScenes(rt.scenes());
+  rt.scenes().setPurgeOnSceneChange(true);
+  // The status bar: a desktop window has none to hide.
+  resetSharedState(rt.animator());
+  GTable.retriveData = [&rt] { return retriveData(rt); };
+  GTable.saveData = [&rt] { return saveData(rt); };
+  loadTune();
+  rt.setLifecycleHandler([](plat::LifecycleEvent e) {
+    switch (e) {
+      case plat::LifecycleEvent::Start: GTable.retriveData(); break;
+      case plat::LifecycleEvent::Suspend:
+      case plat::LifecycleEvent::Exit: GTable.saveData(); break;
+      case plat::LifecycleEvent::Resume: break;
+    }
+    return true;
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+// The launch: what runs once before the first screen, and the lifecycle handler that does the rest.
+
+#include "platform/runtime/runtime.h"
+
+namespace app {
+
+// Start-up on the runtime in force, in this order: scenes registered and purged on every change,
+// status bar hidden, GTable, pageStash and the default Appdb, the tune loaded whole, the lifecycle
+// handler installed. No screen exists until the start event: it reads the settings file, plays
+// the tune on channel 10 looping without end at Appdb.volume and shows the menu with no effect.
+// Suspend and exit write the settings file; resume does nothing.
+void startApp(plat::Runtime& rt);
+
+}  // namespace app
