@@ -12,6 +12,7 @@
 namespace plat {
 
 class Group;
+class Input;
 struct TouchEvent;
 struct TapEvent;
 
@@ -68,7 +69,7 @@ class DisplayObject {
   // The object's own box in local units (origin at 0,0), before its transform.
   virtual Bounds localBounds() const = 0;
   // Axis-aligned bounds in content coordinates after every scale, rotation and offset up the tree.
-  Bounds contentBounds() const;
+  virtual Bounds contentBounds() const;
   // Content coordinates of a local point, and back.
   Point localToContent(Point local) const;
   Point contentToLocal(Point content) const;
@@ -98,6 +99,11 @@ class DisplayObject {
   bool dispatchTouch(const TouchEvent& e);
   // Whether a content point lands on this object (its box and its mask; not its visibility).
   virtual bool hitTest(Point content) const;
+  // Containers that must see a touch before the objects inside them (scroll views, sliders)
+  // take it here; true consumes it. Called before the handlers of everything inside.
+  virtual bool interceptTouch(const TouchEvent& e, Input& input) { return false; }
+  // The same for taps (a scroll view swallows the tap that ends a drag).
+  virtual bool interceptTap(const TapEvent& e) { return false; }
   // When false the object is drawn but never takes input (used for reference-only images).
   bool isHitTestable() const { return hitTestable_; }
   void setHitTestable(bool v) { hitTestable_ = v; }
@@ -105,9 +111,17 @@ class DisplayObject {
   // A unique id for the object's whole life, never reused; services that target objects keep it.
   unsigned long serial() const { return serial_; }
 
+  // This object's own transform: a point in its local units to its parent's, and back.
+  Point toParent(Point local) const;
+  Point fromParent(Point inParent) const;
+  // Whether the mask (if any) lets a local point through; true without a mask.
+  bool maskCovers(Point local) const;
+
  protected:
   DisplayObject();
-  void changed();  // marks the frame dirty
+  void changed();  // marks the frame dirty (and rebuilds the cache of a cached group above)
+  // Axis-aligned box in the parent's units of a box in local units.
+  Bounds transformBox(const Bounds& local) const;
 
  private:
   friend class Group;
@@ -132,6 +146,8 @@ class DestroyListener {
 };
 void addDestroyListener(DestroyListener* l);
 void removeDestroyListener(DestroyListener* l);
+// The object with this serial while it lives, else nullptr: how services check a kept reference.
+DisplayObject* liveObject(unsigned long serial);
 
 // The frame's dirty flag: set by every change to the display list, cleared by the renderer.
 bool frameDirty();

@@ -31,12 +31,22 @@ class Group : public DisplayObject {
 
   std::size_t numChildren() const { return children_.size(); }
   DisplayObject& child(std::size_t i) const { return *children_[i]; }
+  // Index of a child; numChildren() when it is not one.
   std::size_t indexOf(const DisplayObject& child) const;
+  // Moves a child to index (0 = bottom, clamped to the top).
+  void moveTo(DisplayObject& child, std::size_t index);
 
   // Union of the children's boxes in the group's own coordinates.
   Bounds localBounds() const override;
+  // Union of the children's content bounds (tighter than the box of a rotated union).
+  Bounds contentBounds() const override;
   // A group takes a touch where one of its visible children does.
   bool hitTest(Point content) const override;
+  // Whether input at a content point may reach the children at all (the group's mask or clip).
+  virtual bool clipContains(Point content) const;
+  // True for containers that take input on their own box (scroll views, sliders), not only
+  // where a child lies.
+  virtual bool hitByOwnBox() const { return false; }
 
   // Render the group's children into a cached texture; children appended since the last frame
   // (and points appended to its polylines) are drawn into the cache once, so a frame's cost does

@@ -27,6 +27,7 @@ class Image : public DisplayObject {
   // Samples the image's own alpha for hit tests when set (for line drawings with holes).
   void setHitByAlpha(bool on) { hitByAlpha_ = on; }
   bool hitByAlpha() const { return hitByAlpha_; }
+  bool hitTest(Point content) const override;
 
  private:
   std::string path_;

@@ -25,6 +25,8 @@ class Input : public DestroyListener {
   // Every later touch (of every finger, or of one finger when id >= 0) goes to obj; nullptr releases.
   void setFocus(DisplayObject* obj, int touchId = -1);
   DisplayObject* focus(int touchId = -1) const;
+  // The object whose handler last consumed an event of this finger while it is down, or nullptr.
+  DisplayObject* touchOwner(int touchId) const;
   // Off: only the first finger down is delivered. Starts off.
   void setMultitouch(bool on) { multitouch_ = on; }
   bool multitouch() const { return multitouch_; }
@@ -46,7 +48,13 @@ class Input : public DestroyListener {
   void objectDestroyed(const DisplayObject& obj) override;
 
  private:
-  struct FingerState { float xStart, yStart; };
+  struct FingerState { float xStart, yStart; unsigned long owner = 0; };
+  // One object in hit order: a container's interception, or an object's own handler.
+  struct Candidate { unsigned long serial; bool intercept; };
+  Group& root() const { return modal_ ? *modal_ : stage_; }
+  bool collect(DisplayObject& o, Point p, bool forTouch, std::vector<Candidate>& out) const;
+  bool deliverToFocus(DisplayObject& target, TouchEvent& e);
+  bool deliverByHitTest(TouchEvent& e);
   Group& stage_;
   Group* modal_ = nullptr;
   bool multitouch_ = false, blocked_ = false;

@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/display/display_object.h"
+#include "platform/time/animator.h"
+
 namespace plat {
 
 class Group;
 class Input;
-class Animator;
 
 // One screen. The manager owns the view; the scene keeps its own state between calls.
 class Scene {
@@ -29,20 +31,26 @@ class Scene {
 
 enum class Effect { None, SlideLeft, SlideRight };
 
-class SceneManager {
+// Order on every change: old exit, new create (when it has no view), transition (input blocked),
+// old view hidden (and with purge: old destroy, its view destroyed), new enter.
+// A gotoScene while a transition runs first finishes that transition at once (its scene is
+// entered, so every scene still sees create, enter, exit, destroy in order), then starts the new one.
+class SceneManager : public DestroyListener {
  public:
   static constexpr double kDefaultDurationMs = 400;
 
-  SceneManager(Group& stage, Input& input, Animator& animator);
-  ~SceneManager();
+  // contentWidth is how far a slide moves the views.
+  SceneManager(Group& stage, Input& input, Animator& animator, float contentWidth);
+  ~SceneManager() override;
 
   void registerScene(const std::string& name, std::function<std::unique_ptr<Scene>()> factory);
   bool hasScene(const std::string& name) const;
-  // Goes to a registered scene; unknown names are refused (returns false).
+  // Goes to a registered scene; unknown names, and the scene already shown, are refused (false).
   bool gotoScene(const std::string& name, Effect effect, std::optional<double> durationMs = std::nullopt);
   // After every change the screen left behind is destroyed once its exit transition is over.
   void setPurgeOnSceneChange(bool on) { purge_ = on; }
-  // Destroys every scene but the current one: views and scene objects alike.
+  // Destroys every scene but the current one: views and scene objects alike (a running
+  // transition is finished first).
   void removeOtherScenes();
 
   const std::string& currentName() const { return current_; }
@@ -50,15 +58,23 @@ class SceneManager {
   Group* currentView() const;
   bool inTransition() const { return transitioning_; }
 
+  void objectDestroyed(const DisplayObject& obj) override;
+
  private:
   struct Entry;
+  Entry* find(const std::string& name) const;
+  Group* viewOf(const Entry& e) const;
+  void finishTransition();
   Group& stage_;
   Input& input_;
   Animator& animator_;
+  float contentWidth_;
   std::map<std::string, std::unique_ptr<Entry>> scenes_;
   std::string current_;
+  std::string leaving_;  // the scene sliding out during a transition
   bool purge_ = false;
   bool transitioning_ = false;
+  TweenId inTween_ = 0, outTween_ = 0;
 };
 
 }  // namespace plat

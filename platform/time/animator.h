@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -65,8 +66,9 @@ class Animator : public DestroyListener {
 
  private:
   struct Anim;
+  void step(Anim& a, double now);
   const Clock& clock_;
-  std::map<TweenId, Anim*> anims_;
+  std::map<TweenId, std::unique_ptr<Anim>> anims_;
   TweenId next_ = 1;
 };
 

@@ -1,0 +1,146 @@
+#include "platform/scene/scene_manager.h"
+
+#include "platform/display/group.h"
+#include "platform/input/input.h"
+
+namespace plat {
+
+struct SceneManager::Entry {
+  std::function<std::unique_ptr<Scene>()> factory;
+  std::unique_ptr<Scene> scene;
+  unsigned long view = 0;  // serial of the view group while it exists
+};
+
+SceneManager::SceneManager(Group& stage, Input& input, Animator& animator, float contentWidth)
+    : stage_(stage), input_(input), animator_(animator), contentWidth_(contentWidth) {
+  addDestroyListener(this);
+}
+
+SceneManager::~SceneManager() {
+  removeDestroyListener(this);
+  animator_.cancel(inTween_);
+  animator_.cancel(outTween_);
+}
+
+void SceneManager::registerScene(const std::string& name, std::function<std::unique_ptr<Scene>()> factory) {
+  auto& e = scenes_[name];
+  if (!e) e = std::make_unique<Entry>();
+  e->factory = std::move(factory);
+}
+
+bool SceneManager::hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+
+SceneManager::Entry* SceneManager::find(const std::string& name) const {
+  auto it = scenes_.find(name);
+  return it == scenes_.end() ? nullptr : it->second.get();
+}
+
+Group* SceneManager::viewOf(const Entry& e) const {
+  return e.view ? static_cast<Group*>(liveObject(e.view)) : nullptr;
+}
+
+Scene* SceneManager::current() const {
+  Entry* e = find(current_);
+  return e ? e->scene.get() : nullptr;
+}
+
+Group* SceneManager::currentView() const {
+  Entry* e = find(current_);
+  return e ? viewOf(*e) : nullptr;
+}
+
+bool SceneManager::gotoScene(const std::string& name, Effect effect, std::optional<double> durationMs) {
+  Entry* next = find(name);
+  if (!next || !next->factory) return false;
+  if (transitioning_) finishTransition();
+  if (name == current_) return false;
+
+  Entry* old = find(current_);
+  if (old && old->scene) old->scene->exit();
+
+  if (!next->scene) next->scene = next->factory();
+  Group* view = viewOf(*next);
+  if (!view) {
+    view = stage_.add<Group>();
+    next->view = view->serial();
+    next->scene->create(*view);
+    view = viewOf(*next);  // create may not destroy its own view, but never trust it blindly
+    if (!view) return false;
+  }
+  view->setVisible(true);
+  view->toFront();
+  leaving_ = old ? current_ : std::string();
+  current_ = name;
+
+  double ms = durationMs.value_or(kDefaultDurationMs);
+  if (effect == Effect::None || ms <= 0) {
+    view->setPosition(0, 0);
+    transitioning_ = true;  // finishTransition completes the change the same way in both cases
+    finishTransition();
+    return true;
+  }
+
+  float dir = effect == Effect::SlideLeft ? 1.0f : -1.0f;  // slide left: the new view comes from the right
+  transitioning_ = true;
+  input_.setBlocked(true);
+  view->setPosition(dir * contentWidth_, 0);
+  if (Group* oldView = old ? viewOf(*old) : nullptr) {
+    oldView->setPosition(0, 0);
+    outTween_ = animator_.transitionTo(*oldView, {{Prop::X, -dir * contentWidth_}}, ms);
+  }
+  inTween_ = animator_.transitionTo(*view, {{Prop::X, 0.0f}}, ms, 0, Easing::OutQuad,
+                                    [this](const TweenInfo&) { finishTransition(); });
+  return true;
+}
+
+void SceneManager::finishTransition() {
+  if (!transitioning_) return;
+  transitioning_ = false;
+  animator_.cancel(inTween_);
+  animator_.cancel(outTween_);
+  inTween_ = outTween_ = 0;
+  input_.setBlocked(false);
+
+  Entry* next = find(current_);
+  if (Group* view = next ? viewOf(*next) : nullptr) view->setPosition(0, 0);
+
+  Entry* old = leaving_.empty() ? nullptr : find(leaving_);
+  leaving_.clear();
+  if (old) {
+    if (Group* oldView = viewOf(*old)) {
+      oldView->setVisible(false);
+      oldView->setPosition(0, 0);
+      if (purge_) {
+        if (old->scene) old->scene->destroy();
+        if (Group* still = viewOf(*old)) still->removeSelf();
+        old->view = 0;
+      }
+    }
+  }
+  if (next && next->scene) next->scene->enter();
+}
+
+void SceneManager::removeOtherScenes() {
+  if (transitioning_) finishTransition();  // the scene sliding out is one of the others
+  for (auto& [name, e] : scenes_) {
+    if (name == current_) continue;
+    if (viewOf(*e)) {
+      if (e->scene) e->scene->destroy();
+      if (Group* still = viewOf(*e)) still->removeSelf();
+    }
+    e->view = 0;
+    e->scene.reset();
+  }
+}
+
+void SceneManager::objectDestroyed(const DisplayObject& obj) {
+  // A view destroyed from outside mid-slide would leave its tween (and the unblocking) undone.
+  if (!transitioning_) return;
+  Entry* next = find(current_);
+  if (next && next->view == obj.serial()) {
+    next->view = 0;
+    finishTransition();
+  }
+}
+
+}  // namespace plat

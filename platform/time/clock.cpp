@@ -1,0 +1,19 @@
+#include "platform/time/clock.h"
+
+#include <chrono>
+
+namespace plat {
+
+namespace {
+unsigned long long steadyNs() {
+  return static_cast<unsigned long long>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+}  // namespace
+
+RealClock::RealClock() : startTicks_(steadyNs()) {}
+
+double RealClock::nowMs() const { return static_cast<double>(steadyNs() - startTicks_) / 1e6; }
+
+}  // namespace plat
