@@ -88,7 +88,7 @@ const PageSpec* pageSpec(int n) {
 
 std::string clipPath(int n) { return "Books/Assets/Pebbleby/" + std::to_string(n) + ".m4v"; }
 
-Booklist::Booklist(SyncSound& engine, PageArea area) : engine_(engine), area_(area) {}
+Booklist::Booklist(SyncSound& engine, ContentArea area) : engine_(engine), area_(area) {}
 
 std::unique_ptr<PageObject> Booklist::bookPage(int n) const {
   const PageSpec* spec = pageSpec(n);

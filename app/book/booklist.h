@@ -9,6 +9,7 @@
 
 #include "app/book/sync_sound.h"
 #include "app/book/word_table.h"
+#include "app/shell/config.h"
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
 
@@ -67,21 +68,15 @@ class PageObject : public plat::Group {
   std::function<bool()> clearsentence;
 };
 
-// The content area the pages are laid out in; more than 480 wide is a wide area.
-struct PageArea {
-  float width = 480, height = 320;
-  bool wide() const { return width > 480; }
-};
-
 class Booklist {
  public:
-  Booklist(SyncSound& engine, PageArea area);
+  Booklist(SyncSound& engine, ContentArea area);
   // Builds page n (1..14) and makes its text block the engine's current one; nothing for any other n.
   std::unique_ptr<PageObject> bookPage(int n) const;
 
  private:
   SyncSound& engine_;
-  PageArea area_;
+  ContentArea area_;
 };
 
 }  // namespace app::book

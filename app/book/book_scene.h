@@ -1,0 +1,102 @@
+#pragma once
+// The story book screen (content.page.book): opens the bookmarked page, reads it aloud with
+// the word highlighting, and lets the child pause, stop, turn pages, keep a bookmark, hide the
+// text, watch the page's clip and read the page in their own voice.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/book/book_ui.h"
+#include "app/book/booklist.h"
+#include "app/book/recording.h"
+#include "app/book/sync_sound.h"
+#include "app/shell/screen.h"
+
+namespace app::book {
+
+inline constexpr const char* kBookScene = "content.page.book";
+inline constexpr int kNarrationChannel = 15;
+
+// "content/audio/page<n>.mp3".
+std::string narrationPath(int page);
+// The page a stored bookmark opens: itself when it is a page, else page 1.
+int pageForBookmark(int bookMark);
+
+class BookScene : public Screen {
+ public:
+  static constexpr double kStartDelayMs = 500;
+  static constexpr double kBarHideMs = 3000;
+  static constexpr double kSlideMs = 200;
+  static constexpr double kTagMs = 500;
+  static constexpr float kSwipeDistance = 100;
+
+  BookScene();
+  ~BookScene() override;
+
+  // Clears the open page, builds page n and starts its reading 500 ms later.
+  void openPage(int n);
+  // Resets the controls and the voice, releases the sound and removes the open page.
+  void clearPage();
+  void startReading();
+  void pauseReading();
+  void resumeReading();
+  void stopReading();
+
+  int currentPage() const { return currentPage_; }
+  bool isStopped() const { return isStopped_; }
+  // The loaded sound for the open page, 0 for none (also while it is still loading).
+  plat::SoundId pageSound() const { return pageSound_; }
+  // A page sound that is loaded or on its way.
+  bool hasPageSound() const { return pageSound_ != 0 || soundLoading_; }
+  bool soundLoading() const { return soundLoading_; }
+  PageObject* page() const { return page_; }
+  const BookUI& ui() const { return ui_; }
+  const OwnVoice* ownVoice() const { return voice_ ? &*voice_ : nullptr; }
+
+ private:
+  friend class OwnVoice;
+
+  void onCreate(plat::Group& view) override;
+  void onEnter() override;
+  void onExit() override;
+  void onDestroy() override;
+  void tapped(plat::DisplayObject& target) override;
+  bool touched(const plat::TouchEvent& e);
+
+  // Releases the page sound (stopping the narration) and loads path in its place, off the event thread.
+  void replacePageSound(const std::string& path);
+  void dropPageSound();
+  void beginReading();
+  void moveBar(float offset, float iconAlpha);
+  void lowerBar() { moveBar(barStep_, 0); }
+  void moveStrip(float y);
+  void moveTag(float y, float alpha);
+  void tapBookmark();
+  void tapPlayPause();
+  void playClip();
+  void showText(bool shown);
+
+  BookUI ui_;
+  std::unique_ptr<SyncSound> engine_;
+  std::unique_ptr<Booklist> booklist_;
+  std::optional<OwnVoice> voice_;
+  PageObject* page_ = nullptr;
+  int currentPage_ = 1;
+  bool isStopped_ = false;
+  float barStep_ = 0;  // a quarter of the control bar's height
+
+  plat::SoundId pageSound_ = 0;
+  bool soundLoading_ = false;
+  bool startWhenLoaded_ = false;
+  unsigned long soundGeneration_ = 0;
+  // Shared with callbacks that may arrive after the visit (sound loads, the clip player).
+  std::shared_ptr<bool> alive_;
+
+  plat::TimerId startTimer_ = 0;
+  plat::TimerId barTimer_ = 0;
+  plat::TweenId barTween_ = 0, iconTween_ = 0, stripTween_ = 0, tagTween_ = 0;
+  float stripTarget_ = 0;
+};
+
+}  // namespace app::book

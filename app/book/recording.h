@@ -1,0 +1,54 @@
+#pragma once
+// The child's own reading of a page: the record panel's flows and the own-voice switch.
+
+#include <string>
+
+#include "platform/time/timers.h"
+
+namespace app::book {
+
+class BookScene;
+
+// ".3gp" when the platform reports the name "Android", else ".aif".
+std::string recordingExtension(const std::string& platformName);
+// "<temp>/page<n><ext>", the one recording file of page n.
+std::string recordingFile(const std::string& tempFolder, int page, const std::string& ext);
+
+class OwnVoice {
+ public:
+  static constexpr double kRecordStartMs = 500;
+
+  OwnVoice(BookScene& book, std::string recordExt);
+
+  const std::string& recordExt() const { return recordExt_; }
+  bool hasRecording() const { return hasRecording_; }
+  // While true every other control of the book is inert.
+  bool isPanelOpen() const { return isPanelOpen_; }
+  // Whether the record-start timer is pending or the recorder has been started.
+  bool recorderExists() const { return recorderExists_; }
+
+  // Tap on the Recording icon.
+  void openPanel();
+  // Tap on the panel's record spot: starts when idle, stops when recording or about to.
+  void tapRecord();
+  // Tap on the panel's close button.
+  void tapClose();
+  // Tap on the own-voice switch.
+  void tapMyVoice();
+  // A page was opened: nothing recorded on it yet.
+  void pageCleared() { hasRecording_ = false; }
+  // The screen is left: a running recording ends in its file.
+  void leave();
+
+ private:
+  std::string currentFile() const;
+  void stopRecorder();
+  BookScene& book_;
+  std::string recordExt_;
+  bool hasRecording_ = false;
+  bool isPanelOpen_ = false;
+  bool recorderExists_ = false;
+  plat::TimerId recordTimer_ = 0;
+};
+
+}  // namespace app::book
