@@ -1,0 +1,54 @@
+#include "platform/audio/sdlmixer/chunk_loader.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <utility>
+
+namespace plat {
+
+ChunkLoader::ChunkLoader() : worker_([this] { work(); }) {}
+
+ChunkLoader::~ChunkLoader() {
+  {
+    std::lock_guard lock(mutex_);
+    quitting_ = true;
+    requests_.clear();
+  }
+  wake_.notify_all();
+  worker_.join();
+  for (auto& r : results_)
+    if (r.chunk) Mix_FreeChunk(r.chunk);
+}
+
+void ChunkLoader::request(std::string path, std::function<void(Mix_Chunk*)> done) {
+  {
+    std::lock_guard lock(mutex_);
+    requests_.emplace_back(std::move(path), std::move(done));
+  }
+  wake_.notify_one();
+}
+
+std::vector<ChunkLoader::Result> ChunkLoader::collect() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(results_, {});
+}
+
+void ChunkLoader::work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return quitting_ || !requests_.empty(); });
+    if (quitting_) break;
+    auto [path, done] = std::move(requests_.front());
+    requests_.pop_front();
+    lock.unlock();
+    // Decoding after Mix_OpenAudio touches only the opened format, so it is safe off the event thread.
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    lock.lock();
+    results_.push_back({chunk, std::move(done)});
+  }
+  // SDL keeps error texts per thread; a thread SDL did not start must free its own.
+  SDL_TLSCleanup();
+}
+
+}  // namespace plat

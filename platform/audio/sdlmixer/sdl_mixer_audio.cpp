@@ -1,0 +1,198 @@
+#include "platform/audio/sdlmixer/sdl_mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "platform/audio/simulated/simulated_audio.h"
+#include "platform/audio/sound_file.h"
+
+namespace plat {
+
+namespace {
+constexpr int kRate = 44100;  // the content tools encode at this rate: no resampling, no lost tail
+bool validChannel(int channel) { return channel >= 1 && channel <= kChannels; }
+}  // namespace
+
+SdlMixerAudio* SdlMixerAudio::current_ = nullptr;
+
+std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(const std::string& contentDir, std::string& error) {
+  if (current_) {
+    error = "the mixer is already open";
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  int rate = kRate, channels = 2;
+  Uint16 format = AUDIO_S16SYS;
+  Mix_QuerySpec(&rate, &format, &channels);
+  Mix_AllocateChannels(kChannels);
+  std::unique_ptr<SdlMixerAudio> audio(new SdlMixerAudio(contentDir, rate, channels * 2));
+  current_ = audio.get();
+  Mix_ChannelFinished(&SdlMixerAudio::channelFinished);
+  return audio;
+}
+
+SdlMixerAudio::SdlMixerAudio(std::string contentDir, int rate, int bytesPerFrame)
+    : contentDir_(std::move(contentDir)),
+      rate_(rate),
+      bytesPerFrame_(bytesPerFrame),
+      eventThread_(std::this_thread::get_id()),
+      loader_(std::make_unique<ChunkLoader>()) {}
+
+SdlMixerAudio::~SdlMixerAudio() {
+  loader_.reset();
+  Mix_ChannelFinished(nullptr);
+  Mix_HaltChannel(-1);
+  for (auto& [id, s] : sounds_) Mix_FreeChunk(s.chunk);
+  current_ = nullptr;
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMixerAudio::channelFinished(int mixChannel) {
+  SdlMixerAudio* self = current_;
+  if (!self || mixChannel < 0 || mixChannel >= kChannels) return;
+  // A halt calls back synchronously on the caller's (event) thread; a natural end on the audio thread.
+  bool completed = std::this_thread::get_id() != self->eventThread_;
+  std::lock_guard lock(self->mutex_);
+  unsigned long play = std::exchange(self->livePlay_[mixChannel], 0);
+  if (play) self->finished_.push_back({play, completed});
+}
+
+void SdlMixerAudio::countPlayed(int mixChannel, void*, int len, void* self) {
+  auto* audio = static_cast<SdlMixerAudio*>(self);
+  if (mixChannel >= 0 && mixChannel < kChannels) audio->framesPlayed_[mixChannel] += len / audio->bytesPerFrame_;
+}
+
+SoundId SdlMixerAudio::adopt(Mix_Chunk* chunk) {
+  if (!chunk) return 0;
+  SoundId id = nextSound_++;
+  sounds_[id] = {chunk, static_cast<long long>(chunk->alen) / bytesPerFrame_};
+  return id;
+}
+
+SoundId SdlMixerAudio::load(const std::string& path) {
+  return adopt(Mix_LoadWAV(resolveSoundPath(contentDir_, path).c_str()));
+}
+
+void SdlMixerAudio::loadAsync(const std::string& path, std::function<void(SoundId)> done) {
+  loader_->request(resolveSoundPath(contentDir_, path),
+                   [this, done = std::move(done)](Mix_Chunk* chunk) { done(adopt(chunk)); });
+}
+
+void SdlMixerAudio::release(SoundId sound) {
+  auto it = sounds_.find(sound);
+  if (it == sounds_.end()) return;
+  for (int ch = 1; ch <= kChannels; ++ch)
+    if (channelSound_[ch - 1] == sound) stop(ch);
+  Mix_FreeChunk(it->second.chunk);
+  sounds_.erase(it);
+}
+
+bool SdlMixerAudio::play(int channel, SoundId sound, int loops, std::function<void(bool)> onComplete) {
+  auto it = sounds_.find(sound);
+  if (!validChannel(channel) || it == sounds_.end()) return false;
+  int mix = channel - 1;
+  // Halting first ends the previous play (queued as stopped) before this play is marked live,
+  // so no finished callback of the old play can be taken for the new one.
+  Mix_HaltChannel(mix);
+  unsigned long play = nextPlay_++;
+  {
+    std::lock_guard lock(mutex_);
+    livePlay_[mix] = play;
+  }
+  framesPlayed_[mix] = 0;
+  Mix_UnregisterAllEffects(mix);
+  Mix_RegisterEffect(mix, &SdlMixerAudio::countPlayed, nullptr, this);
+  if (Mix_PlayChannel(mix, it->second.chunk, loops < 0 ? -1 : loops) < 0) {
+    std::lock_guard lock(mutex_);
+    livePlay_[mix] = 0;
+    return false;
+  }
+  channelSound_[mix] = sound;
+  if (onComplete) onComplete_[play] = std::move(onComplete);
+  return true;
+}
+
+void SdlMixerAudio::pause(int channel) {
+  if (validChannel(channel)) Mix_Pause(channel - 1);
+}
+
+void SdlMixerAudio::resume(int channel) {
+  if (validChannel(channel)) Mix_Resume(channel - 1);
+}
+
+void SdlMixerAudio::stop(int channel) {
+  if (!validChannel(channel)) return;
+  Mix_HaltChannel(channel - 1);
+  channelSound_[channel - 1] = 0;
+}
+
+void SdlMixerAudio::setVolume(int channel, float v) {
+  if (validChannel(channel)) Mix_Volume(channel - 1, static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+}
+
+float SdlMixerAudio::volume(int channel) const {
+  return validChannel(channel) ? static_cast<float>(Mix_Volume(channel - 1, -1)) / MIX_MAX_VOLUME : 0.0f;
+}
+
+bool SdlMixerAudio::isPlaying(int channel) const { return validChannel(channel) && Mix_Playing(channel - 1); }
+
+bool SdlMixerAudio::isPaused(int channel) const {
+  return validChannel(channel) && Mix_Playing(channel - 1) && Mix_Paused(channel - 1);
+}
+
+double SdlMixerAudio::durationMs(SoundId sound) const {
+  auto it = sounds_.find(sound);
+  return it == sounds_.end() ? 0.0 : it->second.frames * 1000.0 / rate_;
+}
+
+double SdlMixerAudio::positionMs(int channel) const {
+  if (!isPlaying(channel)) return 0.0;
+  auto it = sounds_.find(channelSound_[channel - 1]);
+  if (it == sounds_.end() || it->second.frames <= 0) return 0.0;
+  long long played = framesPlayed_[channel - 1];
+  return (played % it->second.frames) * 1000.0 / rate_;
+}
+
+void SdlMixerAudio::pump() {
+  for (auto& r : loader_->collect()) r.done(r.chunk);
+  std::vector<Finished> finished;
+  {
+    std::lock_guard lock(mutex_);
+    finished.swap(finished_);
+  }
+  for (const auto& f : finished) {
+    auto it = onComplete_.find(f.play);
+    if (it == onComplete_.end()) continue;
+    auto callback = std::move(it->second);
+    onComplete_.erase(it);
+    callback(f.completed);
+  }
+}
+
+std::unique_ptr<Audio> makeSdlMixerAudio(const std::string& contentDir) {
+  std::string error;
+  if (auto audio = SdlMixerAudio::open(contentDir, error)) return audio;
+  static bool told = false;
+  if (!told) {
+    std::fprintf(stderr, "pebblelite: no audio device (%s); running silent\n", error.c_str());
+    told = true;
+  }
+  auto clock = std::make_unique<RealClock>();
+  const Clock& followed = *clock;
+  return std::make_unique<SimulatedAudio>(followed, contentDir, std::move(clock));
+}
+
+}  // namespace plat

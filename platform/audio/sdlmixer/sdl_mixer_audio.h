@@ -1,0 +1,73 @@
+#pragma once
+// SDL_mixer on a real (or SDL dummy/disk) audio device. Channel-finished callbacks arrive on the
+// audio thread (natural end) or inside Mix_HaltChannel (stop); both are queued, tagged with the
+// play they belong to, and handed to the event thread by pump().
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/sdlmixer/chunk_loader.h"
+
+namespace plat {
+
+class SdlMixerAudio : public Audio {
+ public:
+  // Opens the device at 44100 Hz, 16-bit stereo; nullptr (with the reason in error) when none opens.
+  static std::unique_ptr<SdlMixerAudio> open(const std::string& contentDir, std::string& error);
+  ~SdlMixerAudio() override;
+
+  SoundId load(const std::string& path) override;
+  void loadAsync(const std::string& path, std::function<void(SoundId)> done) override;
+  void release(SoundId sound) override;
+  bool play(int channel, SoundId sound, int loops, std::function<void(bool)> onComplete) override;
+  void pause(int channel) override;
+  void resume(int channel) override;
+  void stop(int channel) override;
+  void setVolume(int channel, float v) override;
+  float volume(int channel) const override;
+  bool isPlaying(int channel) const override;
+  bool isPaused(int channel) const override;
+  double durationMs(SoundId sound) const override;
+  double positionMs(int channel) const override;
+  void pump() override;
+
+ private:
+  struct Sound {
+    Mix_Chunk* chunk;
+    long long frames;
+  };
+  struct Finished {
+    unsigned long play;
+    bool completed;
+  };
+  SdlMixerAudio(std::string contentDir, int rate, int bytesPerFrame);
+  static void channelFinished(int mixChannel);
+  static void countPlayed(int mixChannel, void* stream, int len, void* self);
+  SoundId adopt(Mix_Chunk* chunk);
+
+  static SdlMixerAudio* current_;
+  std::string contentDir_;
+  int rate_, bytesPerFrame_;
+  std::thread::id eventThread_;
+  std::map<SoundId, Sound> sounds_;
+  SoundId nextSound_ = 1;
+  unsigned long nextPlay_ = 1;
+  std::array<SoundId, kChannels> channelSound_{};
+  std::map<unsigned long, std::function<void(bool)>> onComplete_;  // by play
+  // Shared with the audio thread.
+  std::mutex mutex_;
+  std::array<unsigned long, kChannels> livePlay_{};
+  std::vector<Finished> finished_;
+  std::array<std::atomic<long long>, kChannels> framesPlayed_{};
+  std::unique_ptr<ChunkLoader> loader_;
+};
+
+}  // namespace plat

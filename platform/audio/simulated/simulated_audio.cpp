@@ -1,0 +1,153 @@
+#include "platform/audio/simulated/simulated_audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/sound_file.h"
+
+namespace plat {
+
+SimulatedAudio::SimulatedAudio(const Clock& clock, std::string contentDir, std::unique_ptr<Clock> ownedClock)
+    : ownedClock_(std::move(ownedClock)), clock_(ownedClock_ ? *ownedClock_ : clock), contentDir_(std::move(contentDir)) {}
+
+SoundId SimulatedAudio::load(const std::string& path) {
+  auto ms = soundFileDurationMs(resolveSoundPath(contentDir_, path));
+  if (!ms) return 0;
+  SoundId id = nextSound_++;
+  durations_[id] = *ms;
+  return id;
+}
+
+void SimulatedAudio::loadAsync(const std::string& path, std::function<void(SoundId)> done) {
+  // Reading the length is quick; the answer still arrives on a later pump, as a real decode would.
+  loaded_.emplace_back(std::move(done), load(path));
+}
+
+void SimulatedAudio::release(SoundId sound) {
+  if (!durations_.count(sound)) return;
+  for (auto& c : channels_)
+    if (c.sound == sound) finish(c, false);
+  durations_.erase(sound);
+}
+
+SimulatedAudio::Channel* SimulatedAudio::channelAt(int channel) {
+  return channel >= 1 && channel <= kChannels ? &channels_[channel - 1] : nullptr;
+}
+
+const SimulatedAudio::Channel* SimulatedAudio::channelAt(int channel) const {
+  return channel >= 1 && channel <= kChannels ? &channels_[channel - 1] : nullptr;
+}
+
+bool SimulatedAudio::play(int channel, SoundId sound, int loops, std::function<void(bool)> onComplete) {
+  Channel* c = channelAt(channel);
+  if (!c || !durations_.count(sound)) return false;
+  if (c->sound) finish(*c, false);
+  c->sound = sound;
+  c->loopsLeft = loops < 0 ? -1 : loops;
+  c->heldMs = 0;
+  c->resumedAtMs = clock_.nowMs();
+  c->paused = false;
+  c->onComplete = std::move(onComplete);
+  return true;
+}
+
+void SimulatedAudio::pause(int channel) {
+  Channel* c = channelAt(channel);
+  if (!c || !c->sound || c->paused) return;
+  settle(*c);
+  if (c->sound) c->paused = true;
+}
+
+void SimulatedAudio::resume(int channel) {
+  Channel* c = channelAt(channel);
+  if (!c || !c->sound || !c->paused) return;
+  c->paused = false;
+  c->resumedAtMs = clock_.nowMs();
+}
+
+void SimulatedAudio::stop(int channel) {
+  Channel* c = channelAt(channel);
+  if (c && c->sound) finish(*c, false);
+}
+
+void SimulatedAudio::setVolume(int channel, float v) {
+  if (Channel* c = channelAt(channel)) c->volume = std::clamp(v, 0.0f, 1.0f);
+}
+
+float SimulatedAudio::volume(int channel) const {
+  const Channel* c = channelAt(channel);
+  return c ? c->volume : 0.0f;
+}
+
+bool SimulatedAudio::isPlaying(int channel) const {
+  const Channel* c = channelAt(channel);
+  return c && c->sound && !endedByNow(*c);
+}
+
+bool SimulatedAudio::isPaused(int channel) const {
+  const Channel* c = channelAt(channel);
+  return c && c->sound && c->paused;
+}
+
+double SimulatedAudio::durationMs(SoundId sound) const {
+  auto it = durations_.find(sound);
+  return it == durations_.end() ? 0.0 : it->second;
+}
+
+double SimulatedAudio::positionMs(int channel) const {
+  const Channel* c = channelAt(channel);
+  if (!c || !c->sound || endedByNow(*c)) return 0.0;
+  double dur = durationMs(c->sound);
+  double pos = rawPositionMs(*c);
+  return c->loopsLeft == 0 ? std::min(pos, dur) : std::fmod(pos, dur);
+}
+
+double SimulatedAudio::rawPositionMs(const Channel& c) const {
+  return c.paused ? c.heldMs : c.heldMs + (clock_.nowMs() - c.resumedAtMs);
+}
+
+bool SimulatedAudio::endedByNow(const Channel& c) const {
+  if (c.loopsLeft < 0) return false;
+  return rawPositionMs(c) >= durationMs(c.sound) * (c.loopsLeft + 1);
+}
+
+void SimulatedAudio::settle(Channel& c) {
+  double dur = durationMs(c.sound);
+  double pos = rawPositionMs(c);
+  if (pos >= dur) {
+    double passes = std::floor(pos / dur);
+    if (c.loopsLeft >= 0 && passes > c.loopsLeft) {
+      finish(c, true);
+      return;
+    }
+    if (c.loopsLeft > 0) c.loopsLeft -= static_cast<int>(passes);
+    pos -= passes * dur;
+  }
+  c.heldMs = pos;
+  c.resumedAtMs = clock_.nowMs();
+}
+
+void SimulatedAudio::finish(Channel& c, bool completed) {
+  if (c.onComplete) completions_.emplace_back(std::move(c.onComplete), completed);
+  float volume = c.volume;
+  c = Channel{};
+  c.volume = volume;
+}
+
+void SimulatedAudio::pump() {
+  for (auto& c : channels_)
+    if (c.sound && !c.paused) settle(c);
+  // Callbacks may play, stop or load again: take the queues first.
+  auto loaded = std::move(loaded_);
+  loaded_.clear();
+  auto completions = std::move(completions_);
+  completions_.clear();
+  for (auto& [done, id] : loaded) done(id);
+  for (auto& [f, completed] : completions) f(completed);
+}
+
+std::unique_ptr<Audio> makeSimulatedAudio(const Clock& clock, const std::string& contentDir) {
+  return std::make_unique<SimulatedAudio>(clock, contentDir);
+}
+
+}  // namespace plat

@@ -1,0 +1,150 @@
+#include "platform/audio/sdlmixer/sdl_mixer_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/audio/simulated/simulated_audio.h"
+#include "platform/audio/test_sounds.h"
+
+namespace plat {
+namespace {
+
+using namespace std::chrono_literals;
+using testsounds::TempDir;
+
+// SDL's dummy driver has no sound card behind it but plays in real time on its own thread.
+class SdlMixerAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    audio = SdlMixerAudio::open(dir.path.string(), error);
+    if (!audio) GTEST_SKIP() << "the dummy audio driver did not open: " << error;
+  }
+  // Pumps until pred holds or the deadline passes.
+  template <class Pred>
+  bool pumpUntil(Pred pred, std::chrono::milliseconds limit = 3000ms) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      audio->pump();
+      if (pred()) return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
+  }
+  TempDir dir;
+  std::unique_ptr<Audio> audio;
+};
+
+struct Outcome {
+  int calls = 0;
+  bool completed = false;
+  std::thread::id thread;
+  std::function<void(bool)> record() {
+    return [this](bool c) {
+      ++calls;
+      completed = c;
+      thread = std::this_thread::get_id();
+    };
+  }
+};
+
+TEST_F(SdlMixerAudioTest, NaturalEndIsDeliveredOnlyByPumpOnTheCallingThread) {
+  SoundId quick = audio->load(testsounds::writeWavMs(dir.file("quick.wav"), 100));
+  ASSERT_NE(quick, 0);
+  EXPECT_NEAR(audio->durationMs(quick), 100, 0.05);
+  Outcome out;
+  ASSERT_TRUE(audio->play(1, quick, 0, out.record()));
+  std::this_thread::sleep_for(400ms);  // the audio thread has finished the sound by now
+  EXPECT_FALSE(audio->isPlaying(1));
+  EXPECT_EQ(out.calls, 0);
+  audio->pump();
+  EXPECT_EQ(out.calls, 1);
+  EXPECT_TRUE(out.completed);
+  EXPECT_EQ(out.thread, std::this_thread::get_id());
+  audio->pump();
+  EXPECT_EQ(out.calls, 1);
+}
+
+TEST_F(SdlMixerAudioTest, StopAndReplayEachCallBackForTheirOwnPlay) {
+  SoundId longSound = audio->load(testsounds::writeWavMs(dir.file("long.wav"), 3000));
+  Outcome first, second;
+  ASSERT_TRUE(audio->play(4, longSound, 0, first.record()));
+  ASSERT_TRUE(audio->play(4, longSound, 0, second.record()));  // re-used before any pump
+  audio->pump();
+  EXPECT_EQ(first.calls, 1);
+  EXPECT_FALSE(first.completed);
+  EXPECT_EQ(second.calls, 0);
+  EXPECT_TRUE(audio->isPlaying(4));
+  audio->stop(4);
+  EXPECT_EQ(second.calls, 0);
+  audio->pump();
+  EXPECT_EQ(second.calls, 1);
+  EXPECT_FALSE(second.completed);
+  EXPECT_EQ(first.calls, 1);
+}
+
+TEST_F(SdlMixerAudioTest, PauseHoldsTheSoundAndItsPosition) {
+  SoundId sound = audio->load(testsounds::writeWavMs(dir.file("s.wav"), 300));
+  Outcome out;
+  audio->play(2, sound, 0, out.record());
+  std::this_thread::sleep_for(100ms);
+  audio->pause(2);
+  double held = audio->positionMs(2);
+  std::this_thread::sleep_for(500ms);
+  audio->pump();
+  EXPECT_EQ(out.calls, 0);
+  EXPECT_TRUE(audio->isPlaying(2));
+  EXPECT_TRUE(audio->isPaused(2));
+  EXPECT_GT(held, 0);
+  EXPECT_LT(held, 300);
+  EXPECT_NEAR(audio->positionMs(2), held, 30);  // at most the buffer being mixed when paused
+  audio->resume(2);
+  EXPECT_TRUE(pumpUntil([&] { return out.calls > 0; }));
+  EXPECT_TRUE(out.completed);
+}
+
+TEST_F(SdlMixerAudioTest, ReleaseStopsItsChannelsAndBadInputIsRefused) {
+  SoundId sound = audio->load(testsounds::writeWavMs(dir.file("s.wav"), 2000));
+  Outcome out;
+  audio->play(7, sound, -1, out.record());
+  audio->setVolume(7, 0.5f);
+  EXPECT_NEAR(audio->volume(7), 0.5f, 0.01f);
+  audio->release(sound);
+  EXPECT_FALSE(audio->isPlaying(7));
+  audio->pump();
+  EXPECT_EQ(out.calls, 1);
+  EXPECT_FALSE(out.completed);
+  EXPECT_FALSE(audio->play(7, sound));
+  EXPECT_FALSE(audio->play(7, 0));
+  EXPECT_FALSE(audio->play(17, audio->load(dir.file("s.wav"))));
+  EXPECT_EQ(audio->load(dir.file("absent.mp3")), 0);
+}
+
+TEST_F(SdlMixerAudioTest, LoadAsyncHandsTheSoundOverInPump) {
+  testsounds::writeWavMs(dir.file("a.wav"), 750);
+  std::vector<SoundId> got;
+  audio->loadAsync(dir.file("a.wav"), [&](SoundId id) { got.push_back(id); });
+  audio->loadAsync(dir.file("absent.wav"), [&](SoundId id) { got.push_back(id); });
+  ASSERT_TRUE(pumpUntil([&] { return got.size() == 2; }));
+  EXPECT_NEAR(audio->durationMs(got[0]), 750, 0.05);
+  EXPECT_EQ(got[1], 0);
+  EXPECT_TRUE(audio->play(1, got[0]));
+}
+
+TEST(SdlMixerFallback, NoDeviceMeansTheSimulatedMixer) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  auto audio = makeSdlMixerAudio("/nonexistent");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_NE(audio, nullptr);
+  EXPECT_NE(dynamic_cast<SimulatedAudio*>(audio.get()), nullptr);
+  TempDir dir;
+  SoundId s = audio->load(testsounds::writeWavMs(dir.file("x.wav"), 50));
+  EXPECT_TRUE(audio->play(1, s));
+}
+
+}  // namespace
+}  // namespace plat
