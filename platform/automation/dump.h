@@ -9,9 +9,10 @@
 namespace plat {
 
 class DisplayObject;
+class VideoPlayer;
 
 Json dumpObject(const DisplayObject& obj);
 // {"scene": name, "root": {...}, "video": {"showing": bool, "url": ...}} (video only when given)
-Json dumpScene(const std::string& sceneName, const DisplayObject& root);
+Json dumpScene(const std::string& sceneName, const DisplayObject& root, const VideoPlayer* video = nullptr);
 
 }  // namespace plat

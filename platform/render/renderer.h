@@ -25,6 +25,8 @@ class Renderer {
   virtual const Viewport& viewport() const = 0;
   // Window pixel size changed (resizes, fullscreen toggles).
   virtual void resize(int pixelWidth, int pixelHeight) = 0;
+  // The backend in use ("opengl", "opengles2", "software"), for logs and benchmarks.
+  virtual std::string driverName() const = 0;
 };
 
 struct RendererOptions {

@@ -25,6 +25,8 @@ struct Folders {
 Folders defaultFolders(const std::string& contentDir);
 // Creates a folder and its parents; false when it cannot.
 bool ensureFolder(const std::string& path);
+// Like ensureFolder, but the folder itself is ours alone (0700, owned by us, not a link): for temp folders.
+bool ensurePrivateFolder(const std::string& path);
 bool deleteFile(const std::string& path);
 
 enum class LifecycleEvent { Start, Suspend, Resume, Exit };

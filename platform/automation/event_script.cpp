@@ -1,0 +1,133 @@
+#include "platform/automation/event_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace plat {
+
+namespace {
+
+struct LineError {
+  std::string message;
+};
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+double number(const std::string& s, const char* what) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+    throw LineError{std::string("bad ") + what + " " + quoted(s)};
+  return v;
+}
+
+int touchId(const std::string& s) {
+  int v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < 0) throw LineError{"bad touch id " + quoted(s)};
+  return v;
+}
+
+// Everything after the first `skip` words, trimmed: paths may hold spaces.
+std::string restAfter(const std::string& line, std::size_t skip) {
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < skip; ++i) {
+    pos = line.find_first_not_of(" \t", pos);
+    pos = line.find_first_of(" \t", pos);
+    if (pos == std::string::npos) return "";
+  }
+  std::size_t b = line.find_first_not_of(" \t", pos);
+  if (b == std::string::npos) return "";
+  return line.substr(b, line.find_last_not_of(" \t") - b + 1);
+}
+
+void expectCount(const std::vector<std::string>& w, std::size_t n, const char* usage) {
+  if (w.size() != n) throw LineError{std::string("expected '") + usage + "'"};
+}
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+  return s.size() > suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+ScriptCommand parseLine(const std::string& line) {
+  std::vector<std::string> w = words(line);
+  if (w.size() < 3 || w[0] != "at") throw LineError{"expected 'at <ms> <command>'"};
+  ScriptCommand c;
+  c.atMs = number(w[1], "time");
+  if (c.atMs < 0) throw LineError{"bad time " + quoted(w[1])};
+  const std::string& cmd = w[2];
+  using T = ScriptCommand::Type;
+  if (cmd == "tap") {
+    expectCount(w, 5, "at <ms> tap X Y");
+    c.type = T::Tap;
+    c.x = static_cast<float>(number(w[3], "x"));
+    c.y = static_cast<float>(number(w[4], "y"));
+  } else if (cmd == "touch") {
+    expectCount(w, 7, "at <ms> touch began|moved|ended|cancelled ID X Y");
+    c.type = T::Touch;
+    static const std::pair<const char*, Phase> phases[] = {
+        {"began", Phase::Began}, {"moved", Phase::Moved}, {"ended", Phase::Ended}, {"cancelled", Phase::Cancelled}};
+    auto it = std::find_if(std::begin(phases), std::end(phases), [&](auto& p) { return w[3] == p.first; });
+    if (it == std::end(phases)) throw LineError{"unknown touch phase " + quoted(w[3])};
+    c.phase = it->second;
+    c.id = touchId(w[4]);
+    c.x = static_cast<float>(number(w[5], "x"));
+    c.y = static_cast<float>(number(w[6], "y"));
+  } else if (cmd == "key") {
+    expectCount(w, 4, "at <ms> key back");
+    if (w[3] != "back") throw LineError{"unknown key " + quoted(w[3])};
+    c.type = T::Key;
+    c.arg = w[3];
+  } else if (cmd == "suspend" || cmd == "resume" || cmd == "exit" || cmd == "video-close" || cmd == "quit") {
+    if (w.size() != 3) throw LineError{"unexpected " + quoted(w[3]) + " after " + quoted(cmd)};
+    c.type = cmd == "suspend" ? T::Suspend
+             : cmd == "resume" ? T::Resume
+             : cmd == "exit"   ? T::Exit
+             : cmd == "quit"   ? T::Quit
+                               : T::VideoClose;
+  } else if (cmd == "screenshot" || cmd == "dump") {
+    const char* ext = cmd == "screenshot" ? ".png" : ".json";
+    c.type = cmd == "screenshot" ? T::Screenshot : T::Dump;
+    c.arg = restAfter(line, 3);
+    if (!endsWith(c.arg, ext)) throw LineError{"expected 'at <ms> " + cmd + " PATH" + ext + "'"};
+  } else {
+    throw LineError{"unknown command " + quoted(cmd)};
+  }
+  return c;
+}
+
+}  // namespace
+
+ParsedScript parseEventScript(const std::string& text, const std::string& fileName) {
+  ParsedScript out;
+  std::istringstream in(text);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    try {
+      ScriptCommand c = parseLine(line);
+      c.line = number;
+      out.commands.push_back(std::move(c));
+    } catch (const LineError& e) {
+      out.commands.clear();
+      out.error = ScriptError{number, fileName + ":" + std::to_string(number) + ": " + e.message};
+      return out;
+    }
+  }
+  std::stable_sort(out.commands.begin(), out.commands.end(),
+                   [](const ScriptCommand& a, const ScriptCommand& b) { return a.atMs < b.atMs; });
+  return out;
+}
+
+}  // namespace plat

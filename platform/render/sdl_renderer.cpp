@@ -1,0 +1,650 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/display/group.h"
+#include "platform/display/image_sampler.h"
+#include "platform/display/shapes.h"
+#include "platform/display/widgets.h"
+#include "platform/render/affine.h"
+#include "platform/render/fonts.h"
+#include "platform/render/renderer.h"
+#include "platform/render/tessellate.h"
+#include "platform/render/texture_cache.h"
+
+namespace plat {
+
+namespace {
+
+Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Rect outward(const Bounds& b) {
+  int x0 = static_cast<int>(std::floor(b.xMin)), y0 = static_cast<int>(std::floor(b.yMin));
+  int x1 = static_cast<int>(std::ceil(b.xMax)), y1 = static_cast<int>(std::ceil(b.yMax));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{};
+  if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
+  return out;
+}
+
+Bounds unite(const Bounds& a, const Bounds& b) {
+  return {std::min(a.xMin, b.xMin), std::min(a.yMin, b.yMin), std::max(a.xMax, b.xMax), std::max(a.yMax, b.yMax)};
+}
+
+bool inside(const Bounds& inner, const Bounds& outer) {
+  return inner.xMin >= outer.xMin && inner.yMin >= outer.yMin && inner.xMax <= outer.xMax && inner.yMax <= outer.yMax;
+}
+
+// Untextured triangles collected across consecutive shapes and sent in one call.
+class ShapeBatch {
+ public:
+  void add(const Mesh& mesh, const Affine& m, SDL_Color colour) {
+    int base = static_cast<int>(vertices_.size());
+    for (const Point& p : mesh.points) {
+      Point q = m.apply(p);
+      vertices_.push_back({{q.x, q.y}, colour, {0, 0}});
+    }
+    for (int i : mesh.indices) indices_.push_back(base + i);
+  }
+  void flush(SDL_Renderer* r) {
+    if (!indices_.empty())
+      SDL_RenderGeometry(r, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                         static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+  }
+
+ private:
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+class SdlRenderer final : public Renderer, public DestroyListener {
+ public:
+  SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, const RendererOptions& o, std::string driver)
+      : window_(window), r_(renderer), headless_(o.headless), driver_(std::move(driver)),
+        textures_(std::make_unique<TextureCache>(renderer, o.contentDir)), fonts_(o.contentDir) {
+    vp_ = computeViewport(o.viewport.contentWidth, o.viewport.contentHeight, o.viewport.scaling,
+                          o.viewport.pixelWidth, o.viewport.pixelHeight);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r_, &info);
+    maxTexture_ = info.max_texture_width > 0 ? std::min(info.max_texture_width, info.max_texture_height) : 16384;
+    maskBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                            SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    premultiplied_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    makeFrame();
+    if (frame_) {
+      customBlend_ = SDL_SetTextureBlendMode(frame_, maskBlend_) == 0 && SDL_SetTextureBlendMode(frame_, premultiplied_) == 0;
+      SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    }
+    addDestroyListener(this);
+  }
+
+  ~SdlRenderer() override {
+    removeDestroyListener(this);
+    for (auto& [serial, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [serial, c] : caches_) SDL_DestroyTexture(c.texture);
+    for (auto& s : scratch_) SDL_DestroyTexture(s.texture);
+    if (frame_) SDL_DestroyTexture(frame_);
+    textures_.reset();  // its textures go before the renderer they were made with
+    SDL_DestroyRenderer(r_);
+    SDL_DestroyWindow(window_);
+  }
+
+  void draw(const Group& stage) override {
+    if (!frame_) return;
+    pushTarget(frame_, vp_.pixelWidth, vp_.pixelHeight);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    drawObject(stage, Affine::scaleOffset(vp_.scale, vp_.offsetX, vp_.offsetY), 1);
+    popTarget();
+    if (!headless_) {
+      SDL_SetRenderTarget(r_, nullptr);
+      SDL_RenderCopy(r_, frame_, nullptr, nullptr);
+      SDL_RenderPresent(r_);
+    }
+    textures_->endFrame();
+    clearFrameDirty();
+  }
+
+  std::optional<PixelImage> readPixels() override { return read({0, 0, vp_.pixelWidth, vp_.pixelHeight}); }
+
+  std::optional<PixelImage> capture(Bounds contentRect) override {
+    Point a = vp_.toPixels({contentRect.xMin, contentRect.yMin});
+    Point b = vp_.toPixels({contentRect.xMax, contentRect.yMax});
+    int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), y0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
+    int x1 = static_cast<int>(std::lround(std::max(a.x, b.x))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+    SDL_Rect rect = intersect({x0, y0, x1 - x0, y1 - y0}, {0, 0, vp_.pixelWidth, vp_.pixelHeight});
+    if (rect.w <= 0 || rect.h <= 0) return std::nullopt;
+    return read(rect);
+  }
+
+  const Viewport& viewport() const override { return vp_; }
+
+  void resize(int pixelWidth, int pixelHeight) override {
+    if (pixelWidth <= 0 || pixelHeight <= 0) return;
+    if (pixelWidth == vp_.pixelWidth && pixelHeight == vp_.pixelHeight) return;
+    vp_ = computeViewport(vp_.contentWidth, vp_.contentHeight, vp_.scaling, pixelWidth, pixelHeight);
+    for (auto& [serial, c] : caches_) SDL_DestroyTexture(c.texture);
+    caches_.clear();
+    for (auto& s : scratch_) SDL_DestroyTexture(s.texture);
+    scratch_.clear();
+    if (frame_) SDL_DestroyTexture(frame_);
+    makeFrame();
+    markFrameDirty();
+  }
+
+  std::string driverName() const override { return driver_; }
+
+  void objectDestroyed(const DisplayObject& obj) override {
+    if (auto it = texts_.find(obj.serial()); it != texts_.end()) {
+      SDL_DestroyTexture(it->second.texture);
+      texts_.erase(it);
+    }
+    if (auto it = caches_.find(obj.serial()); it != caches_.end()) {
+      SDL_DestroyTexture(it->second.texture);
+      caches_.erase(it);
+    }
+  }
+
+ private:
+  struct Target {
+    SDL_Texture* texture;
+    int w, h;
+    std::optional<SDL_Rect> clip;
+  };
+  struct Scratch {
+    SDL_Texture* texture;
+    int w, h;
+    bool inUse;
+  };
+  struct TextTexture {
+    std::string text, font;
+    int pixelSize = 0;
+    SDL_Texture* texture = nullptr;
+  };
+  // A line inside a cached group whose later points are drawn into the cache as they come.
+  struct CachedLine {
+    unsigned long serial;
+    Affine toCache;
+    float alpha;
+    std::size_t drawn;
+  };
+  struct GroupCache {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    Bounds area;         // the group's local units the texture covers
+    Affine built;        // the group's transform to pixels when built (its linear part decides reuse)
+    Affine toCache;      // group-local units to cache pixels
+    unsigned long version = 0;
+    std::size_t drawnChildren = 0;
+    std::vector<CachedLine> lines;
+  };
+
+  void makeFrame() {
+    frame_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, vp_.pixelWidth, vp_.pixelHeight);
+    if (!frame_) {
+      std::fprintf(stderr, "pebblelite: cannot make a %dx%d frame: %s\n", vp_.pixelWidth, vp_.pixelHeight, SDL_GetError());
+      return;
+    }
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(r_, frame_);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    SDL_SetRenderTarget(r_, nullptr);
+  }
+
+  std::optional<PixelImage> read(const SDL_Rect& rect) {
+    if (!frame_) return std::nullopt;
+    batch_.flush(r_);
+    PixelImage img;
+    img.width = rect.w;
+    img.height = rect.h;
+    img.rgba.resize(static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h));
+    SDL_SetRenderTarget(r_, frame_);
+    int rc = SDL_RenderReadPixels(r_, &rect, SDL_PIXELFORMAT_RGBA8888, img.rgba.data(), rect.w * 4);
+    SDL_SetRenderTarget(r_, targets_.empty() ? nullptr : targets_.back().texture);
+    if (rc != 0) return std::nullopt;
+    return img;
+  }
+
+  // Render targets nest (frame, group caches, mask layers); each keeps its own clip.
+  void pushTarget(SDL_Texture* t, int w, int h, std::optional<SDL_Rect> clip = std::nullopt) {
+    batch_.flush(r_);
+    targets_.push_back({t, w, h, clip});
+    applyTarget();
+  }
+  void popTarget() {
+    batch_.flush(r_);
+    targets_.pop_back();
+    if (targets_.empty()) {
+      SDL_SetRenderTarget(r_, nullptr);
+      return;
+    }
+    applyTarget();
+  }
+  void applyTarget() {
+    const Target& t = targets_.back();
+    SDL_SetRenderTarget(r_, t.texture);
+    SDL_RenderSetClipRect(r_, t.clip ? &*t.clip : nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  }
+  SDL_Rect targetRect() const { return {0, 0, targets_.back().w, targets_.back().h}; }
+  SDL_Rect currentClip() const { return targets_.back().clip ? *targets_.back().clip : targetRect(); }
+  // Narrows the clip; returns the one to restore.
+  std::optional<SDL_Rect> pushClip(const SDL_Rect& r) {
+    batch_.flush(r_);
+    std::optional<SDL_Rect> old = targets_.back().clip;
+    targets_.back().clip = intersect(currentClip(), r);
+    SDL_RenderSetClipRect(r_, &*targets_.back().clip);
+    return old;
+  }
+  void popClip(std::optional<SDL_Rect> old) {
+    batch_.flush(r_);
+    targets_.back().clip = old;
+    SDL_RenderSetClipRect(r_, old ? &*old : nullptr);
+  }
+
+  Scratch* acquireScratch(int w, int h) {
+    for (auto& s : scratch_)
+      if (!s.inUse && s.w == w && s.h == h) {
+        s.inUse = true;
+        return &s;
+      }
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    scratch_.push_back({t, w, h, true});
+    return &scratch_.back();
+  }
+
+  void clearTransparent() {
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
+  }
+
+  void drawObject(const DisplayObject& o, const Affine& parent, float parentAlpha) {
+    if (!o.isVisible()) return;
+    float alpha = parentAlpha * o.alpha();
+    if (alpha <= 0) return;  // still takes taps, but shows nothing
+    Affine m = parent * Affine::of(o);
+    if (o.mask())
+      drawMasked(o, m, alpha);
+    else
+      drawContent(o, m, alpha);
+  }
+
+  void drawContent(const DisplayObject& o, const Affine& m, float alpha) {
+    switch (o.kind()) {
+      case Kind::Group:
+      case Kind::Slider: {
+        const auto& g = static_cast<const Group&>(o);
+        if (g.cacheAsBitmap() && drawCached(g, m, alpha)) return;
+        drawChildren(g, m, alpha);
+        return;
+      }
+      case Kind::ScrollView: {
+        const auto& sv = static_cast<const ScrollView&>(o);
+        auto old = pushClip(outward(m.box(sv.localBounds())));
+        drawChildren(sv, m, alpha);
+        popClip(old);
+        return;
+      }
+      case Kind::Image: drawImage(static_cast<const Image&>(o), m, alpha); return;
+      case Kind::Rect:
+      case Kind::RoundedRect:
+      case Kind::Circle: drawShape(static_cast<const Shape&>(o), m, alpha); return;
+      case Kind::Polyline: {
+        const auto& line = static_cast<const Polyline&>(o);
+        if (recording_) recording_->push_back({line.serial(), m, alpha, line.points().size()});
+        drawLine(line, m, alpha, 0);
+        return;
+      }
+      case Kind::Text: drawText(static_cast<const Text&>(o), m, alpha); return;
+    }
+  }
+
+  void drawChildren(const Group& g, const Affine& m, float alpha) {
+    for (std::size_t i = 0; i < g.numChildren(); ++i) drawObject(g.child(i), m, alpha);
+  }
+
+  // Draws a texture over a local box. Axis-aligned and rotated boxes go through the fast copy;
+  // only skewed ones (a rotated parent of a non-uniformly scaled child) need triangles.
+  void drawQuad(SDL_Texture* tex, const Bounds& box, const Affine& m, float alpha, const Color& tint,
+                SDL_BlendMode blend, bool premultiply = false) {
+    if (!tex) return;
+    batch_.flush(r_);
+    float k = premultiply ? alpha : 1.0f;
+    SDL_SetTextureBlendMode(tex, blend);
+    SDL_SetTextureColorMod(tex, byte(tint.r * k), byte(tint.g * k), byte(tint.b * k));
+    SDL_SetTextureAlphaMod(tex, byte(alpha * tint.a));
+    const float eps = 1e-5f * (std::fabs(m.a) + std::fabs(m.d) + std::fabs(m.b) + std::fabs(m.c));
+    if (std::fabs(m.b) <= eps && std::fabs(m.c) <= eps) {
+      Point p0 = m.apply({box.xMin, box.yMin}), p1 = m.apply({box.xMax, box.yMax});
+      SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+      int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
+      if (flip)
+        SDL_RenderCopyExF(r_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      else
+        SDL_RenderCopyF(r_, tex, nullptr, &dst);
+      return;
+    }
+    float sx = std::hypot(m.a, m.b);
+    if (sx > 0 && std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * sx * sx) {
+      float sy = m.determinant() / sx;
+      Point c = m.apply({(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2});
+      float w = box.width() * sx, h = box.height() * std::fabs(sy);
+      SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+      double angle = std::atan2(m.b, m.a) * 180.0 / 3.14159265358979323846;
+      SDL_RenderCopyExF(r_, tex, nullptr, &dst, angle, nullptr, sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+      return;
+    }
+    SDL_Color col{byte(tint.r * k), byte(tint.g * k), byte(tint.b * k), byte(alpha * tint.a)};
+    Point p[4] = {m.apply({box.xMin, box.yMin}), m.apply({box.xMax, box.yMin}), m.apply({box.xMax, box.yMax}),
+                  m.apply({box.xMin, box.yMax})};
+    SDL_Vertex v[4] = {{{p[0].x, p[0].y}, col, {0, 0}}, {{p[1].x, p[1].y}, col, {1, 0}},
+                       {{p[2].x, p[2].y}, col, {1, 1}}, {{p[3].x, p[3].y}, col, {0, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
+  }
+
+  void drawImage(const Image& img, const Affine& m, float alpha) {
+    SDL_Texture* tex = img.pixels() ? textures_->pixels(img.pixels()) : textures_->image(img.path(), vp_.highRes()).texture;
+    drawQuad(tex, img.localBounds(), m, alpha, {1, 1, 1, 1}, SDL_BLENDMODE_BLEND);
+  }
+
+  void drawShape(const Shape& s, const Affine& m, float alpha) {
+    Bounds box = s.localBounds();
+    float pxPerUnit = m.meanScale();
+    float sw = s.strokeWidth();
+    auto outline = [&](float grow) -> std::vector<Point> {
+      Bounds b{box.xMin - grow, box.yMin - grow, box.xMax + grow, box.yMax + grow};
+      if (s.kind() == Kind::Circle) {
+        float r = static_cast<const Circle&>(s).radius() + grow;
+        return circleOutline({(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2}, std::max(r, 0.0f),
+                             arcSegments(std::fabs(r) * pxPerUnit, 1));
+      }
+      if (s.kind() == Kind::RoundedRect) {
+        float r = std::max(static_cast<const RoundedRect&>(s).radius() + grow, 0.0f);
+        return roundedBoxOutline(b, r, std::max(2, arcSegments(r * pxPerUnit, 0.25f)));
+      }
+      return roundedBoxOutline(b, 0, 0);
+    };
+    Point centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
+    if (s.fill().a * alpha > 0) {
+      Mesh mesh;
+      mesh.fan(outline(0), centre);
+      batch_.add(mesh, m, {byte(s.fill().r), byte(s.fill().g), byte(s.fill().b), byte(s.fill().a * alpha)});
+    }
+    if (sw > 0 && s.strokeColor().a * alpha > 0) {
+      Mesh mesh;
+      mesh.ring(outline(sw / 2), outline(-sw / 2));
+      const Color& c = s.strokeColor();
+      batch_.add(mesh, m, {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)});
+    }
+  }
+
+  // Segments from point `from` on, with round joins where the line is thick enough to show them.
+  void drawLine(const Polyline& line, const Affine& m, float alpha, std::size_t from) {
+    const auto& pts = line.points();
+    const Color& c = line.color();
+    if (pts.empty() || c.a * alpha <= 0) return;
+    float w = line.width();
+    float radiusPx = w / 2 * m.meanScale();
+    Mesh mesh;
+    std::size_t first = from > 0 ? from - 1 : 0;
+    for (std::size_t i = first; i + 1 < pts.size(); ++i) mesh.segment(pts[i], pts[i + 1], w);
+    if (radiusPx >= 1) {
+      int segs = arcSegments(radiusPx, 1);
+      for (std::size_t i = from; i < pts.size(); ++i) mesh.fan(circleOutline(pts[i], w / 2, segs), pts[i]);
+    }
+    batch_.add(mesh, m, {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)});
+  }
+
+  void drawText(const Text& t, const Affine& m, float alpha) {
+    if (t.text().empty()) return;
+    // Rendered at the screen's density; the object's own scale stretches the texture.
+    int px = std::max(1, static_cast<int>(std::lround(t.size() * vp_.scale)));
+    TextTexture& e = texts_[t.serial()];
+    if (!e.texture || e.text != t.text() || e.font != t.font() || e.pixelSize != px) {
+      if (e.texture) SDL_DestroyTexture(e.texture);
+      e = {t.text(), t.font(), px, nullptr};
+      if (TTF_Font* f = fonts_.open(t.font(), px)) {
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text().c_str(), {255, 255, 255, 255})) {
+          e.texture = SDL_CreateTextureFromSurface(r_, s);
+          if (e.texture) SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+          SDL_FreeSurface(s);
+        }
+      }
+    }
+    drawQuad(e.texture, t.localBounds(), m, alpha, t.color(), SDL_BLENDMODE_BLEND);
+  }
+
+  // The mask's box in the object's local units, and its texture.
+  Bounds maskBox(const Mask& mask, const ImageTexture& tex, const DisplayObject& o) {
+    Point size = maskSize(mask);
+    if (size.x <= 0 || size.y <= 0) size = {tex.width1x, tex.height1x};
+    if (size.x <= 0 || size.y <= 0) return o.localBounds();  // unreadable mask: the object's own box
+    float hw = std::fabs(size.x * mask.xScale) / 2, hh = std::fabs(size.y * mask.yScale) / 2;
+    return {mask.x - hw, mask.y - hh, mask.x + hw, mask.y + hh};
+  }
+
+  // The object is drawn into a layer, its colour and alpha multiplied by the mask's alpha there,
+  // and the layer laid over the target. The software renderer has no such blending: it clips
+  // to the mask's box instead.
+  void drawMasked(const DisplayObject& o, const Affine& m, float alpha) {
+    const Mask& mask = *o.mask();
+    const ImageTexture& mt = textures_->image(mask.path, vp_.highRes());
+    Bounds mbox = maskBox(mask, mt, o);
+    SDL_Rect area = intersect(outward(m.box(mbox)), currentClip());
+    if (area.w <= 0 || area.h <= 0) return;
+    Scratch* layer = customBlend_ && !mt.placeholder ? acquireScratch(targets_.back().w, targets_.back().h) : nullptr;
+    if (!layer) {
+      auto old = pushClip(area);
+      drawContent(o, m, alpha);
+      popClip(old);
+      return;
+    }
+    pushTarget(layer->texture, layer->w, layer->h, area);
+    clearTransparent();
+    drawContent(o, m, alpha);
+    bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+    if (axisAligned) {
+      drawQuad(mt.texture, mbox, m, 1, {1, 1, 1, 1}, maskBlend_);
+    } else {
+      // A turned mask leaves corners of its box uncovered: they must hide too, so the mask is
+      // first laid on transparency, then multiplied in over the whole area.
+      Scratch* maskLayer = acquireScratch(layer->w, layer->h);
+      if (maskLayer) {
+        pushTarget(maskLayer->texture, maskLayer->w, maskLayer->h, area);
+        clearTransparent();
+        drawQuad(mt.texture, mbox, m, 1, {1, 1, 1, 1}, SDL_BLENDMODE_NONE);
+        popTarget();
+        SDL_SetTextureBlendMode(maskLayer->texture, maskBlend_);
+        SDL_SetTextureColorMod(maskLayer->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(maskLayer->texture, 255);
+        SDL_RenderCopy(r_, maskLayer->texture, &area, &area);
+        maskLayer->inUse = false;
+      }
+    }
+    popTarget();
+    SDL_SetTextureBlendMode(layer->texture, premultiplied_);
+    SDL_SetTextureColorMod(layer->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(layer->texture, 255);
+    SDL_RenderCopy(r_, layer->texture, &area, &area);
+    layer->inUse = false;
+  }
+
+  // A cached group: its children live in a texture in the group's own units, so moving the group
+  // costs one copy, and only children (and line points) added since the last frame are drawn.
+  // False when the group is too large to cache; it is then drawn as usual.
+  bool drawCached(const Group& g, const Affine& m, float alpha) {
+    GroupCache& c = caches_[g.serial()];
+    bool rebuild = !c.texture || c.version != g.structureVersion() || !c.built.sameLinearPart(m) ||
+                   c.drawnChildren > g.numChildren();
+    for (std::size_t i = c.drawnChildren; !rebuild && i < g.numChildren(); ++i)
+      rebuild = !inside(Affine::of(g.child(i)).box(g.child(i).localBounds()), c.area);
+    for (const CachedLine& l : c.lines) {
+      if (rebuild) break;
+      const auto* line = static_cast<const Polyline*>(liveObject(l.serial));
+      if (!line) continue;
+      Affine back = c.toCache.inverse() * l.toCache;
+      for (std::size_t i = l.drawn; !rebuild && i < line->points().size(); ++i) {
+        Point p = back.apply(line->points()[i]);
+        float h = line->width() / 2 * back.meanScale();
+        rebuild = !inside({p.x - h, p.y - h, p.x + h, p.y + h}, c.area);
+      }
+    }
+    if (rebuild && !buildCache(g, m, c)) {
+      if (c.texture) SDL_DestroyTexture(c.texture);
+      caches_.erase(g.serial());
+      return false;
+    }
+    if (!rebuild) {
+      bool pending = c.drawnChildren < g.numChildren();
+      for (const CachedLine& l : c.lines) {
+        const auto* line = static_cast<const Polyline*>(liveObject(l.serial));
+        pending = pending || (line && l.drawn < line->points().size());
+      }
+      if (pending) {
+        pushTarget(c.texture, c.w, c.h);
+        for (CachedLine& l : c.lines) {
+          const auto* line = static_cast<const Polyline*>(liveObject(l.serial));
+          if (!line || l.drawn >= line->points().size()) continue;
+          drawLine(*line, l.toCache, l.alpha, l.drawn);
+          l.drawn = line->points().size();
+        }
+        recording_ = &c.lines;
+        for (std::size_t i = c.drawnChildren; i < g.numChildren(); ++i) drawObject(g.child(i), c.toCache, 1);
+        recording_ = nullptr;
+        c.drawnChildren = g.numChildren();
+        popTarget();
+      }
+    }
+    drawQuad(c.texture, c.area, m, alpha, {1, 1, 1, 1}, customBlend_ ? premultiplied_ : SDL_BLENDMODE_BLEND,
+             customBlend_);
+    return true;
+  }
+
+  bool buildCache(const Group& g, const Affine& m, GroupCache& c) {
+    float k = m.meanScale();
+    if (k <= 0) return false;
+    // What the group holds now, and what of its units the screen shows, where later paint will land.
+    SDL_Rect screen = targetRect();
+    Bounds visible = m.inverse().box({0, 0, static_cast<float>(screen.w), static_cast<float>(screen.h)});
+    Bounds area = g.numChildren() ? unite(g.localBounds(), visible) : visible;
+    if (area.width() * k > static_cast<float>(maxTexture_) || area.height() * k > static_cast<float>(maxTexture_))
+      area = visible;
+    int w = static_cast<int>(std::ceil(area.width() * k)), h = static_cast<int>(std::ceil(area.height() * k));
+    if (w <= 0 || h <= 0 || w > maxTexture_ || h > maxTexture_) return false;
+    if (!c.texture || c.w != w || c.h != h) {
+      if (c.texture) SDL_DestroyTexture(c.texture);
+      c.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      if (!c.texture) return false;
+      SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+      c.w = w;
+      c.h = h;
+    }
+    c.area = area;
+    c.built = m;
+    c.toCache = Affine{k, 0, 0, k, -area.xMin * k, -area.yMin * k};
+    c.version = g.structureVersion();
+    c.lines.clear();
+    pushTarget(c.texture, w, h);
+    clearTransparent();
+    recording_ = &c.lines;
+    drawChildren(g, c.toCache, 1);
+    recording_ = nullptr;
+    popTarget();
+    c.drawnChildren = g.numChildren();
+    return true;
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* r_;
+  bool headless_;
+  std::string driver_;
+  Viewport vp_;
+  int maxTexture_ = 4096;
+  SDL_Texture* frame_ = nullptr;
+  bool customBlend_ = false;
+  SDL_BlendMode maskBlend_{}, premultiplied_{};
+  std::unique_ptr<TextureCache> textures_;
+  Fonts fonts_;
+  ShapeBatch batch_;
+  std::vector<Target> targets_;
+  std::deque<Scratch> scratch_;  // layers nest: growing it must not move the ones in use
+  std::unordered_map<unsigned long, TextTexture> texts_;
+  std::unordered_map<unsigned long, GroupCache> caches_;
+  std::vector<CachedLine>* recording_ = nullptr;
+};
+
+// SDL_RENDER_DRIVER, when set, wins; otherwise GL first, then GLES2, then software.
+std::vector<int> driverOrder() {
+  std::vector<int> order;
+  std::vector<std::string> wanted;
+  if (const char* env = std::getenv("SDL_RENDER_DRIVER"); env && *env) wanted.push_back(env);
+  for (const char* n : {"opengl", "opengles2", "software"}) wanted.push_back(n);
+  for (const std::string& name : wanted)
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+      SDL_RendererInfo info{};
+      if (SDL_GetRenderDriverInfo(i, &info) == 0 && name == info.name &&
+          std::find(order.begin(), order.end(), i) == order.end())
+        order.push_back(i);
+    }
+  return order;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Picking a driver by index turns SDL's batching off unless asked for; every state change here
+  // goes through SDL's own calls, so batching is safe.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  IMG_Init(IMG_INIT_PNG);
+  Uint32 flags = options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen && !options.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int w = std::max(1, options.viewport.pixelWidth), h = std::max(1, options.viewport.pixelHeight);
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window) {
+    std::fprintf(stderr, "pebblelite: cannot open a window: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  for (int index : driverOrder()) {
+    SDL_RendererInfo info{};
+    SDL_GetRenderDriverInfo(index, &info);
+    std::string name = info.name;
+    Uint32 rflags = SDL_RENDERER_TARGETTEXTURE;
+    rflags |= name == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (!options.headless) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, index, rflags)) {
+      RendererOptions o = options;
+      int ow = w, oh = h;
+      if (!options.headless) SDL_GetRendererOutputSize(r, &ow, &oh);
+      o.viewport.pixelWidth = ow;
+      o.viewport.pixelHeight = oh;
+      return std::make_unique<SdlRenderer>(window, r, o, name);
+    }
+    std::fprintf(stderr, "pebblelite: renderer %s unavailable: %s\n", name.c_str(), SDL_GetError());
+  }
+  SDL_DestroyWindow(window);
+  return nullptr;
+}
+
+}  // namespace plat

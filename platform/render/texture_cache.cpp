@@ -1,0 +1,148 @@
+#include "platform/render/texture_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+bool isFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::size_t textureBytes(SDL_Texture* t) {
+  int w = 0, h = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+  return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+}
+
+}  // namespace
+
+std::string highResName(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + "@2x";
+  return path.substr(0, dot) + "@2x" + path.substr(dot);
+}
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentDir, std::size_t budgetBytes)
+    : renderer_(renderer), budget_(budgetBytes) {
+  folders_.content = std::move(contentDir);
+}
+
+TextureCache::~TextureCache() {
+  for (auto& [path, e] : files_)
+    if (!e.tex.placeholder) SDL_DestroyTexture(e.tex.texture);
+  for (auto& [key, e] : pixels_) SDL_DestroyTexture(e.texture);
+  if (placeholder_) SDL_DestroyTexture(placeholder_);
+}
+
+std::string TextureCache::chooseFile(const std::string& path, bool highRes) {
+  auto key = std::make_pair(path, highRes);
+  auto it = chosen_.find(key);
+  if (it != chosen_.end()) return it->second;
+  std::string file = folders_.resolve(path);
+  if (highRes && isFile(folders_.resolve(highResName(path)))) file = folders_.resolve(highResName(path));
+  chosen_[key] = file;
+  return file;
+}
+
+SDL_Texture* TextureCache::placeholder() {
+  if (placeholder_) return placeholder_;
+  // A magenta and grey checker nobody mistakes for art.
+  std::vector<Uint32> px(8 * 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) px[static_cast<std::size_t>(y * 8 + x)] = ((x / 2 + y / 2) % 2) ? 0xFF00FFFF : 0x808080FF;
+  placeholder_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+  if (placeholder_) {
+    SDL_UpdateTexture(placeholder_, nullptr, px.data(), 8 * 4);
+    SDL_SetTextureBlendMode(placeholder_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(placeholder_, SDL_ScaleModeNearest);
+  }
+  return placeholder_;
+}
+
+const ImageTexture& TextureCache::image(const std::string& path, bool highRes) {
+  std::string file = chooseFile(path, highRes);
+  auto it = files_.find(file);
+  if (it != files_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.tex;
+  }
+  FileEntry e;
+  e.lastUsed = frame_;
+  SDL_Surface* s = IMG_Load(file.c_str());
+  SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+  if (t) {
+    float div = file != folders_.resolve(path) ? 2.0f : 1.0f;
+    e.tex = {t, static_cast<float>(s->w) / div, static_cast<float>(s->h) / div, false};
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    e.bytes = textureBytes(t);
+    bytes_ += e.bytes;
+  } else {
+    if (reported_.insert(path).second)
+      std::fprintf(stderr, "pebblelite: missing image %s (%s)\n", path.c_str(), SDL_GetError());
+    e.tex = {placeholder(), 0, 0, true};
+  }
+  if (s) SDL_FreeSurface(s);
+  return files_.emplace(file, e).first->second.tex;
+}
+
+SDL_Texture* TextureCache::pixels(const std::shared_ptr<const PixelImage>& img) {
+  if (!img || img->width <= 0 || img->height <= 0 ||
+      img->rgba.size() < static_cast<std::size_t>(img->width) * static_cast<std::size_t>(img->height))
+    return placeholder();
+  auto it = pixels_.find(img.get());
+  // The same address may belong to a newer image once the old one is gone.
+  if (it != pixels_.end() && it->second.source.lock() == img) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  if (it != pixels_.end()) {
+    bytes_ -= it->second.bytes;
+    SDL_DestroyTexture(it->second.texture);
+    pixels_.erase(it);
+  }
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, img->width, img->height);
+  if (!t) return placeholder();
+  SDL_UpdateTexture(t, nullptr, img->rgba.data(), img->width * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  PixelEntry e{img, t, textureBytes(t), frame_};
+  bytes_ += e.bytes;
+  pixels_.emplace(img.get(), e);
+  return t;
+}
+
+void TextureCache::endFrame() {
+  for (auto it = pixels_.begin(); it != pixels_.end();) {
+    if (it->second.source.expired()) {
+      bytes_ -= it->second.bytes;
+      SDL_DestroyTexture(it->second.texture);
+      it = pixels_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  while (bytes_ > budget_) {
+    auto oldest = files_.end();
+    for (auto it = files_.begin(); it != files_.end(); ++it)
+      if (!it->second.tex.placeholder && it->second.lastUsed < frame_ &&
+          (oldest == files_.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    if (oldest == files_.end()) break;
+    bytes_ -= oldest->second.bytes;
+    SDL_DestroyTexture(oldest->second.tex.texture);
+    files_.erase(oldest);
+  }
+  ++frame_;
+}
+
+}  // namespace plat

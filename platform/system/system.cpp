@@ -1,0 +1,81 @@
+#include "platform/system/system.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+
+namespace plat {
+
+namespace {
+
+std::string homeFolder() {
+  if (const char* h = std::getenv("HOME"); h && *h) return h;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return "/tmp";
+}
+
+std::string envOr(const char* name, const std::string& fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::string(v) : fallback;
+}
+
+// XDG_PICTURES_DIR="$HOME/Pictures" in the user-dirs file, with $HOME expanded.
+std::string xdgPicturesFolder(const std::string& home) {
+  std::ifstream in(envOr("XDG_CONFIG_HOME", home + "/.config") + "/user-dirs.dirs");
+  std::string line;
+  const std::string key = "XDG_PICTURES_DIR=";
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) != 0) continue;
+    std::string value = line.substr(key.size());
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+    if (!value.empty() && value.front() == '/') return value;
+  }
+  return home + "/Pictures";
+}
+
+}  // namespace
+
+std::string Folders::resolve(const std::string& path) const {
+  if (!path.empty() && path.front() == '/') return path;
+  const std::string prefix = "content/";
+  std::string rest = path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
+  return content + "/" + rest;
+}
+
+Folders defaultFolders(const std::string& contentDir) {
+  std::string home = homeFolder();
+  Folders f;
+  f.content = contentDir;
+  f.documents = envOr("XDG_DATA_HOME", home + "/.local/share") + "/pebblelite";
+  f.temp = envOr("TMPDIR", "/tmp") + "/pebblelite-" + std::to_string(getuid());
+  f.pictures = xdgPicturesFolder(home) + "/pebblelite";
+  return f;
+}
+
+bool ensureFolder(const std::string& path) {
+  if (path.empty()) return false;
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  std::size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !ensureFolder(path.substr(0, slash))) return false;
+  return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+bool ensurePrivateFolder(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !ensureFolder(path.substr(0, slash))) return false;
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  // In a shared folder such as /tmp someone else may have made the name first (or a link to elsewhere).
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return false;
+  return S_ISDIR(st.st_mode) && st.st_uid == getuid();
+}
+
+bool deleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+}  // namespace plat
