@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
 #include "app/shell/launch.h"
 #include "app/shell/options.h"
 #include "app/shell/startup.h"
@@ -14,18 +12,6 @@
 #include "app/videos/video_address.h"
 #include "platform/runtime/runtime.h"
 #include "platform/system/system.h"
-
-namespace {
-
-// The display's size, asked only for a real fullscreen window.
-void askDisplaySize(app::Desktop& desktop) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-  SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) desktop.display = {mode.w, mode.h};
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -44,9 +30,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  app::Desktop desktop = app::queryDesktop();
-  if (options.fullscreen && !options.headless && !options.window && !options.screen) askDisplaySize(desktop);
-  app::Launch launch = app::launchConfig(options, desktop);
+  const bool askDisplay = options.fullscreen && !options.headless && !options.window && !options.screen;
+  app::Launch launch = app::launchConfig(options, app::queryDesktop(askDisplay));
   if (!launch.error.empty()) {
     std::fprintf(stderr, "pebblelite: %s\n", launch.error.c_str());
     return 2;
@@ -56,9 +41,12 @@ int main(int argc, char** argv) {
       app::setVideoServer(app::chooseVideoBase(options.videoServer, std::getenv(app::kVideoServerEnv)));
   if (!server.base) std::fprintf(stderr, "pebblelite: %s; videos will not play\n", server.error.c_str());
 
-  for (const std::string* folder : {&launch.config.folders.documents, &launch.config.folders.temp,
-                                    &launch.config.folders.pictures})
+  const plat::Folders& folders = launch.config.folders;
+  // Missing folders are reported, not fatal: the app still runs, it just cannot keep what it writes there.
+  for (const std::string* folder : {&folders.documents, &folders.pictures})
     if (!plat::ensureFolder(*folder)) std::fprintf(stderr, "pebblelite: cannot create the folder %s\n", folder->c_str());
+  if (!plat::ensurePrivateFolder(folders.temp))
+    std::fprintf(stderr, "pebblelite: cannot create the private folder %s\n", folders.temp.c_str());
 
   plat::Runtime runtime(std::move(launch.config));
   app::startApp(runtime);

@@ -1,20 +1,14 @@
 #include "app/shell/launch.h"
 
-#include <sys/utsname.h>
-
 #include <fstream>
 #include <sstream>
 
 #include "platform/automation/event_script.h"
+#include "platform/system/device.h"
 
 namespace app {
 
 namespace {
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && (s.back() == '\n' || s.back() == ' ' || s.back() == '\r')) s.pop_back();
-  return s;
-}
 
 std::optional<std::string> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -26,17 +20,11 @@ std::optional<std::string> readFile(const std::string& path) {
 
 }  // namespace
 
-Desktop queryDesktop() {
-  Desktop d;
-  if (std::optional<std::string> product = readFile("/sys/devices/virtual/dmi/id/product_name")) {
-    std::string name = trimmed(*product);
-    if (!name.empty()) d.model = name;
-  }
-  utsname u{};
-  if (uname(&u) == 0) {
-    d.platformName = u.sysname;
-    d.platformVersion = u.release;
-  }
+Desktop queryDesktop(bool askDisplay) {
+  const plat::DeviceInfo info = plat::detectDesktopDevice(0, 0);
+  Desktop d{info.model, info.platformName, info.platformVersion};
+  if (askDisplay)
+    if (std::optional<std::pair<int, int>> size = plat::desktopDisplaySize()) d.display = {size->first, size->second};
   return d;
 }
 

@@ -12,14 +12,15 @@ namespace app {
 
 // What the desktop reports about itself.
 struct Desktop {
-  std::string model = "Desktop", platformName = "Linux", platformVersion;
+  std::string model, platformName, platformVersion;
   PixelSize display{1920, 1080};  // only used for --fullscreen
 };
 
 inline constexpr PixelSize kDefaultWindow{1024, 640};
 
-// The product name and the system's name and release (no window system needed).
-Desktop queryDesktop();
+// The product name and the system's name and release; the display's size only when asked
+// (it needs the window system).
+Desktop queryDesktop(bool askDisplay);
 
 struct Launch {
   plat::RuntimeConfig config;

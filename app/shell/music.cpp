@@ -29,6 +29,8 @@ plat::SoundId loadTune() {
   return tune;
 }
 
+plat::SoundId loadedTune() { return tune; }
+
 void startTune() {
   if (tune != 0) audio().play(kMusicChannel, tune, -1);
   audio().setVolume(kMusicChannel, static_cast<float>(Appdb.volume()));

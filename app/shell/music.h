@@ -15,6 +15,8 @@ inline constexpr const char* kTunePath = "content/audio/main.mp3";
 
 // Start-up: loads the tune whole (0 when it cannot be loaded; the app then runs without it).
 plat::SoundId loadTune();
+// The tune loaded at start (0 when none).
+plat::SoundId loadedTune();
 // Start event: plays the loaded tune looping without end, at Appdb.volume.
 void startTune();
 // Mute toggle tap: 1 -> 0, 0 -> 1 (Appdb.volume, the sound-on image, channel volume); any other value: nothing.

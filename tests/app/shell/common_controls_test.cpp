@@ -1,0 +1,140 @@
+#include "app/shell/common_controls.h"
+
+#include <gtest/gtest.h>
+
+#include "app/menu/menu_scene.h"
+#include "app/shell/globals.h"
+#include "app/shell/music.h"
+#include "tests/app/shell/app_harness.h"
+
+namespace app {
+namespace {
+
+using testing::AppHarness;
+using testing::EmulatedDevice;
+using testing::TempFolder;
+
+std::string recordWithVolume(const std::string& v) {
+  return R"({"Appdb":{"volume":)" + v + R"(,"bookMark":1,"colorlevel":1,"puzzlelevel":1}})";
+}
+
+const MuteToggle& toggleOf(AppHarness& app) {
+  return dynamic_cast<menu::MenuScene&>(*app.rt->scenes().current()).ui().AudioIcon;
+}
+
+// One tap on the toggle: 1 -> 0, 0 -> 1, anything else stays as it is.
+TEST(MuteToggleTest, OneTapFromEachState) {
+  struct Case {
+    const char* saved;
+    double after;
+  };
+  const Case cases[] = {{"1", 0}, {"0", 1}, {"0.5", 0.5}, {"0.999", 0.999}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("volume ") + c.saved);
+    TempFolder docs("toggle");
+    docs.write(kSettingsFile, recordWithVolume(c.saved));
+    AppHarness app(docs.str());
+    app.start();
+    const MuteToggle& t = toggleOf(app);
+    app.tap(*t.group);
+    EXPECT_DOUBLE_EQ(Appdb.volume(), c.after);
+    EXPECT_FLOAT_EQ(t.audio_on->alpha(), static_cast<float>(c.after));
+    EXPECT_FLOAT_EQ(t.audio_off->alpha(), 1);
+    EXPECT_FLOAT_EQ(app.audio().volume(kMusicChannel), static_cast<float>(c.after));
+    EXPECT_TRUE(app.audio().isPlaying(kMusicChannel));
+    EXPECT_FALSE(app.audio().isPaused(kMusicChannel));
+  }
+}
+
+TEST(MuteToggleTest, TwoTapsLeaveTheTunePlayingOnUnheard) {
+  TempFolder docs("toggle");
+  AppHarness app(docs.str());
+  app.start();
+  const MuteToggle& t = toggleOf(app);
+  app.step(1000);
+  app.tap(*t.group);
+  const double mutedAt = app.audio().positionMs(kMusicChannel);
+  EXPECT_EQ(app.audio().volume(kMusicChannel), 0);
+  app.step(1500);
+  app.tap(*t.group);
+  EXPECT_EQ(Appdb.volume(), 1);
+  EXPECT_EQ(app.audio().volume(kMusicChannel), 1);
+  EXPECT_GT(app.audio().positionMs(kMusicChannel), mutedAt + 1000) << "heard again from a later point";
+}
+
+// The toggle's whole scaled group takes the tap, in either state, even where audio_on is transparent.
+TEST(MuteToggleTest, TheWholeGroupIsOneTarget) {
+  TempFolder docs("toggle");
+  AppHarness app(docs.str());
+  app.start();
+  const MuteToggle& t = toggleOf(app);
+  const plat::Bounds b = t.group->contentBounds();
+  EXPECT_NEAR(b.width(), 30.4f, 1e-3);
+  EXPECT_NEAR(b.height(), 30.4f, 1e-3);
+  app.tapAt(b.xMin + 1, b.yMin + 1);
+  EXPECT_EQ(Appdb.volume(), 0);
+  app.tapAt(b.xMax - 1, b.yMax - 1);
+  EXPECT_EQ(Appdb.volume(), 1);
+}
+
+TEST(MusicTableTest, VideosSilenceThenRestoreTheTune) {
+  TempFolder docs("music");
+  docs.write(kSettingsFile, recordWithVolume("0"));
+  AppHarness app(docs.str());
+  app.start();
+  MuteToggle t = makeAudioIcon(*app.rt->stage().add<plat::Group>(), 100, 100);
+  EXPECT_EQ(t.audio_on->alpha(), 0);  // built showing the current state
+  muteToggle(t);                      // heard
+  silenceForVideo();
+  EXPECT_EQ(app.audio().volume(kMusicChannel), 0);
+  EXPECT_EQ(Appdb.volume(), 1);
+  EXPECT_EQ(t.audio_on->alpha(), 1);
+  muteToggle(t);  // muted by the child while the video plays
+  restoreAfterVideo(t);
+  EXPECT_EQ(Appdb.volume(), 1);
+  EXPECT_EQ(t.audio_on->alpha(), 1);
+  EXPECT_EQ(app.audio().volume(kMusicChannel), 1);
+
+  pauseMusic();
+  EXPECT_TRUE(app.audio().isPaused(kMusicChannel));
+  resumeMusic();
+  EXPECT_FALSE(app.audio().isPaused(kMusicChannel));
+  EXPECT_TRUE(app.audio().isPlaying(kMusicChannel));
+}
+
+TEST(ControlPlacementTest, StandardPlacesOnNarrowAndWideAreas) {
+  struct Case {
+    EmulatedDevice device;
+    float w, h;
+  };
+  const Case cases[] = {{{"iPhone1,1", 480, 320}, 480, 320}, {{"Desktop", 1140, 640}, 570, 320},
+                        {{"iPad8,1", 1024, 768}, 480, 360}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device.model);
+    TempFolder docs("place");
+    AppHarness app(docs.str(), c.device);
+    const auto near = [](plat::Point p, float x, float y) {
+      EXPECT_NEAR(p.x, x, 1e-3);
+      EXPECT_NEAR(p.y, y, 1e-3);
+    };
+    near(homeButtonPlace(), 0.95f * c.w, 0.1f * c.h);
+    near(bookHomeButtonPlace(), c.w - 18.75f, 22.5f);
+    near(audioIconPlace(), 0.95f * c.w, 0.1f * c.h + 45.6f);
+    near(menuAudioIconPlace(), c.w - 28.5f, 28.5f);
+    near(logoPlace(), 0.07f * c.w, 0.08f * c.h);
+    near(logoInside({10, 20, 310, 220}), 310 - 36.4f, 20 + 22.1f);
+
+    plat::Group& g = *app.rt->stage().add<plat::Group>();
+    const plat::Bounds home = makeHomeButton(g, 100, 100)->contentBounds();
+    EXPECT_NEAR(home.width(), 32.25f, 1e-3);
+    EXPECT_NEAR(home.height(), 38.7f, 1e-3);
+    plat::Image* logo = makeLogo(g, 50, 50, "logo");
+    EXPECT_EQ(logo->name(), "logo");
+    EXPECT_EQ(logo->path(), "content/image/menu/logo.png");
+    EXPECT_NEAR(logo->contentBounds().width(), 52, 1e-3);
+    g.removeSelf();
+  }
+}
+
+}  // namespace
+}  // namespace app

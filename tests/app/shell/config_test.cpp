@@ -1,0 +1,72 @@
+#include "app/shell/config.h"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+struct DeviceCase {
+  const char* model;
+  int pxW, pxH;
+  DeviceClass device;
+  float width, height;
+  plat::Scaling scaling;
+  float scale;
+  float offsetX, offsetY;  // window pixel of content (0, 0): strips or cut-off
+  bool highRes;
+};
+
+// Pixels in: device class, content area, scaling, content scale and the "@2x" choice out.
+TEST(DeviceClassTest, PixelsToContentArea) {
+  const DeviceCase cases[] = {
+      // iPad 1024x768: letterbox with no strips, scale above 2.
+      {"iPad8,1", 1024, 768, DeviceClass::IPad, 480, 360, plat::Scaling::Letterbox, 1024.f / 480, 0, 0, true},
+      // Held in portrait terms the same device decides the same way.
+      {"iPad8,1", 768, 1024, DeviceClass::IPad, 480, 360, plat::Scaling::Letterbox, 1024.f / 480, 0, 0, true},
+      // iPhone 960x640: the long side is not more than 960.
+      {"iPhone4,1", 960, 640, DeviceClass::IPhone, 480, 320, plat::Scaling::Letterbox, 2, 0, 0, true},
+      {"iPhone6,1", 1136, 640, DeviceClass::TallIPhone, 568, 320, plat::Scaling::Letterbox, 2, 0, 0, true},
+      // iPod models are taken in by the "iP" test.
+      {"iPod7,1", 1136, 640, DeviceClass::TallIPhone, 568, 320, plat::Scaling::Letterbox, 2, 0, 0, true},
+      // A 1920x1080 phone: ratio above 1.72, letterboxed with thin strips above and below.
+      {"Pixel 5", 1920, 1080, DeviceClass::TallOther, 570, 320, plat::Scaling::Letterbox, 1920.f / 570, 0,
+       (1080 - 320 * 1920.f / 570) / 2, true},
+      // A 1280x800 tablet: ratio 1.6, fill covers it exactly.
+      {"Nexus 10", 1280, 800, DeviceClass::Other, 512, 320, plat::Scaling::Fill, 2.5f, 0, 0, true},
+      // 800x480: fill by 1.5625 cuts 6.4 units (10 px) off the top and the bottom.
+      {"Galaxy", 800, 480, DeviceClass::Other, 512, 320, plat::Scaling::Fill, 1.5625f, 0, -10, true},
+      // An iPhone of 480x320 pixels: scale 1, the plain images.
+      {"iPhone1,1", 480, 320, DeviceClass::IPhone, 480, 320, plat::Scaling::Letterbox, 1, 0, 0, false},
+      // A ratio of exactly 1.72 is not above it.
+      {"Desktop", 1720, 1000, DeviceClass::Other, 512, 320, plat::Scaling::Fill, 1720.f / 512, 0,
+       (1000 - 320 * 1720.f / 512) / 2, true},
+      // Model names are matched case included: "ipad" is no iPad.
+      {"ipad", 1024, 768, DeviceClass::Other, 512, 320, plat::Scaling::Fill, 2.4f, (1024 - 512 * 2.4f) / 2, 0, true},
+      // Content scale just under 1.5 keeps the plain files.
+      {"Desktop", 760, 475, DeviceClass::Other, 512, 320, plat::Scaling::Fill, 1.484375f, 0,
+       (475 - 320 * 1.484375f) / 2, false},
+  };
+  for (const DeviceCase& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.pxW) + "x" + std::to_string(c.pxH));
+    const ContentChoice choice = chooseContentArea(c.model, c.pxW, c.pxH);
+    EXPECT_EQ(choice.device, c.device) << deviceClassName(choice.device);
+    EXPECT_EQ(choice.width, c.width);
+    EXPECT_EQ(choice.height, c.height);
+    EXPECT_EQ(choice.scaling, c.scaling);
+    const plat::Viewport v = viewportFor(choice, c.pxW > c.pxH ? c.pxW : c.pxH, c.pxW > c.pxH ? c.pxH : c.pxW);
+    EXPECT_NEAR(v.scale, c.scale, 1e-4);
+    EXPECT_NEAR(v.offsetX, c.offsetX, 1e-3);
+    EXPECT_NEAR(v.offsetY, c.offsetY, 1e-3);
+    EXPECT_EQ(v.highRes(), c.highRes);
+  }
+}
+
+TEST(DeviceClassTest, FillCutOffOn800x480IsSixPointFourUnits) {
+  const plat::Viewport v = viewportFor(chooseContentArea("Galaxy", 800, 480), 800, 480);
+  EXPECT_NEAR(v.toContent(0, 0).y, 6.4f, 1e-4);
+  EXPECT_NEAR(v.toContent(0, 480).y, 320 - 6.4f, 1e-4);
+  EXPECT_NEAR(v.toContent(800, 0).x, 512, 1e-4);
+}
+
+}  // namespace
+}  // namespace app

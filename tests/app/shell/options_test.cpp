@@ -1,0 +1,127 @@
+#include "app/shell/options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/shell/launch.h"
+
+namespace app {
+namespace {
+
+ParsedOptions parse(std::vector<std::string> args) { return parseOptions(args, "/content"); }
+
+TEST(OptionsTest, EveryOptionIsRead) {
+  const ParsedOptions p = parse({"--content", "/c", "--documents=/d", "--temp", "/t", "--pictures", "/p",
+                                 "--video-server", "http://h/", "--model", "iPad8,1", "--platform", "iPhone OS",
+                                 "--platform-version", "12.1", "--screen", "1024x768", "--window=640x480",
+                                 "--fullscreen", "--headless", "--events", "e.txt", "--help", "--version"});
+  ASSERT_EQ(p.error, "");
+  const Options& o = p.options;
+  EXPECT_EQ(o.content, "/c");
+  EXPECT_EQ(o.documents, "/d");
+  EXPECT_EQ(o.temp, "/t");
+  EXPECT_EQ(o.pictures, "/p");
+  EXPECT_EQ(o.videoServer, "http://h/");
+  EXPECT_EQ(o.model, "iPad8,1");
+  EXPECT_EQ(o.platformName, "iPhone OS");
+  EXPECT_EQ(o.platformVersion, "12.1");
+  ASSERT_TRUE(o.screen && o.window);
+  EXPECT_EQ(o.screen->width, 1024);
+  EXPECT_EQ(o.screen->height, 768);
+  EXPECT_EQ(o.window->width, 640);
+  EXPECT_EQ(o.window->height, 480);
+  EXPECT_TRUE(o.fullscreen && o.headless && o.help && o.version);
+  EXPECT_EQ(o.events, "e.txt");
+  EXPECT_EQ(parse({}).options.content, "/content");
+}
+
+TEST(OptionsTest, BadCommandLinesAreRefusedWithTheReason) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"stray"}, "unknown option 'stray'"},
+      {{"--model"}, "--model wants a value"},
+      {{"--screen", "1024"}, "--screen wants WxH"},
+      {{"--screen", "0x768"}, "--screen wants WxH"},
+      {{"--window", "10x-5"}, "--window wants WxH"},
+      {{"--window", "640x480x2"}, "--window wants WxH"},
+      {{"--screen", "99999x768"}, "--screen wants WxH"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--documents="}, "--documents wants a value"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(args.front());
+    EXPECT_NE(parse(args).error.find(message), std::string::npos) << parse(args).error;
+  }
+}
+
+Desktop desktop() { return Desktop{"ThinkPad", "Linux", "6.1", {1920, 1080}}; }
+
+TEST(LaunchTest, DesktopWindowIsTheScreenUnlessEmulated) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* model;
+    int screenW, screenH, windowW, windowH;
+    float contentW;
+  };
+  const Case cases[] = {
+      // The desktop's screen is its window: 1024x640 by default, ratio 1.6.
+      {{}, "ThinkPad", 1024, 640, 1024, 640, 512},
+      {{"--window", "1140x640"}, "ThinkPad", 1140, 640, 1140, 640, 570},
+      // --screen emulates a device and sizes the window the same...
+      {{"--model", "iPhone6,1", "--screen", "1136x640"}, "iPhone6,1", 1136, 640, 1136, 640, 568},
+      // ...unless --window gives the window its own size.
+      {{"--model", "iPad8,1", "--screen", "2048x1536", "--window", "1024x768"}, "iPad8,1", 2048, 1536, 1024, 768,
+       480},
+      {{"--fullscreen"}, "ThinkPad", 1920, 1080, 1920, 1080, 570},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "defaults" : c.args.front() + " " + c.args.back());
+    const Launch l = launchConfig(parse(c.args).options, desktop());
+    ASSERT_EQ(l.error, "");
+    EXPECT_EQ(l.config.device.model, c.model);
+    EXPECT_EQ(l.config.device.screenWidth, c.screenW);
+    EXPECT_EQ(l.config.device.screenHeight, c.screenH);
+    EXPECT_EQ(l.config.viewport.pixelWidth, c.windowW);
+    EXPECT_EQ(l.config.viewport.pixelHeight, c.windowH);
+    EXPECT_EQ(l.config.viewport.contentWidth, c.contentW);
+  }
+}
+
+TEST(LaunchTest, FoldersAndPlatformFromTheCommandLine) {
+  const Launch l = launchConfig(parse({"--content", "/c", "--documents", "/d", "--platform", "Android",
+                                       "--platform-version", "9", "--headless"})
+                                    .options,
+                                desktop());
+  EXPECT_EQ(l.config.folders.content, "/c");
+  EXPECT_EQ(l.config.folders.documents, "/d");
+  EXPECT_FALSE(l.config.folders.temp.empty());
+  EXPECT_EQ(l.config.device.platformName, "Android");
+  EXPECT_EQ(l.config.device.platformVersion, "9");
+  EXPECT_TRUE(l.config.headless);
+}
+
+TEST(LaunchTest, EventsFileIsParsedAndAMalformedLineIsNamed) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pebble-shell-launch";
+  std::filesystem::create_directories(dir);
+  const std::string good = (dir / "good.txt").string(), bad = (dir / "bad.txt").string();
+  std::ofstream(good) << "# start\nat 100 tap 10 20\nat 50 key back\nat 200 exit\n";
+  std::ofstream(bad) << "at 100 tap 10 20\nat 200 tapp 1 2\n";
+
+  const Launch ok = launchConfig(parse({"--events", good}).options, desktop());
+  ASSERT_EQ(ok.error, "");
+  ASSERT_EQ(ok.config.script.size(), 3u);
+  EXPECT_EQ(ok.config.script.front().type, plat::ScriptCommand::Type::Key);  // sorted by time
+  EXPECT_EQ(ok.config.script.back().type, plat::ScriptCommand::Type::Exit);
+
+  const Launch broken = launchConfig(parse({"--events", bad}).options, desktop());
+  EXPECT_NE(broken.error.find(":2:"), std::string::npos) << broken.error;
+  const Launch missing = launchConfig(parse({"--events", (dir / "none.txt").string()}).options, desktop());
+  EXPECT_NE(missing.error.find("none.txt"), std::string::npos) << missing.error;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace app

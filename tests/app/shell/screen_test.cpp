@@ -1,0 +1,189 @@
+#include "app/shell/screen.h"
+
+#include <gtest/gtest.h>
+
+#include "app/shell/globals.h"
+#include "app/shell/music.h"
+#include "app/shell/scene_registry.h"
+#include "tests/app/shell/app_harness.h"
+
+namespace app {
+namespace {
+
+using testing::AppHarness;
+using testing::TempFolder;
+
+// A screen that starts one of everything the base tracks.
+class ProbeScreen : public Screen {
+ public:
+  explicit ProbeScreen(std::string name) : Screen(std::move(name)) {}
+  bool tryGo(const std::string& scene) { return goTo(scene, plat::Effect::SlideLeft); }
+  int taps = 0, touches = 0, anywhere = 0, creates = 0;
+  bool timerFired = false, tweenDone = false;
+  plat::Image* button = nullptr;
+  plat::Image* home = nullptr;
+  MuteToggle toggle;
+  plat::TimerId timer = 0;
+  plat::TweenId move = 0;
+  plat::SoundId sound = 0;
+
+ private:
+  void onCreate(plat::Group& view) override {
+    ++creates;
+    button = view.add<plat::Image>("content/image/menu/book_icon.png", 40, 40);
+    button->setPosition(100, 100);
+    home = makeHomeButton(view, homeButtonPlace().x, homeButtonPlace().y);
+    toggle = makeAudioIcon(view, audioIconPlace().x, audioIconPlace().y);
+    useCommonControls(home, &toggle);
+    listenTaps({button});
+    listenTouch(*button, [this](const plat::TouchEvent&) {
+      ++touches;
+      return true;
+    });
+    listenTouchesAnywhere([this](const plat::TouchEvent&) {
+      ++anywhere;
+      return true;
+    });
+    sound = loadSound(kTunePath);
+  }
+  void onEnter() override {
+    timer = after(1000, [this] { timerFired = true; });
+    plat::TweenSpec spec;
+    spec.to = {{plat::Prop::X, 300}};
+    spec.durationS = 2;
+    spec.onComplete = [this](const plat::TweenInfo&) { tweenDone = true; };
+    move = tween(*button, spec);
+    play(3, sound, -1);
+  }
+  void onDestroy() override {
+    button = home = nullptr;
+    toggle = {};
+  }
+  void tapped(plat::DisplayObject& target) override {
+    if (&target == button) ++taps;
+  }
+};
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_ = std::make_unique<AppHarness>(docs_.str());
+    for (const char* name : {"test.probe", "content.page.training"})
+      app_->rt->scenes().registerScene(name, [this, name] {
+        auto p = std::make_unique<ProbeScreen>(name);
+        probe_ = p.get();
+        return p;
+      });
+    app_->start();
+  }
+  void visit(const char* name) {
+    ASSERT_TRUE(app_->rt->scenes().gotoScene(name, plat::Effect::SlideLeft));
+    app_->settle();
+  }
+  TempFolder docs_{"screen"};
+  std::unique_ptr<AppHarness> app_;
+  ProbeScreen* probe_ = nullptr;
+};
+
+TEST_F(ScreenTest, ControlsAnswerOnlyBetweenEnterAndExit) {
+  ASSERT_TRUE(app_->rt->scenes().gotoScene("test.probe", plat::Effect::SlideLeft));
+  app_->step(50);
+  ASSERT_TRUE(app_->rt->scenes().inTransition());
+  EXPECT_FALSE(probe_->entered());
+  // Straight to the handler, past the input blocking of the transition: still nothing.
+  plat::TapEvent e;
+  EXPECT_TRUE(probe_->button->dispatchTap(e));
+  EXPECT_TRUE(probe_->home->dispatchTap(e));
+  EXPECT_EQ(probe_->taps, 0);
+  EXPECT_EQ(app_->scene(), "test.probe");
+  EXPECT_FALSE(app_->rt->timers().pending(probe_->timer)) << "timers start on enter";
+
+  app_->settle();
+  EXPECT_TRUE(probe_->entered());
+  app_->tap(*probe_->button);
+  EXPECT_EQ(probe_->taps, 1);
+  app_->rt->input().touch(plat::Phase::Began, 1, 100, 100);
+  app_->rt->input().touch(plat::Phase::Ended, 1, 100, 100);
+  EXPECT_EQ(probe_->touches, 2);
+  app_->rt->input().touch(plat::Phase::Began, 1, 5, 300);  // nothing of the probe there
+  EXPECT_EQ(probe_->anywhere, 1);
+  app_->tap(*probe_->toggle.group);
+  EXPECT_EQ(Appdb.volume(), 0);
+}
+
+TEST_F(ScreenTest, ExitCancelsReleasesAndRemovesEverything) {
+  visit("test.probe");
+  ProbeScreen& p = *probe_;
+  EXPECT_TRUE(app_->audio().isPlaying(3));
+  app_->tap(*p.home);  // home: begins the move back to the menu
+  EXPECT_EQ(app_->scene(), "content.page.menu");
+  EXPECT_FALSE(p.entered());
+  EXPECT_FALSE(app_->rt->timers().pending(p.timer));
+  EXPECT_FALSE(app_->rt->animator().running(p.move));
+  EXPECT_FALSE(app_->audio().isPlaying(3));
+  EXPECT_TRUE(app_->audio().isPlaying(kMusicChannel)) << "the tune is not the screen's";
+  ASSERT_NE(p.button, nullptr) << "objects live until the exit transition ends";
+  EXPECT_FALSE(p.button->hasTapHandler());
+  EXPECT_FALSE(p.button->hasTouchHandler());
+  EXPECT_FALSE(p.home->hasTapHandler());
+  EXPECT_FALSE(p.toggle.group->hasTapHandler());
+
+  app_->settle();
+  app_->step(3000);
+  EXPECT_FALSE(p.timerFired);
+  EXPECT_FALSE(p.tweenDone);
+  EXPECT_EQ(p.button, nullptr) << "destroyed after the exit transition";
+  app_->rt->input().touch(plat::Phase::Began, 1, 5, 300);
+  EXPECT_EQ(p.anywhere, 0);
+}
+
+TEST_F(ScreenTest, HomeSlidesRightAndEveryVisitStartsFromNothing) {
+  visit("test.probe");
+  app_->tap(*probe_->home);
+  app_->step(1000.0 / 60);
+  ASSERT_TRUE(app_->rt->scenes().inTransition());
+  EXPECT_LT(app_->rt->scenes().currentView()->x(), 0) << "the menu comes in from the left";
+  app_->settle();
+
+  visit("test.probe");
+  EXPECT_EQ(probe_->creates, 2);
+  EXPECT_NE(probe_->button, nullptr);
+  EXPECT_EQ(probe_->button->x(), 100) << "a fresh layout, not the one the tween moved";
+  app_->step(1100);
+  EXPECT_TRUE(probe_->timerFired);
+}
+
+TEST_F(ScreenTest, KeysConsumedOnlyWhereTheTableSaysSo) {
+  visit("content.page.training");
+  app_->rt->input().key({"back", true});
+  app_->rt->input().key({"back", false});
+  app_->step(50);
+  EXPECT_FALSE(app_->rt->ended());
+  EXPECT_EQ(app_->scene(), "content.page.training");
+
+  app_->tap(*probe_->home);
+  app_->settle();
+  visit("test.probe");
+  app_->rt->input().key({"back", true});
+  app_->step(50);
+  EXPECT_TRUE(app_->rt->ended()) << "platform default: the back key ends the app";
+}
+
+TEST_F(ScreenTest, ASceneNotBuiltIsLoggedAndTheScreenStays) {
+  visit("test.probe");
+  ::testing::internal::CaptureStderr();
+  const bool went = probe_->tryGo("content.page.nowhere");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(went);
+  EXPECT_NE(err.find("content.page.nowhere"), std::string::npos) << err;
+  EXPECT_EQ(app_->scene(), "test.probe");
+  EXPECT_TRUE(probe_->entered());
+}
+
+TEST(SceneRegistryTest, TheMenuRegistersItself) {
+  const std::vector<std::string> names = registeredSceneNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "content.page.menu"), names.end());
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,145 @@
+#include "app/shell/settings.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("pebble-shell-settings-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string folder() const { return dir_.string(); }
+  void writeFile(const std::string& text) const { std::ofstream(dir_ / kSettingsFile, std::ios::binary) << text; }
+  std::string readFile() const {
+    std::ifstream in(dir_ / kSettingsFile, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  fs::path dir_;
+};
+
+constexpr const char* kDefaults = R"({"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1})";
+
+// File in, record out (nullptr: the file holds no usable record and the defaults stay), and the
+// file the next save writes.
+TEST_F(SettingsFileTest, FileInRecordAndWrittenFileOut) {
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* record;  // compact JSON of the record taken, or nullptr
+  };
+  const Case cases[] = {
+      {"saved values", R"({"Appdb":{"volume":0,"bookMark":5,"colorlevel":3,"puzzlelevel":2}})",
+       R"({"volume":0,"bookMark":5,"colorlevel":3,"puzzlelevel":2})"},
+      {"any order and white space", "{ \"Appdb\" : {\n \"puzzlelevel\":5, \"colorlevel\":7,\n\"bookMark\":14,\"volume\":1 } }",
+       R"({"puzzlelevel":5,"colorlevel":7,"bookMark":14,"volume":1})"},
+      {"bookMark missing is filled in last", R"({"Appdb":{"volume":1,"colorlevel":2,"puzzlelevel":1}})",
+       R"({"volume":1,"colorlevel":2,"puzzlelevel":1,"bookMark":1})"},
+      {"unknown members kept in place", R"({"Appdb":{"volume":0,"stars":[1,{"a":"b"}],"bookMark":3,"colorlevel":1,"puzzlelevel":1}})",
+       R"({"volume":0,"stars":[1,{"a":"b"}],"bookMark":3,"colorlevel":1,"puzzlelevel":1})"},
+      {"a volume between 0 and 1 is kept", R"({"Appdb":{"volume":0.5,"bookMark":2,"colorlevel":1,"puzzlelevel":1}})",
+       R"({"volume":0.5,"bookMark":2,"colorlevel":1,"puzzlelevel":1})"},
+      {"stray values take the default alone",
+       R"({"Appdb":{"volume":7,"bookMark":15,"colorlevel":0,"puzzlelevel":2.5,"x":1}})",
+       R"({"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1,"x":1})"},
+      {"values of the wrong type", R"({"Appdb":{"volume":"0","bookMark":true,"colorlevel":null,"puzzlelevel":[3]}})",
+       kDefaults},
+      {"negative and huge numbers", R"({"Appdb":{"volume":-1,"bookMark":1e300,"colorlevel":-3,"puzzlelevel":5}})",
+       R"({"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":5})"},
+      {"only other members", R"({"Appdb":{"name":"Ana"}})",
+       R"({"name":"Ana","volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1})"},
+      {"member names match case included", R"({"Appdb":{"Volume":0,"bookmark":4}})",
+       R"({"Volume":0,"bookmark":4,"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1})"},
+      {"empty object", "{}", nullptr},
+      {"bare number", "42", nullptr},
+      {"Appdb not an object", R"({"Appdb":[1,2]})", nullptr},
+      {"appdb in the wrong case", R"({"appdb":{"volume":0}})", nullptr},
+      {"not JSON", "{\"Appdb\":{\"volume\":0,", nullptr},
+      {"empty file", "", nullptr},
+      {"nested thousands deep", "{\"Appdb\":" + std::string(100000, '[') + std::string(100000, ']') + "}", nullptr},
+      {"larger than any record", "{\"Appdb\":{\"volume\":0,\"pad\":\"" + std::string(2 << 20, 'x') + "\"}}", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(c.file);
+    const std::optional<AppRecord> rec = readSettings(folder());
+    if (!c.record) {
+      EXPECT_FALSE(rec.has_value());
+      continue;
+    }
+    ASSERT_TRUE(rec.has_value());
+    EXPECT_EQ(rec->json().dump(), c.record);
+    ASSERT_TRUE(writeSettings(folder(), *rec));
+    EXPECT_EQ(readFile(), std::string(R"({"Appdb":)") + c.record + "}");
+  }
+}
+
+TEST_F(SettingsFileTest, MissingOrUnreadableFileGivesNothing) {
+  EXPECT_FALSE(readSettings(folder()).has_value());
+  fs::create_directory(dir_ / kSettingsFile);  // a folder where the file should be
+  EXPECT_FALSE(readSettings(folder()).has_value());
+}
+
+TEST_F(SettingsFileTest, FirstLaunchWritesTheExactDefaultForm) {
+  ASSERT_TRUE(writeSettings(folder(), AppRecord()));
+  EXPECT_EQ(readFile(), R"({"Appdb":{"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1}})");
+}
+
+TEST_F(SettingsFileTest, ChangedValuesAreWrittenAsWholeNumbers) {
+  AppRecord rec;
+  rec.setVolume(0);
+  rec.setBookMark(9);
+  rec.setColorlevel(4);
+  rec.setPuzzlelevel(3);
+  ASSERT_TRUE(writeSettings(folder(), rec));
+  EXPECT_EQ(readFile(), R"({"Appdb":{"volume":0,"bookMark":9,"colorlevel":4,"puzzlelevel":3}})");
+  EXPECT_EQ(readSettings(folder())->bookMark(), 9);
+}
+
+TEST_F(SettingsFileTest, FailedWriteLeavesThePreviousFileWhole) {
+  const std::string before = R"({"Appdb":{"volume":0,"bookMark":7,"colorlevel":1,"puzzlelevel":1}})";
+  writeFile(before);
+  AppRecord rec;
+  rec.setBookMark(8);
+  // A file-size limit makes the write fail part-way, as a full disk would.
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 16;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool written = writeSettings(folder(), rec);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  sigaction(SIGXFSZ, &old, nullptr);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(readFile(), before);
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1) << "no temporary file left behind";
+}
+
+TEST_F(SettingsFileTest, WriteIntoAFolderThatIsNotThereFails) {
+  EXPECT_FALSE(writeSettings((dir_ / "missing" / "deeper").string(), AppRecord()));
+  writeFile("x");
+  EXPECT_FALSE(writeSettings((dir_ / kSettingsFile).string(), AppRecord()));  // a file, not a folder
+}
+
+}  // namespace
+}  // namespace app
