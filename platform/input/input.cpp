@@ -63,16 +63,10 @@ void Input::touch(Phase phase, int id, float x, float y) {
   e.xStart = it->second.xStart;
   e.yStart = it->second.yStart;
 
-  if (!blocked_) {
-    DisplayObject* target = focus(id);
-    if (!target) target = globalFocus_;
-    if (target)
-      deliverToFocus(*target, e);
-    else if (!deliverByHitTest(e)) {
-      auto listeners = touchListeners_;  // a listener may add or remove listeners
-      for (auto& [lid, f] : listeners)
-        if (f(e)) break;
-    }
+  if (!blocked_ && !deliver(it->second, e)) {
+    auto listeners = touchListeners_;  // a listener may add or remove listeners
+    for (auto& [lid, f] : listeners)
+      if (f(e)) break;
   }
   if (ending) {
     fingers_.erase(id);
@@ -80,43 +74,51 @@ void Input::touch(Phase phase, int id, float x, float y) {
   }
 }
 
-bool Input::deliverToFocus(DisplayObject& target, TouchEvent& e) {
-  // Containers around the focused object (and the object itself) still see the touch first,
-  // so a scroll view can turn a touch on its content into a drag.
-  std::vector<unsigned long> chain;
-  for (DisplayObject* o = &target; o; o = o->parent()) chain.push_back(o->serial());
-  unsigned long targetSerial = target.serial();
-  for (auto s = chain.rbegin(); s != chain.rend(); ++s) {
-    DisplayObject* o = liveObject(*s);
-    if (o && o->interceptTouch(e, *this)) return true;
-  }
-  DisplayObject* t = liveObject(targetSerial);
-  if (!t) return false;
-  e.target = t;
-  bool consumed = t->dispatchTouch(e);
-  if (consumed) {
-    auto f = fingers_.find(e.id);
-    if (f != fingers_.end()) f->second.owner = targetSerial;
-  }
-  return consumed;
-}
+// Containers see a touch before anything inside them: first those the finger went down in
+// (a scroll view follows its drag off its own box), then those around the focused object, or
+// those under the finger; then the focused object, or the objects under the finger top-down.
+bool Input::deliver(FingerState& finger, TouchEvent& e) {
+  std::vector<unsigned long> asked;
+  auto intercepts = [&](unsigned long serial) {
+    if (std::find(asked.begin(), asked.end(), serial) != asked.end()) return false;
+    asked.push_back(serial);
+    DisplayObject* o = liveObject(serial);
+    return o && o->interceptTouch(e, *this);
+  };
+  auto consumedBy = [&](unsigned long serial) {
+    DisplayObject* o = liveObject(serial);
+    if (!o) return false;
+    e.target = o;
+    if (!o->dispatchTouch(e)) return false;
+    // The finger's state may be gone if the handler lifted it through a nested call.
+    if (auto f = fingers_.find(e.id); f != fingers_.end()) f->second.owner = serial;
+    return true;
+  };
 
-bool Input::deliverByHitTest(TouchEvent& e) {
+  std::vector<unsigned long> watchers = e.phase == Phase::Began ? std::vector<unsigned long>{} : finger.watchers;
+  for (unsigned long w : watchers)
+    if (intercepts(w)) return true;
+
+  DisplayObject* target = focus(e.id);
+  if (!target) target = globalFocus_;
+  if (target) {
+    std::vector<unsigned long> chain;
+    for (DisplayObject* o = target; o; o = o->parent()) chain.push_back(o->serial());
+    unsigned long targetSerial = target->serial();
+    for (auto s = chain.rbegin(); s != chain.rend(); ++s)
+      if (intercepts(*s)) return true;
+    return consumedBy(targetSerial);
+  }
+
   std::vector<Candidate> order;
   collect(root(), {e.x, e.y}, true, order);
+  if (e.phase == Phase::Began) {
+    finger.watchers.clear();
+    for (const Candidate& c : order)
+      if (c.intercept) finger.watchers.push_back(c.serial);
+  }
   for (const Candidate& c : order) {
-    DisplayObject* o = liveObject(c.serial);
-    if (!o) continue;
-    if (c.intercept) {
-      if (o->interceptTouch(e, *this)) return true;
-      continue;
-    }
-    e.target = o;
-    if (o->dispatchTouch(e)) {
-      auto f = fingers_.find(e.id);
-      if (f != fingers_.end()) f->second.owner = c.serial;
-      return true;
-    }
+    if (c.intercept ? intercepts(c.serial) : consumedBy(c.serial)) return true;
   }
   return false;
 }

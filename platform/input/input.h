@@ -48,13 +48,16 @@ class Input : public DestroyListener {
   void objectDestroyed(const DisplayObject& obj) override;
 
  private:
-  struct FingerState { float xStart, yStart; unsigned long owner = 0; };
+  struct FingerState {
+    float xStart, yStart;
+    unsigned long owner = 0;              // the object that last consumed one of its events
+    std::vector<unsigned long> watchers;  // containers it went down in: they follow it anywhere
+  };
   // One object in hit order: a container's interception, or an object's own handler.
   struct Candidate { unsigned long serial; bool intercept; };
   Group& root() const { return modal_ ? *modal_ : stage_; }
   bool collect(DisplayObject& o, Point p, bool forTouch, std::vector<Candidate>& out) const;
-  bool deliverToFocus(DisplayObject& target, TouchEvent& e);
-  bool deliverByHitTest(TouchEvent& e);
+  bool deliver(FingerState& finger, TouchEvent& e);
   Group& stage_;
   Group* modal_ = nullptr;
   bool multitouch_ = false, blocked_ = false;
