@@ -37,20 +37,24 @@ bool ScrollView::hitTest(Point content) const { return DisplayObject::hitTest(co
 
 bool ScrollView::clipContains(Point content) const { return hitTest(content); }
 
+// The finger's place in the view's own units, so a scaled view still moves with the finger.
+float ScrollView::localX(const TouchEvent& e) const { return contentToLocal({e.x, e.y}).x; }
+
 bool ScrollView::interceptTouch(const TouchEvent& e, Input& input) {
   switch (e.phase) {
     case Phase::Began:
       swallowTap_ = false;
-      if (dragId_ >= 0) return false;  // another finger already holds the view
+      // Another finger still down holds the view (one whose end never came does not).
+      if (dragId_ >= 0 && dragId_ != e.id && input.fingerDown(dragId_)) return false;
       dragId_ = e.id;
       dragging_ = false;
-      grabX_ = e.x;
+      grabX_ = localX(e);
       grabScroll_ = scrollX();
       return false;  // the content may take the touch, until it becomes a drag
     case Phase::Moved:
       if (e.id != dragId_) return false;
       if (!dragging_) {
-        if (std::fabs(e.x - grabX_) <= kDragSlop) return false;
+        if (std::fabs(localX(e) - grabX_) <= kDragSlop) return false;
         dragging_ = true;
         // Whatever inside took the touch so far loses it; the view follows the finger from here.
         DisplayObject* owner = input.touchOwner(e.id);
@@ -64,7 +68,7 @@ bool ScrollView::interceptTouch(const TouchEvent& e, Input& input) {
         }
         input.setFocus(this, e.id);
       }
-      setScrollX(grabScroll_ + (e.x - grabX_));
+      setScrollX(grabScroll_ + (localX(e) - grabX_));
       return true;
     case Phase::Ended:
     case Phase::Cancelled: {

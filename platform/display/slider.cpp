@@ -50,7 +50,7 @@ void Slider::follow(float contentX, float contentY) {
 bool Slider::interceptTouch(const TouchEvent& e, Input& input) {
   switch (e.phase) {
     case Phase::Began:
-      if (fingerId_ >= 0) return true;
+      if (fingerId_ >= 0 && fingerId_ != e.id && input.fingerDown(fingerId_)) return true;
       fingerId_ = e.id;
       input.setFocus(this, e.id);
       follow(e.x, e.y);

@@ -43,6 +43,7 @@ class ScrollView : public Group {
   bool interceptTap(const TapEvent& e) override;
 
  private:
+  float localX(const TouchEvent& e) const;
   Group* content_;
   Rect* background_;
   float w_, h_;

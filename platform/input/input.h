@@ -27,6 +27,8 @@ class Input : public DestroyListener {
   DisplayObject* focus(int touchId = -1) const;
   // The object whose handler last consumed an event of this finger while it is down, or nullptr.
   DisplayObject* touchOwner(int touchId) const;
+  // Whether the finger is down (its began seen, its end not yet).
+  bool fingerDown(int touchId) const { return fingers_.count(touchId) != 0; }
   // Off: only the first finger down is delivered. Starts off.
   void setMultitouch(bool on) { multitouch_ = on; }
   bool multitouch() const { return multitouch_; }

@@ -74,6 +74,22 @@ TEST_F(ScrollViewTest, ScrollingStopsAtBothEnds) {
   EXPECT_FLOAT_EQ(view->scrollX(), 0);
 }
 
+TEST_F(ScrollViewTest, AScaledViewKeepsTheContentUnderTheFinger) {
+  view->setScale(2, 2);  // now 400 wide, from 40 to 440
+  drag({240, 140});
+  EXPECT_FLOAT_EQ(view->scrollX(), -50);  // 100 on the screen is 50 in the view's units
+}
+
+TEST_F(ScrollViewTest, AFingerWhoseEndWasLostDoesNotHoldTheView) {
+  input.setMultitouch(true);
+  input.touch(Phase::Began, 2, 240, 300);
+  input.setBlocked(true);  // a scene change swallowed the end of finger 2
+  input.touch(Phase::Ended, 2, 240, 300);
+  input.setBlocked(false);
+  drag({240, 200});
+  EXPECT_FLOAT_EQ(view->scrollX(), -40);
+}
+
 TEST_F(ScrollViewTest, ContentOutsideTheViewOrItsMaskTakesNoInput) {
   // Thumbnail 3 lies at screen x 362.5, beyond the view's right edge at 340.
   input.tap(362, 300);
