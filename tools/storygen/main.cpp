@@ -1,0 +1,145 @@
+// storygen: from the story source to the narrations, the word tables and the
+// page text cards. Refuses a story that breaks the page rules, naming the page.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/storygen/line_fit.h"
+#include "tools/storygen/mp3_writer.h"
+#include "tools/storygen/narration.h"
+#include "tools/storygen/output_file.h"
+#include "tools/storygen/page_rules.h"
+#include "tools/storygen/resample.h"
+#include "tools/storygen/story.h"
+#include "tools/storygen/table_source.h"
+#include "tools/storygen/text_image.h"
+
+namespace {
+
+using namespace storygen;
+
+// A clear, friendly reading voice: British English ("en"), female variant f2, a little higher
+// and livelier than the default.
+Voice storyVoice() { return Voice{"en+f2", 150, 58, 70}; }
+
+struct Options {
+  std::string story, font, content, generated;
+  bool checkOnly = false;
+};
+
+[[noreturn]] void usage() {
+  std::cerr << "usage: storygen --story FILE --font FILE.ttf [--check | --content DIR --generated DIR]\n";
+  std::exit(2);
+}
+
+Options parseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) usage();
+      return argv[++i];
+    };
+    if (a == "--story") o.story = value();
+    else if (a == "--font") o.font = value();
+    else if (a == "--content") o.content = value();
+    else if (a == "--generated") o.generated = value();
+    else if (a == "--check") o.checkOnly = true;
+    else usage();
+  }
+  if (o.story.empty() || o.font.empty() || (!o.checkOnly && (o.content.empty() || o.generated.empty()))) usage();
+  return o;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// One write per message, so the lines of pages made in parallel do not mix.
+void say(std::FILE* to, const std::string& line) {
+  const std::string text = "storygen: " + line + "\n";
+  std::fwrite(text.data(), 1, text.size(), to);
+  std::fflush(to);
+}
+
+bool report(const std::vector<std::string>& problems) {
+  for (const std::string& p : problems) say(stderr, p);
+  return problems.empty();
+}
+
+// Everything one page produces; runs in its own process.
+int generatePage(const StoryPage& page, const Options& o) {
+  const PageShape& shape = pageShape(page.number);
+  const Narration n = narratePage(page, storyVoice(), shape.lengthMs);
+  if (!report(checkTimings(page.number, n.records))) return 1;
+  const std::string number = std::to_string(page.number);
+  writeMp3(o.content + "/audio/page" + number + ".mp3", doubleRate(n.samples), 2 * kSpeechRate);
+  writeTextImage(page, o.font, shape.imageWidth, shape.imageHeight,
+                 o.content + "/image/record/page" + number + "_text.png");
+  writeOutputFile(o.generated + "/book/word_table_page" + number + ".cpp", pageTableSource(page.number, n.records));
+  char line[128];
+  std::snprintf(line, sizeof line, "page %d: %d wpm, narration %.1f ms (page needs %.0f)", page.number,
+                n.wordsPerMinute, n.records.back().out, shape.lengthMs);
+  say(stdout, line);
+  return 0;
+}
+
+// espeak-ng keeps its state in globals, so pages are made in parallel processes, not threads.
+bool generateAll(const Story& story, const Options& o) {
+  std::fflush(stdout);
+  std::vector<pid_t> children;
+  for (const StoryPage& page : story.pages) {
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("cannot start a process for page " + std::to_string(page.number));
+    if (pid == 0) {
+      int rc = 1;
+      try {
+        rc = generatePage(page, o);
+      } catch (const std::exception& e) {
+        say(stderr, "page " + std::to_string(page.number) + ": " + e.what());
+      }
+      std::fflush(nullptr);
+      _exit(rc);
+    }
+    children.push_back(pid);
+  }
+  bool ok = true;
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ok &= WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = parseOptions(argc, argv);
+  try {
+    const Story story = parseStory(readFile(o.story));
+    if (!report(checkStory(story))) return 1;
+    if (!report(checkLineFit(story, o.font))) return 1;
+    if (o.checkOnly) return 0;
+    if (!generateAll(story, o)) return 1;
+    // Written last: its presence means every page was made.
+    writeOutputFile(o.generated + "/book/word_tables.cpp", wordTableSource(kPages));
+  } catch (const std::exception& e) {
+    say(stderr, e.what());
+    return 1;
+  }
+  return 0;
+}
