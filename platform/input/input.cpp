@@ -11,27 +11,32 @@ Input::Input(Group& stage) : stage_(stage) { addDestroyListener(this); }
 Input::~Input() { removeDestroyListener(this); }
 
 // Appends the objects under p in the order they get the event (topmost first; a container's
-// interception before everything inside it, its own handler after); returns whether p hits o.
-bool Input::collect(DisplayObject& o, Point p, bool forTouch, std::vector<Candidate>& out) const {
+// interception before everything inside it, its own handler after). Returns whether p hits o,
+// which is only worked out where it matters (for o's handler or a group's above it), so a layer
+// of thousands of painted dots without handlers costs one visit each and no hit test.
+bool Input::collect(DisplayObject& o, Point p, bool forTouch, bool needHit, std::vector<Candidate>& out) const {
   if (!o.isVisible() || !o.isHitTestable()) return false;
+  bool handles = forTouch ? o.hasTouchHandler() : o.hasTapHandler();
   auto* g = dynamic_cast<Group*>(&o);
   if (!g) {
+    if (!handles && !needHit) return false;
     if (!o.hitTest(p)) return false;
-    if (forTouch ? o.hasTouchHandler() : o.hasTapHandler()) out.push_back({o.serial(), false});
+    if (handles) out.push_back({o.serial(), false});
     return true;
   }
   if (!g->clipContains(p)) return false;
-  if (g->hitByOwnBox()) out.push_back({g->serial(), true});
   bool hit = g->hitByOwnBox();
-  for (std::size_t i = g->numChildren(); i-- > 0;) hit = collect(g->child(i), p, forTouch, out) || hit;
-  if (hit && (forTouch ? g->hasTouchHandler() : g->hasTapHandler())) out.push_back({g->serial(), false});
+  if (hit) out.push_back({g->serial(), true});
+  for (std::size_t i = g->numChildren(); i-- > 0;)
+    hit = collect(g->child(i), p, forTouch, needHit || handles, out) || hit;
+  if (hit && handles) out.push_back({g->serial(), false});
   return hit;
 }
 
 void Input::tap(float x, float y) {
   if (blocked_) return;
   std::vector<Candidate> order;
-  collect(root(), {x, y}, false, order);
+  collect(root(), {x, y}, false, false, order);
   TapEvent e{x, y, nullptr};
   for (const Candidate& c : order) {
     // An earlier handler may have destroyed anything, the stage's content included.
@@ -111,7 +116,7 @@ bool Input::deliver(FingerState& finger, TouchEvent& e) {
   }
 
   std::vector<Candidate> order;
-  collect(root(), {e.x, e.y}, true, order);
+  collect(root(), {e.x, e.y}, true, false, order);
   if (e.phase == Phase::Began) {
     finger.watchers.clear();
     for (const Candidate& c : order)

@@ -58,7 +58,7 @@ class Input : public DestroyListener {
   // One object in hit order: a container's interception, or an object's own handler.
   struct Candidate { unsigned long serial; bool intercept; };
   Group& root() const { return modal_ ? *modal_ : stage_; }
-  bool collect(DisplayObject& o, Point p, bool forTouch, std::vector<Candidate>& out) const;
+  bool collect(DisplayObject& o, Point p, bool forTouch, bool needHit, std::vector<Candidate>& out) const;
   bool deliver(FingerState& finger, TouchEvent& e);
   Group& stage_;
   Group* modal_ = nullptr;

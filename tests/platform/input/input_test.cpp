@@ -59,6 +59,17 @@ TEST_F(InputTest, TapsGoTopDownUntilAHandlerConsumes) {
   EXPECT_EQ(log, (std::vector<std::string>{"inner", "group", "bottom"}));
 }
 
+TEST_F(InputTest, AGroupTakesTapsOnChildrenWithoutHandlersTransparentOnesIncluded) {
+  auto* playpause = stage.add<Group>();
+  playpause->setName("playpause");
+  box(*playpause, "Pause", 100, 100);
+  box(*playpause, "Play", 100, 100)->setAlpha(0);
+  tapLogs(*playpause, true);
+  input.tap(100, 100);
+  input.tap(300, 300);  // beside both children
+  EXPECT_EQ(log, std::vector<std::string>{"playpause"});
+}
+
 TEST_F(InputTest, TransparentObjectsTakeInputHiddenAndUntestableOnesDoNot) {
   auto* under = box(stage, "under", 100, 100);
   auto* over = box(stage, "over", 100, 100);
