@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/modal_host.h"
 #include "platform/media/pixel_image.h"
 
 namespace plat {
@@ -20,6 +21,19 @@ class Camera {
   virtual void pick(PictureCallback done) = 0;
 };
 
+// Where camera pictures come from while the picker shows its live preview.
+class FrameSource {
+ public:
+  virtual ~FrameSource() = default;
+  // The newest frame since the last call, or nullptr when none has arrived.
+  virtual std::shared_ptr<PixelImage> nextFrame() = 0;
+};
+
+// A camera over any frame source: openSource gives nullptr when there is no camera.
+// host gives where the picker shows; without one, the running app's stage.
+std::unique_ptr<Camera> makeCamera(std::function<std::unique_ptr<FrameSource>()> openSource,
+                                   std::function<ModalHost()> host = {});
+// The first Video4Linux2 capture device (/dev/video*) that opens.
 std::unique_ptr<Camera> makeV4l2Camera();
 std::unique_ptr<Camera> makeNoCamera();
 
@@ -34,6 +48,7 @@ class PhotoLibrary {
   std::vector<std::string> list() const;
   // Modal in-app gallery: thumbnails in a scrollable grid, a tap picks, cancel returns none.
   void pick(PictureCallback done);
+  void pick(const ModalHost& host, PictureCallback done);
 
  private:
   std::string folder_;

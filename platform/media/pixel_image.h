@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct PixelImage {
   std::uint32_t at(int x, int y) const { return rgba[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// The image as PNG file bytes; nothing for an empty or inconsistent image.
+std::optional<std::string> encodePng(const PixelImage& img);
 // Writes a PNG through a temporary file renamed into place; false on any failure.
 bool savePngAtomically(const PixelImage& img, const std::string& path);
 // Decodes defensively: nullptr for anything that does not decode; scales down sides over maxSide.

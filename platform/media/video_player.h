@@ -20,8 +20,10 @@ class VideoPlayer {
   virtual void pump() = 0;
 };
 
-// libmpv full screen over the app; networkTimeoutS replaces mpv's 60 s.
-std::unique_ptr<VideoPlayer> makeMpvPlayer(double networkTimeoutS);
+// libmpv full screen over the app, with mpv's own controls; networkTimeoutS replaces mpv's 60 s.
+// Headless plays with no window and no sound (tests). wake is called from mpv's threads when it
+// has events for pump(); by default it wakes the running app's loop. nullptr without libmpv.
+std::unique_ptr<VideoPlayer> makeMpvPlayer(double networkTimeoutS, bool headless = false, std::function<void()> wake = {});
 // Plays nothing: remembers the address and calls back on close() (the script's video-close).
 std::unique_ptr<VideoPlayer> makeStandInPlayer();
 

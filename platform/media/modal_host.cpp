@@ -1,0 +1,19 @@
+#include "platform/media/modal_host.h"
+
+#include "platform/runtime/runtime.h"
+
+namespace plat {
+
+ModalHost runtimeModalHost() {
+  Runtime& rt = Runtime::get();
+  ModalHost host;
+  host.stage = &rt.stage();
+  host.input = &rt.input();
+  host.timers = &rt.timers();
+  host.width = rt.config().viewport.contentWidth;
+  host.height = rt.config().viewport.contentHeight;
+  host.defer = [](std::function<void()> f) { Runtime::get().post(std::move(f)); };
+  return host;
+}
+
+}  // namespace plat

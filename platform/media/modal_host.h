@@ -1,0 +1,24 @@
+#pragma once
+// Where a modal picker shows itself: the stage it covers, the input it narrows, its timers,
+// and how it defers work to a later turn of the event loop.
+
+#include <functional>
+
+namespace plat {
+
+class Group;
+class Input;
+class Timers;
+
+struct ModalHost {
+  Group* stage = nullptr;
+  Input* input = nullptr;
+  Timers* timers = nullptr;
+  float width = 480, height = 320;  // the content area
+  std::function<void(std::function<void()>)> defer;
+};
+
+// The running app's stage, input, timers and post queue.
+ModalHost runtimeModalHost();
+
+}  // namespace plat

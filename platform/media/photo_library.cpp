@@ -1,0 +1,79 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/media/camera.h"
+#include "platform/media/gallery_picker.h"
+#include "platform/system/atomic_file.h"
+#include "platform/system/system.h"
+
+namespace plat {
+
+namespace {
+
+std::string timestampName(int n) {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return std::string("pebblelite-") + stamp + "-" + std::to_string(n) + ".png";
+}
+
+bool isPictureName(const std::filesystem::path& p) {
+  std::string name = p.filename().string();
+  if (name.empty() || name[0] == '.') return false;  // our own temporary files, and hidden ones
+  std::string ext = p.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".bmp";
+}
+
+}  // namespace
+
+PhotoLibrary::PhotoLibrary(std::string folder) : folder_(std::move(folder)) {}
+
+bool PhotoLibrary::save(const PixelImage& img) {
+  auto png = encodePng(img);
+  if (!png || !ensureFolder(folder_)) return false;
+  // The whole file is written under a hidden name first, then linked under a name nobody has:
+  // link() fails rather than replace, so an earlier picture is never overwritten.
+  std::string staged = folder_ + "/.pebblelite-" + std::to_string(::getpid()) + ".png.part";
+  if (!writeFileAtomically(staged, *png)) return false;
+  bool saved = false;
+  for (int n = 1; n <= 1000 && !saved; ++n) {
+    std::string target = folder_ + "/" + timestampName(n);
+    if (::link(staged.c_str(), target.c_str()) == 0) {
+      saved = true;
+    } else if (errno != EEXIST) {
+      break;
+    }
+  }
+  ::unlink(staged.c_str());
+  return saved;
+}
+
+std::vector<std::string> PhotoLibrary::list() const {
+  std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileError;
+    if (!it->is_regular_file(fileError) || !isPictureName(it->path())) continue;
+    auto when = it->last_write_time(fileError);
+    if (!fileError) found.emplace_back(when, it->path().string());
+  }
+  // Newest first; pictures saved within one clock tick fall back to their names, which count up.
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second > b.second; });
+  std::vector<std::string> paths;
+  for (auto& f : found) paths.push_back(std::move(f.second));
+  return paths;
+}
+
+void PhotoLibrary::pick(PictureCallback done) { pick(runtimeModalHost(), std::move(done)); }
+
+void PhotoLibrary::pick(const ModalHost& host, PictureCallback done) { showGallery(host, list(), std::move(done)); }
+
+}  // namespace plat

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "platform/media/camera.h"
+#include "platform/media/media_fixtures.h"
+
+namespace plat {
+namespace {
+
+using mediatest::TempDir;
+
+TEST(PhotoLibrary, SavesUnderNewNamesInAFolderItCreates) {
+  TempDir dir;
+  PhotoLibrary library(dir.file("Pictures/pebblelite"));
+  ASSERT_TRUE(library.save(mediatest::gradient(6, 4, 0x10)));
+  ASSERT_TRUE(library.save(mediatest::gradient(6, 4, 0x20)));
+  ASSERT_TRUE(library.save(mediatest::gradient(6, 4, 0x30)));
+  auto files = library.list();
+  ASSERT_EQ(files.size(), 3u);
+  std::set<std::string> names, blues;
+  const std::regex pattern(R"(pebblelite-\d{8}-\d{6}-\d+\.png)");
+  for (const auto& f : files) {
+    std::string name = std::filesystem::path(f).filename().string();
+    EXPECT_TRUE(std::regex_match(name, pattern)) << name;
+    names.insert(name);
+    auto img = loadImageDefensively(f);
+    ASSERT_NE(img, nullptr) << f;
+    blues.insert(std::to_string((img->at(0, 0) >> 8) & 0xFF));
+  }
+  EXPECT_EQ(names.size(), 3u);
+  EXPECT_EQ(blues, (std::set<std::string>{"16", "32", "48"}));  // no save overwrote another
+  // Nothing but the pictures is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(library.folder()), {}), 3);
+}
+
+TEST(PhotoLibrary, NeverOverwritesAPictureThatHoldsTheChosenName) {
+  TempDir dir;
+  PhotoLibrary library(dir.path.string());
+  ASSERT_TRUE(library.save(mediatest::gradient(2, 2)));
+  std::string taken = library.list().at(0);
+  // Fill the next numbers of this second with foreign files.
+  std::string stem = taken.substr(0, taken.rfind('-') + 1);
+  for (int n = 2; n <= 6; ++n) mediatest::writeBytes(stem + std::to_string(n) + ".png", "foreign " + std::to_string(n));
+  ASSERT_TRUE(library.save(mediatest::gradient(3, 3)));
+  for (int n = 2; n <= 6; ++n) EXPECT_EQ(mediatest::bytesOf(stem + std::to_string(n) + ".png"), "foreign " + std::to_string(n));
+  EXPECT_EQ(library.list().size(), 7u);
+}
+
+TEST(PhotoLibrary, AFolderThatCannotBeMadeSavesNothing) {
+  TempDir dir;
+  mediatest::writeBytes(dir.file("file"), "not a folder");
+  PhotoLibrary library(dir.file("file") + "/pictures");
+  EXPECT_FALSE(library.save(mediatest::gradient(2, 2)));
+  EXPECT_TRUE(library.list().empty());
+  PhotoLibrary fine(dir.file("ok"));
+  EXPECT_FALSE(fine.save(PixelImage{}));
+  EXPECT_TRUE(fine.list().empty());
+}
+
+TEST(PhotoLibrary, ListsImageFilesNewestFirst) {
+  TempDir dir;
+  using namespace std::chrono_literals;
+  auto now = std::filesystem::file_time_type::clock::now();
+  struct Entry {
+    const char* name;
+    std::chrono::seconds age;
+  };
+  const Entry entries[] = {{"old.jpg", 300s}, {"new.PNG", 10s}, {"middle.jpeg", 100s}, {"older.bmp", 400s},
+                           {"notes.txt", 1s}, {".hidden.png", 1s}, {"clip.gif", 1s}};
+  for (const auto& e : entries) {
+    mediatest::writeBytes(dir.file(e.name), "x");
+    std::filesystem::last_write_time(dir.file(e.name), now - e.age);
+  }
+  std::filesystem::create_directory(dir.file("folder.png"));
+  PhotoLibrary library(dir.path.string());
+  std::vector<std::string> expected = {dir.file("new.PNG"), dir.file("middle.jpeg"), dir.file("old.jpg"), dir.file("older.bmp")};
+  EXPECT_EQ(library.list(), expected);
+  EXPECT_TRUE(PhotoLibrary(dir.file("absent")).list().empty());
+}
+
+}  // namespace
+}  // namespace plat
