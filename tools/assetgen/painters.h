@@ -1,0 +1,86 @@
+#pragma once
+// Painters draw one manifest entry into a cairo context already scaled so that one unit
+// is one content unit of the entry's size (width x height).
+
+#include <cairo.h>
+
+#include <string>
+
+#include "tools/assetgen/manifest.h"
+
+namespace art {
+
+using Painter = void (*)(cairo_t* cr, const assets::ManifestEntry& e);
+
+// The painter of that name, or nullptr.
+Painter findPainter(const std::string& name);
+
+// Painters by family; each file registers its own in painters.cpp.
+void paintSpeaker(cairo_t*, const assets::ManifestEntry&);
+void paintHome(cairo_t*, const assets::ManifestEntry&);
+void paintLogo(cairo_t*, const assets::ManifestEntry&);
+void paintBarIcon(cairo_t*, const assets::ManifestEntry&);
+void paintRoundButton(cairo_t*, const assets::ManifestEntry&);
+void paintBack(cairo_t*, const assets::ManifestEntry&);
+void paintTrayArrow(cairo_t*, const assets::ManifestEntry&);
+void paintSaveButton(cairo_t*, const assets::ManifestEntry&);
+void paintCameraButton(cairo_t*, const assets::ManifestEntry&);
+void paintCameraPopup(cairo_t*, const assets::ManifestEntry&);
+void paintTrash(cairo_t*, const assets::ManifestEntry&);
+void paintTvIcon(cairo_t*, const assets::ManifestEntry&);
+void paintEaselIcon(cairo_t*, const assets::ManifestEntry&);
+void paintCameraIcon(cairo_t*, const assets::ManifestEntry&);
+void paintPuzzleIcon(cairo_t*, const assets::ManifestEntry&);
+void paintBookIcon(cairo_t*, const assets::ManifestEntry&);
+void paintKite(cairo_t*, const assets::ManifestEntry&);
+
+void paintHeading(cairo_t*, const assets::ManifestEntry&);
+void paintQuillmark(cairo_t*, const assets::ManifestEntry&);
+void paintTrainingBanner(cairo_t*, const assets::ManifestEntry&);
+void paintTitle(cairo_t*, const assets::ManifestEntry&);
+void paintMyVoice(cairo_t*, const assets::ManifestEntry&);
+void paintRecLabel(cairo_t*, const assets::ManifestEntry&);
+void paintSavedLabel(cairo_t*, const assets::ManifestEntry&);
+void paintBar(cairo_t*, const assets::ManifestEntry&);
+void paintTextPad(cairo_t*, const assets::ManifestEntry&);
+void paintRibbon(cairo_t*, const assets::ManifestEntry&);
+void paintRecordFrame(cairo_t*, const assets::ManifestEntry&);
+void paintBoard(cairo_t*, const assets::ManifestEntry&);
+void paintBrush(cairo_t*, const assets::ManifestEntry&);
+void paintBrushTip(cairo_t*, const assets::ManifestEntry&);
+void paintColourPad(cairo_t*, const assets::ManifestEntry&);
+void paintClearEraser(cairo_t*, const assets::ManifestEntry&);
+void paintSizeTrack(cairo_t*, const assets::ManifestEntry&);
+void paintPopupPad(cairo_t*, const assets::ManifestEntry&);
+void paintColouringFrame(cairo_t*, const assets::ManifestEntry&);
+void paintBoothFrame(cairo_t*, const assets::ManifestEntry&);
+void paintPad(cairo_t*, const assets::ManifestEntry&);
+void paintStripMask(cairo_t*, const assets::ManifestEntry&);
+void paintShelf(cairo_t*, const assets::ManifestEntry&);
+
+void paintMenuBackground(cairo_t*, const assets::ManifestEntry&);
+void paintGroup(cairo_t*, const assets::ManifestEntry&);
+void paintGirl(cairo_t*, const assets::ManifestEntry&);
+void paintAirship(cairo_t*, const assets::ManifestEntry&);
+void paintAirshipHandle(cairo_t*, const assets::ManifestEntry&);
+void paintPage(cairo_t*, const assets::ManifestEntry&);
+void paintPageVideo(cairo_t*, const assets::ManifestEntry&);
+void paintPageThumb(cairo_t*, const assets::ManifestEntry&);
+void paintTrainingBackground(cairo_t*, const assets::ManifestEntry&);
+void paintKitchenBackground(cairo_t*, const assets::ManifestEntry&);
+void paintTrainingVideo(cairo_t*, const assets::ManifestEntry&);
+void paintCookingVideo(cairo_t*, const assets::ManifestEntry&);
+
+void paintLineDrawing(cairo_t*, const assets::ManifestEntry&);
+void paintColouringPreview(cairo_t*, const assets::ManifestEntry&);
+void paintColouringMask(cairo_t*, const assets::ManifestEntry&);
+
+void paintPuzzlePicture(cairo_t*, const assets::ManifestEntry&);
+void paintPuzzlePreview(cairo_t*, const assets::ManifestEntry&);
+void paintPuzzleBoard(cairo_t*, const assets::ManifestEntry&);
+void paintPiece(cairo_t*, const assets::ManifestEntry&);
+void paintOutline(cairo_t*, const assets::ManifestEntry&);
+
+void paintSticker(cairo_t*, const assets::ManifestEntry&);
+
+}  // namespace art
