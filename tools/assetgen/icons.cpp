@@ -172,27 +172,20 @@ void paintSpeaker(cairo_t* cr, const ManifestEntry& e) {
 void paintHome(cairo_t* cr, const ManifestEntry&) {
   // drawn at 0.43, so lines are thick here
   const double L = 3.5;
-  cairo_move_to(cr, 37.5, 6);
-  cairo_line_to(cr, 71, 38);
-  cairo_line_to(cr, 63, 38);
-  cairo_line_to(cr, 63, 84);
-  cairo_line_to(cr, 12, 84);
-  cairo_line_to(cr, 12, 38);
-  cairo_line_to(cr, 4, 38);
-  cairo_close_path(cr);
-  cairo_save(cr);
-  cairo_translate(cr, 1.5, 3);
-  cairo_move_to(cr, 37.5, 6);
-  cairo_line_to(cr, 71, 38);
-  cairo_line_to(cr, 63, 38);
-  cairo_line_to(cr, 63, 84);
-  cairo_line_to(cr, 12, 84);
-  cairo_line_to(cr, 12, 38);
-  cairo_line_to(cr, 4, 38);
-  cairo_close_path(cr);
+  auto house = [cr](double dx, double dy) {
+    cairo_move_to(cr, 37.5 + dx, 6 + dy);
+    cairo_line_to(cr, 71 + dx, 38 + dy);
+    cairo_line_to(cr, 63 + dx, 38 + dy);
+    cairo_line_to(cr, 63 + dx, 84 + dy);
+    cairo_line_to(cr, 12 + dx, 84 + dy);
+    cairo_line_to(cr, 12 + dx, 38 + dy);
+    cairo_line_to(cr, 4 + dx, 38 + dy);
+    cairo_close_path(cr);
+  };
+  house(1.5, 3);
   flat(cr, pal::ink, 0.25);
-  cairo_restore(cr);
-  shade(cr, pal::coral, L);
+  house(0, 0);
+  shade(cr, pal::cream, L);
   cairo_move_to(cr, 4, 38);
   cairo_line_to(cr, 37.5, 6);
   cairo_line_to(cr, 71, 38);
@@ -202,8 +195,8 @@ void paintHome(cairo_t* cr, const ManifestEntry&) {
   cairo_close_path(cr);
   shade(cr, pal::red, L);
   roundRect(cr, 28, 52, 19, 32, 9);
-  shade(cr, pal::cream, L);
-  circle(cr, 42, 69, 2);
+  shade(cr, pal::coral, L);
+  circle(cr, 42, 69, 2.4);
   dark(cr);
   circle(cr, 37.5, 32, 6);
   shade(cr, pal::sun, 2.5);
@@ -295,19 +288,17 @@ void paintBack(cairo_t* cr, const ManifestEntry&) {
 }
 
 void paintTrayArrow(cairo_t* cr, const ManifestEntry&) {
-  cairo_move_to(cr, 3, 19.5);
-  cairo_line_to(cr, 21, 3);
-  cairo_curve_to(cr, 23.5, 1, 24, 5, 23.5, 6);
-  cairo_line_to(cr, 23.5, 33);
-  cairo_curve_to(cr, 24, 35, 23, 38, 21, 36);
-  cairo_close_path(cr);
-  cairo_save(cr);
-  cairo_translate(cr, 0.6, 1.4);
-  cairo_move_to(cr, 3, 19.5);
-  cairo_line_to(cr, 21, 3);
-  cairo_line_to(cr, 23.5, 33);
-  cairo_close_path(cr);
-  cairo_restore(cr);
+  auto arrow = [cr](double dx, double dy) {
+    cairo_move_to(cr, 3 + dx, 19.5 + dy);
+    cairo_line_to(cr, 21 + dx, 3 + dy);
+    cairo_curve_to(cr, 23.5 + dx, 1 + dy, 24 + dx, 5 + dy, 23.5 + dx, 6 + dy);
+    cairo_line_to(cr, 23.5 + dx, 33 + dy);
+    cairo_curve_to(cr, 24 + dx, 35 + dy, 23 + dx, 38 + dy, 21 + dx, 36 + dy);
+    cairo_close_path(cr);
+  };
+  arrow(0.6, 1.2);
+  flat(cr, pal::ink, 0.25);
+  arrow(0, 0);
   shade(cr, pal::sun, 1.5);
   sheen(cr, 9, 8, 12, 10, 0.5);
 }

@@ -87,15 +87,15 @@ void sky(cairo_t* cr, const Land& l) {
     if (night(l))
       drawMoon(cr, 470, 60, 22);
     else if (l.sky == Sky::Sunset)
-      drawSun(cr, 420, 215, 26);
+      drawSun(cr, 430, 168, 26);
     else if (l.sky != Sky::Rain)
       drawSun(cr, 500, 58, 20);
   }
+  if (l.rainbow) drawRainbow(cr, 300, 250, 200, 11, 0.75);
   for (int i = 0; i < l.clouds; ++i) {
     double x = 60 + i * 170 + (i % 2) * 40, y = 50 + (i % 3) * 30;
-    drawCloud(cr, x, y, 1.2 - 0.15 * (i % 3), night(l) ? 0.35 : (l.sky == Sky::Rain ? 1 : 0.95));
+    drawCloud(cr, x, y, 1.2 - 0.15 * (i % 3), night(l) ? 0.35 : 1);
   }
-  if (l.rainbow) drawRainbow(cr, 300, 250, 200, 11, 0.75);
 }
 
 void hills(cairo_t* cr, const Land& l) {
@@ -290,129 +290,158 @@ using Actors = std::function<void(cairo_t*)>;
 
 void page(cairo_t* cr, const Land& l, const Actors& actors, bool veil = false) {
   land(cr, l);
+  // the control bar covers the bottom 40 units: the actors stand above it
+  cairo_save(cr);
+  cairo_translate(cr, 0, -32);
   actors(cr);
+  cairo_restore(cr);
   if (veil) nightVeil(cr);
 }
 
+void deflatedAirship(cairo_t* cr, double cx, double cy) {
+  cairo_move_to(cr, cx - 70, cy);
+  cairo_curve_to(cr, cx - 66, cy - 26, cx - 30, cy - 20, cx - 20, cy - 30);
+  cairo_curve_to(cr, cx - 4, cy - 44, cx + 26, cy - 30, cx + 34, cy - 22);
+  cairo_curve_to(cr, cx + 50, cy - 28, cx + 72, cy - 12, cx + 70, cy);
+  cairo_close_path(cr);
+  shade(cr, pal::cream);
+  for (double k : {-44.0, -8.0, 28.0}) {
+    cairo_move_to(cr, cx + k, cy);
+    cairo_curve_to(cr, cx + k - 4, cy - 14, cx + k + 8, cy - 24, cx + k + 4, cy - 32);
+    cairo_line_to(cr, cx + k + 16, cy - 32);
+    cairo_curve_to(cr, cx + k + 20, cy - 22, cx + k + 10, cy - 12, cx + k + 16, cy);
+    cairo_close_path(cr);
+    flat(cr, pal::coral, 0.9);
+  }
+  cairo_move_to(cr, cx - 70, cy);
+  cairo_curve_to(cr, cx - 66, cy - 26, cx - 30, cy - 20, cx - 20, cy - 30);
+  cairo_curve_to(cr, cx - 4, cy - 44, cx + 26, cy - 30, cx + 34, cy - 22);
+  cairo_curve_to(cr, cx + 50, cy - 28, cx + 72, cy - 12, cx + 70, cy);
+  outline(cr);
+  roundRect(cr, cx + 40, cy - 14, 36, 14, 5);
+  shade(cr, pal::wood);
+}
+
+// The pages' clip thumbnails sit low on the right (low on the left on pages 1, 10 and 11,
+// low in the middle on page 14), so each page tells its story in the space left free.
 void storyScene(cairo_t* cr, int n) {
   using F = Friend;
   switch (n) {
     case 1:  // a morning in Pebbleby: the friends in front of Mina's house
-      page(cr, {Sky::Morning}, [](cairo_t* c) {
-        drawHouse(c, 440, 318, 2.2, pal::cream, pal::coral);
-        drawTree(c, 540, 320, 1.6);
-        drawFriend(c, F::Mina, 250, 338, 0.78, Pose::Wave);
-        drawFriend(c, F::Tomo, 300, 340, 0.8, Pose::Stand);
-        drawFriend(c, F::Bo, 350, 342, 0.74, Pose::Wave, true);
-        drawFriend(c, F::Lulu, 395, 342, 0.7, Pose::Stand, true);
+      page(cr, {Sky::Morning, true, true, false, false, false, true, 3, -10}, [](cairo_t* c) {
+        drawHouse(c, 470, 318, 2.3, pal::cream, pal::coral);
+        drawTree(c, 555, 322, 1.6);
+        drawFriend(c, F::Mina, 255, 346, 1.0, Pose::Wave);
+        drawFriend(c, F::Tomo, 315, 348, 1.02, Pose::Stand);
+        drawFriend(c, F::Bo, 375, 350, 0.94, Pose::Wave, true);
+        drawFriend(c, F::Lulu, 430, 350, 0.88, Pose::Stand, true);
       });
       break;
     case 2:  // an old airship folded in the barn
       page(cr, {Sky::Day, true, false}, [](cairo_t* c) {
-        drawBarn(c, 200, 322, 2.3);
-        ellipse(c, 210, 322, 60, 12);
-        shade(c, mix(pal::cream, pal::stone, 0.4));
-        drawFriend(c, F::Tomo, 110, 340, 0.72, Pose::Cheer);
-        drawFriend(c, F::Mina, 300, 340, 0.72, Pose::Wave, true);
-        drawFriend(c, F::Bo, 340, 342, 0.66, Pose::Stand, true);
+        drawBarn(c, 175, 325, 2.4);
+        deflatedAirship(c, 180, 330);
+        drawFriend(c, F::Tomo, 60, 348, 0.95, Pose::Cheer);
+        drawFriend(c, F::Mina, 300, 348, 0.95, Pose::Wave, true);
+        drawFriend(c, F::Bo, 355, 350, 0.88, Pose::Stand, true);
       });
       break;
     case 3:  // painting the airship
       page(cr, {Sky::Day}, [](cairo_t* c) {
-        drawAirship(c, 230, 280, 2.0);
-        drawPaintPot(c, 120, 340, 1.6, pal::coral);
-        drawPaintPot(c, 150, 344, 1.4, pal::teal);
-        drawPaintPot(c, 340, 344, 1.5, pal::sun);
-        drawFriend(c, F::Lulu, 80, 340, 0.7, Pose::Wave);
-        drawFriend(c, F::Tomo, 380, 342, 0.72, Pose::Cheer, true);
+        drawAirship(c, 215, 272, 2.1);
+        drawPaintPot(c, 110, 346, 1.7, pal::coral);
+        drawPaintPot(c, 140, 350, 1.5, pal::teal);
+        drawPaintPot(c, 330, 350, 1.6, pal::sun);
+        drawFriend(c, F::Lulu, 60, 350, 0.9, Pose::Wave);
+        drawFriend(c, F::Tomo, 365, 350, 0.95, Pose::Cheer, true);
       });
       break;
     case 4:  // lift-off over the village
       page(cr, {Sky::Day, true, true, false, false, false, true, 2, 20}, [](cairo_t* c) {
-        drawAirship(c, 250, 190, 2.3, false, true);
+        drawAirship(c, 230, 200, 2.4, false, true);
         for (int i = 0; i < 3; ++i) drawBird(c, 380 + i * 18, 150 + (i % 2) * 10, 1.4);
       });
       break;
     case 5:  // over the fields and the windmill
       page(cr, {Sky::Day, false, false}, [](cairo_t* c) {
-        drawWindmill(c, 120, 330, 2.0, 0.2);
-        drawAirship(c, 280, 170, 2.0, false, true);
-        for (int i = 0; i < 5; ++i) drawBird(c, 200 + i * 16, 230 + (i % 2) * 8, 1.2);
+        drawWindmill(c, 95, 340, 2.2, 0.2);
+        drawAirship(c, 260, 190, 2.2, false, true);
+        for (int i = 0; i < 5; ++i) drawBird(c, 180 + i * 16, 270 + (i % 2) * 8, 1.2);
       });
       break;
     case 6:  // among the clouds
       page(cr, {Sky::Day, false, false, false, false, false, true, 5}, [](cairo_t* c) {
-        drawCloud(c, 120, 250, 2.4);
-        drawCloud(c, 330, 300, 2.8);
-        drawAirship(c, 230, 180, 2.1, true, true);
-        for (int i = 0; i < 4; ++i) drawBird(c, 90 + i * 20, 160 + (i % 2) * 10, 1.4);
+        drawCloud(c, 90, 270, 2.6);
+        drawCloud(c, 300, 310, 3.0);
+        drawAirship(c, 220, 200, 2.2, true, true);
+        for (int i = 0; i < 4; ++i) drawBird(c, 70 + i * 20, 170 + (i % 2) * 10, 1.4);
       });
       break;
     case 7:  // a kite caught in the tall tree
       page(cr, {Sky::Day}, [](cairo_t* c) {
-        bigTree(c, 160, 340, 1.0);
-        drawKite(c, 200, 170, 1.6);
-        drawAirship(c, 330, 190, 1.6, false, true);
-        drawFriend(c, F::Tomo, 90, 342, 0.7, Pose::Cheer);
+        bigTree(c, 150, 345, 1.05);
+        drawKite(c, 195, 170, 1.7);
+        drawAirship(c, 320, 200, 1.6, false, true);
+        drawFriend(c, F::Tomo, 60, 350, 0.95, Pose::Cheer);
       });
       break;
     case 8:  // a picnic by the lake
       page(cr, {Sky::Day, false, false, false, true}, [](cairo_t* c) {
-        drawAirship(c, 420, 170, 1.3);
-        blanket(c, 200, 330);
-        drawFriend(c, F::Bo, 150, 336, 0.66, Pose::Sit);
-        drawFriend(c, F::Lulu, 200, 334, 0.62, Pose::Sit);
-        drawFriend(c, F::Mina, 250, 336, 0.64, Pose::Sit, true);
-        drawFriend(c, F::Tomo, 300, 340, 0.7, Pose::Wave, true);
+        drawAirship(c, 440, 175, 1.3);
+        blanket(c, 190, 335);
+        drawFriend(c, F::Bo, 130, 340, 0.85, Pose::Sit);
+        drawFriend(c, F::Lulu, 190, 338, 0.8, Pose::Sit);
+        drawFriend(c, F::Mina, 250, 340, 0.82, Pose::Sit, true);
+        drawFriend(c, F::Tomo, 320, 350, 0.92, Pose::Wave, true);
       });
       break;
     case 9:  // a shower, then a rainbow
       page(cr, {Sky::Rain, true, true, false, false, true, false, 4}, [](cairo_t* c) {
         rain(c);
-        umbrella(c, 200, 268, 70);
-        drawFriend(c, F::Mina, 170, 342, 0.7, Pose::Stand);
-        drawFriend(c, F::Bo, 225, 344, 0.66, Pose::Wave, true);
-        drawFriend(c, F::Lulu, 120, 344, 0.6, Pose::Cheer);
+        umbrella(c, 190, 255, 85);
+        drawFriend(c, F::Mina, 160, 348, 0.92, Pose::Stand);
+        drawFriend(c, F::Bo, 228, 350, 0.86, Pose::Wave, true);
+        drawFriend(c, F::Lulu, 90, 350, 0.8, Pose::Cheer);
       });
       break;
     case 10:  // flying home into the sunset
       page(cr, {Sky::Sunset, false, false}, [](cairo_t* c) {
-        drawAirship(c, 420, 190, 1.9, true, true);
-        for (int i = 0; i < 4; ++i) drawBird(c, 300 + i * 16, 140 + (i % 2) * 8, 1.2);
+        drawAirship(c, 400, 200, 2.1, true, true);
+        for (int i = 0; i < 4; ++i) drawBird(c, 280 + i * 16, 150 + (i % 2) * 8, 1.2);
       });
       break;
     case 11:  // camping under the stars
       page(cr, {Sky::Night, false, false}, [](cairo_t* c) {
-        tent(c, 470, 330, 1.2);
-        fire(c, 380, 338);
-        drawFriend(c, F::Tomo, 320, 340, 0.62, Pose::Sit);
-        drawFriend(c, F::Lulu, 440, 344, 0.58, Pose::Sit, true);
-        drawAirship(c, 300, 200, 1.0);
-      }, false);
+        tent(c, 480, 335, 1.4);
+        fire(c, 380, 342);
+        drawFriend(c, F::Tomo, 320, 344, 0.82, Pose::Sit);
+        drawFriend(c, F::Lulu, 430, 348, 0.76, Pose::Sit, true);
+        drawAirship(c, 300, 190, 1.2);
+      });
       break;
     case 12:  // the lighthouse and the owl show the way
       page(cr, {Sky::Night, false, false, true, false, false, true, 1}, [](cairo_t* c) {
-        drawLighthouse(c, 430, 300, 1.9, true);
-        drawOwl(c, 432, 118, 1.1);
-        drawAirship(c, 200, 190, 1.7, true, true);
+        drawLighthouse(c, 420, 300, 1.9, true);
+        drawOwl(c, 422, 118, 1.1);
+        drawAirship(c, 190, 200, 1.9, true, true);
       });
       break;
     case 13:  // home again: lanterns and a welcome
       page(cr, {Sky::Sunset, true, true, false, false, false, false, 2}, [](cairo_t* c) {
         bunting(c, 20, 200, 550, 190, 50);
         for (int i = 0; i < 5; ++i) drawLantern(c, 80 + i * 100, 262 - (i % 2) * 10, 1.1, i % 2 ? pal::coral : pal::sun);
-        drawFriend(c, F::Mina, 150, 340, 0.72, Pose::Cheer);
-        drawFriend(c, F::Tomo, 205, 342, 0.74, Pose::Cheer);
-        drawFriend(c, F::Bo, 260, 344, 0.68, Pose::Cheer, true);
-        drawFriend(c, F::Lulu, 310, 344, 0.64, Pose::Cheer, true);
+        drawFriend(c, F::Mina, 70, 348, 0.95, Pose::Cheer);
+        drawFriend(c, F::Tomo, 140, 350, 0.98, Pose::Cheer);
+        drawFriend(c, F::Bo, 210, 352, 0.9, Pose::Cheer, true);
+        drawFriend(c, F::Lulu, 275, 352, 0.85, Pose::Cheer, true);
       });
       break;
     default:  // goodnight, Pebbleby
       page(cr, {Sky::Night, true, false, false, false, false, true, 1}, [](cairo_t* c) {
-        drawHouse(c, 95, 330, 2.1, pal::cream, pal::coral, true);
-        drawFriend(c, F::Bo, 70, 340, 0.6, Pose::Sleep);
-        drawFriend(c, F::Lulu, 120, 340, 0.56, Pose::Sleep);
-        drawAirship(c, 470, 250, 1.5, true);
+        drawHouse(c, 90, 335, 2.3, pal::cream, pal::coral, true);
+        drawFriend(c, F::Bo, 60, 350, 0.78, Pose::Sleep);
+        drawFriend(c, F::Lulu, 125, 350, 0.72, Pose::Sleep);
+        drawAirship(c, 470, 250, 1.6, true);
       });
       break;
   }
