@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # One short H.264/AAC clip: a slow zoom and pan over a picture with a few soft notes, or,
-# without a picture, a drifting two-colour card. Usage: make_clip.sh OUT PICTURE|- SEED SECONDS
+# without a picture, a drifting two-colour card.
+# Usage: make_clip.sh OUT SEED SECONDS [PICTURE...]   (the first picture that exists is used)
 set -euo pipefail
-out=$1 picture=$2 seed=$3 seconds=$4
+out=$1 seed=$2 seconds=$3
+shift 3
+picture=""
+for candidate in "$@"; do
+  if [ -f "$candidate" ]; then picture=$candidate; break; fi
+done
 fps=24
 frames=$((fps * seconds))
 mkdir -p "$(dirname "$out")"
@@ -16,8 +22,8 @@ pair=${colours[$((seed % ${#colours[@]}))]}
 tune="aevalsrc='0.18*sin(2*PI*t*261.63*pow(2,(2*floor(mod(t*2+$seed,5))+12*floor(mod(t/2.5+$seed,2)))/12))*exp(-4*mod(t,0.5))':s=44100:d=$seconds"
 fades="fade=t=in:d=0.4,fade=t=out:st=$((seconds - 1)).5:d=0.5,format=yuv420p"
 
-if [ "$picture" != "-" ]; then
-  # Alpha over white; drift from the left third to the right while zooming in by 15 %.
+if [ -n "$picture" ]; then
+  # Alpha over white; drift from left to right while zooming in by 15 %.
   video="color=c=white:s=720x480[bg];[0:v]scale=720:480:force_original_aspect_ratio=increase,crop=720:480[img];\
 [bg][img]overlay=shortest=1,zoompan=z='1+0.15*on/$frames':x='(iw-iw/zoom)*on/$frames':y='(ih-ih/zoom)/2':d=$frames:s=480x320:fps=$fps,$fades[v]"
   input=(-i "$picture")
