@@ -15,6 +15,7 @@ constexpr double kPauseMinMs = 80;      // a silence at least this long before a
 constexpr double kTunedPauseMinMs = 150, kTunedPauseMaxMs = 1600;
 constexpr double kWantedExtraPauseMs = 250;  // children follow better with pauses longer than espeak's
 constexpr int kRateMin = 95, kRateMax = 185;
+constexpr double kQuietLevel = 150;  // RMS in 16-bit units
 
 std::size_t samplesOf(double ms) { return static_cast<std::size_t>(std::lround(ms * kSpeechRate / 1000.0)); }
 double msOf(std::size_t samples) { return samples * 1000.0 / kSpeechRate; }
@@ -104,6 +105,16 @@ struct WordGap {
   std::size_t closureEnd;    // first sound after the closure, or closureBegin
 };
 
+// Quieter than the softest speech sound a listener (or a level meter) picks up: a 1 ms
+// stretch below about -47 dBFS. espeak leaves some closures faintly voiced, not silent.
+bool quiet(const std::vector<std::int16_t>& s, std::size_t at) {
+  const std::size_t n = samplesOf(1);
+  if (at + n > s.size()) return true;
+  double sum = 0;
+  for (std::size_t i = at; i < at + n; ++i) sum += double(s[i]) * s[i];
+  return sum / n < kQuietLevel * kQuietLevel;
+}
+
 std::vector<WordGap> wordGaps(const std::vector<std::int16_t>& s, const std::vector<std::size_t>& events) {
   std::vector<WordGap> gaps;
   std::size_t floor = 0;
@@ -111,11 +122,11 @@ std::vector<WordGap> wordGaps(const std::vector<std::int16_t>& s, const std::vec
     WordGap g{e, e, e, e};
     const std::size_t look = std::min(s.size(), e + samplesOf(3));
     std::size_t c = e;
-    while (c < look && !silent(s[c])) ++c;
+    while (c < look && !quiet(s, c)) ++c;
     if (c < look) {
       g.closureBegin = c;
       g.closureEnd = c;
-      while (g.closureEnd < s.size() && silent(s[g.closureEnd])) ++g.closureEnd;
+      while (g.closureEnd < s.size() && quiet(s, g.closureEnd)) ++g.closureEnd;
       if (c == e) {
         std::size_t a = e;
         while (a > floor && silent(s[a - 1])) --a;

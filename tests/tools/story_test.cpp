@@ -1,0 +1,333 @@
+// The story as the app gets it: the compiled word tables against the page
+// shapes, the narration files against the tables, and the story checker's refusals.
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/book/word_table.h"
+#include "tools/storygen/page_rules.h"
+#include "tools/storygen/story.h"
+
+namespace {
+
+using app::book::WordRecord;
+using app::book::wordTable;
+
+// The page table the book is laid out for, written out independently of the generator.
+struct Expected {
+  int records, group1, group2, lines1, lines2;
+  double lengthMs;
+};
+constexpr std::array<Expected, 14> kExpected = {{
+    {86, 44, 42, 4, 4, 49600}, {47, 47, 0, 4, 0, 22000}, {52, 52, 0, 5, 0, 22100},
+    {49, 49, 0, 5, 0, 29500},  {74, 41, 33, 4, 4, 35100}, {80, 44, 36, 4, 4, 40800},
+    {44, 27, 17, 3, 3, 26700}, {57, 30, 27, 3, 4, 33500}, {90, 39, 51, 4, 4, 41200},
+    {39, 39, 0, 4, 0, 19300},  {76, 43, 33, 4, 3, 30900}, {90, 50, 40, 5, 4, 47100},
+    {63, 35, 28, 4, 3, 34400}, {47, 26, 21, 3, 4, 29400},
+}};
+
+bool holdsWord(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+int count(std::span<const WordRecord> t, auto pred) { return static_cast<int>(std::count_if(t.begin(), t.end(), pred)); }
+
+TEST(StoryTables, FollowThePageTable) {
+  ASSERT_EQ(app::book::kPageCount, 14);
+  for (int page = 1; page <= 14; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    const Expected& e = kExpected[page - 1];
+    const auto t = wordTable(page);
+    ASSERT_EQ(static_cast<int>(t.size()), e.records);
+    for (int g = 1; g <= 2; ++g) {
+      EXPECT_EQ(count(t, [&](const WordRecord& r) { return r.Group == g; }), g == 1 ? e.group1 : e.group2) << "group " << g;
+      if (g == 1 || e.group2)
+        EXPECT_EQ(count(t, [&](const WordRecord& r) { return r.Group == g && r.newline; }), g == 1 ? e.lines1 : e.lines2)
+            << "lines of group " << g;
+    }
+    // lineEnd marks only the hand-over from group 1 to group 2.
+    const int lineEnds = count(t, [](const WordRecord& r) { return r.lineEnd; });
+    if (e.group2) {
+      EXPECT_EQ(lineEnds, 1);
+      EXPECT_TRUE(t[e.group1 - 1].lineEnd && t[e.group1 - 1].newline);
+    } else {
+      EXPECT_EQ(lineEnds, 0);
+    }
+    int group = 1;
+    for (size_t i = 0; i < t.size(); ++i) {
+      SCOPED_TRACE("record " + std::to_string(i + 1));
+      EXPECT_GE(t[i].Group, group);
+      EXPECT_LE(t[i].Group, 2);
+      group = t[i].Group;
+      EXPECT_GE(t[i].out, t[i].start);
+      EXPECT_EQ(t[i].dur, 0);
+    }
+    EXPECT_NEAR(t.back().out, e.lengthMs, 200);
+  }
+  EXPECT_TRUE(wordTable(0).empty());
+  EXPECT_TRUE(wordTable(15).empty());
+}
+
+TEST(StoryTables, SpacersPhrasesAndPunctuationStandWhereTheBookNeedsThem) {
+  for (int page = 1; page <= 14; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    const auto t = wordTable(page);
+    std::vector<size_t> spacers;
+    for (size_t i = 0; i < t.size(); ++i)
+      if (t[i].name.empty()) spacers.push_back(i);
+    switch (page) {
+      case 1: case 8: case 10:
+        ASSERT_EQ(spacers.size(), 1u);
+        EXPECT_EQ(spacers[0], t.size() - 1);
+        break;
+      case 7:
+        ASSERT_EQ(spacers.size(), 1u);
+        EXPECT_TRUE(t[spacers[0]].newline);
+        EXPECT_FALSE(t[spacers[0] - 1].newline);
+        EXPECT_LT(spacers[0], t.size() - 1);
+        break;
+      case 14: {
+        ASSERT_EQ(spacers.size(), 1u);
+        const WordRecord& blank = t[spacers[0]];
+        EXPECT_EQ(spacers[0], t.size() - 2);
+        EXPECT_TRUE(t[spacers[0] - 1].newline);
+        EXPECT_EQ(blank.start, 0);
+        EXPECT_EQ(blank.out, 0);
+        const std::string_view last = t.back().name;
+        EXPECT_EQ(last.size(), 79u);
+        EXPECT_EQ(last.find_first_not_of(' '), 72u);
+        EXPECT_EQ(std::count(last.begin() + 72, last.end(), ' '), 1) << "two words";
+        break;
+      }
+      default:
+        EXPECT_TRUE(spacers.empty());
+    }
+  }
+  bool ellipsis = false, enDash = false, threeWords = false;
+  for (int page = 1; page <= 14; ++page)
+    for (const WordRecord& r : wordTable(page)) {
+      ellipsis |= r.name.find("\u2026") != std::string_view::npos;
+      enDash |= r.name.find("\u2013") != std::string_view::npos;
+      threeWords |= holdsWord(r.name) && std::count(r.name.begin(), r.name.end(), ' ') == 2 && r.name.front() != ' ';
+    }
+  EXPECT_TRUE(ellipsis);
+  EXPECT_TRUE(enDash);
+  EXPECT_TRUE(threeWords);
+}
+
+// The narrations decoded the way the app plays them: SDL_mixer at the mixer's 44100 Hz.
+class StoryNarration : public ::testing::Test {
+ protected:
+  static constexpr int kRate = 44100;
+  static inline std::array<std::vector<float>, 14> pages;  // mono, -1..1
+  static inline std::string failure;
+
+  static void SetUpTestSuite() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+      failure = std::string("audio did not open: ") + SDL_GetError();
+      return;
+    }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if (rate != kRate || format != AUDIO_S16SYS) failure = "mixer opened at another rate or format";
+    for (int p = 1; p <= 14 && failure.empty(); ++p) {
+      const std::string path = std::string(PEBBLE_TEST_CONTENT_DIR) + "/audio/page" + std::to_string(p) + ".mp3";
+      Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+      if (!chunk) {
+        failure = "cannot decode " + path + ": " + Mix_GetError();
+        break;
+      }
+      const auto* s = reinterpret_cast<const Sint16*>(chunk->abuf);
+      const size_t frames = chunk->alen / (2 * channels);
+      auto& out = pages[p - 1];
+      out.resize(frames);
+      for (size_t i = 0; i < frames; ++i) {
+        float sum = 0;
+        for (int c = 0; c < channels; ++c) sum += s[i * channels + c];
+        out[i] = sum / channels / 32768.0f;
+      }
+      Mix_FreeChunk(chunk);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  void SetUp() override {
+    if (!failure.empty()) FAIL() << failure;
+  }
+
+  // Speech is a 2 ms stretch louder than about -50 dBFS.
+  static constexpr double kWindowMs = 2, kLoud = 0.003;
+
+  static size_t sampleAt(double ms) { return static_cast<size_t>(std::llround(ms * kRate / 1000)); }
+
+  static bool loudAt(const std::vector<float>& s, size_t at) {
+    const size_t n = sampleAt(kWindowMs);
+    if (at + n > s.size()) return false;
+    double sum = 0;
+    for (size_t i = at; i < at + n; ++i) sum += s[i] * s[i];
+    return std::sqrt(sum / n) >= kLoud;
+  }
+
+  // Milliseconds from `fromMs` to the first speech, looked for until toMs; -1 if none.
+  static double firstSpeech(const std::vector<float>& s, double fromMs, double toMs) {
+    const size_t step = sampleAt(0.5);
+    for (size_t at = sampleAt(fromMs); at < sampleAt(toMs); at += step)
+      if (loudAt(s, at)) return (at - sampleAt(fromMs)) * 1000.0 / kRate;
+    return -1;
+  }
+};
+
+TEST_F(StoryNarration, EveryWordSoundsWithinTwentyMillisecondsOfItsStart) {
+  for (int page = 1; page <= 14; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    const auto& s = pages[page - 1];
+    const auto t = wordTable(page);
+    double worst = 0, previousOut = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+      const WordRecord& r = t[i];
+      if (!holdsWord(r.name)) continue;
+      SCOPED_TRACE("record " + std::to_string(i + 1) + " \"" + std::string(r.name) + "\"");
+      const double onset = firstSpeech(s, r.start, r.out);
+      ASSERT_GE(onset, 0) << "no speech inside [" << r.start << ", " << r.out << "]";
+      EXPECT_LE(onset, 20);
+      worst = std::max(worst, onset);
+      // After a pause, nothing is heard before the start: the timing is not late either.
+      if (r.start - previousOut > 60)
+        EXPECT_LT(firstSpeech(s, previousOut + 20, r.start - 20), 0) << "speech in the pause before the word";
+      previousOut = r.out;
+    }
+    std::printf("page %2d: worst onset %.1f ms after start\n", page, worst);
+  }
+}
+
+TEST_F(StoryNarration, FilesLastAsLongAsTheirTables) {
+  for (int page = 1; page <= 14; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    const double fileMs = pages[page - 1].size() * 1000.0 / kRate;
+    const double lastOut = wordTable(page).back().out;
+    EXPECT_NEAR(lastOut, kExpected[page - 1].lengthMs, 200);
+    EXPECT_GE(fileMs, lastOut);
+    EXPECT_LE(fileMs, lastOut + 1000);
+    // Nothing speaks after the last word has ended.
+    double lastWordOut = 0;
+    for (const WordRecord& r : wordTable(page))
+      if (holdsWord(r.name)) lastWordOut = r.out;
+    EXPECT_LT(firstSpeech(pages[page - 1], lastWordOut + 20, fileMs), 0);
+  }
+}
+
+// The story checker, on the real story and on broken copies of it.
+std::string storySource() {
+  std::ifstream in(std::string(PEBBLE_SOURCE_DIR) + "/content-src/story/story.txt", std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+  const size_t at = s.find(from);
+  EXPECT_NE(at, std::string::npos) << "the story no longer holds: " << from;
+  if (at != std::string::npos) s.replace(at, from.size(), to);
+  return s;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& l : lines) all += l + "\n";
+  return all;
+}
+
+TEST(StoryChecker, AcceptsTheStory) {
+  const auto problems = storygen::checkStory(storygen::parseStory(storySource()));
+  EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+TEST(StoryChecker, RefusesBrokenStoriesNamingPageAndRule) {
+  const std::string story = storySource();
+  const std::string spaces72(72, ' ');
+  struct Case {
+    const char* what;
+    std::string source;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"a word gone", replaced(story, "comes over the hill", "comes the hill"), "page 3: record count"},
+      {"a word moved between groups",
+       replaced(replaced(story, "because it is cold!", "because it's cold!"), "shouts Pip.", "shouts little Pip."),
+       "page 5: sentence groups"},
+      {"two lines joined", replaced(story, "with three\nred cherries", "with three red cherries"),
+       "page 2: line count"},
+      {"the mid-page spacer gone", replaced(story, "after it, slowly. []", "after it, slowly. too"),
+       "page 7: spacer records"},
+      {"a spacer where none belongs", replaced(story, "Off they go!", "Off they []"), "page 4: spacer records"},
+      {"a closing record with 71 spaces", replaced(story, "[" + spaces72 + "The end]", "[" + spaces72.substr(1) + "The end]"),
+       "page 14: closing record"},
+      {"no ellipsis left", [&] {
+         std::string s = story;
+         for (size_t at; (at = s.find("\u2026")) != std::string::npos;) s.replace(at, 3, ".");
+         return s;
+       }(), "punctuation: the story needs at least one ellipsis"},
+      {"the last page missing", story.substr(0, story.find("page 14")), "page count"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto problems = storygen::checkStory(storygen::parseStory(c.source));
+    const std::string all = joined(problems);
+    EXPECT_NE(all.find(c.problem), std::string::npos) << all;
+  }
+}
+
+TEST(StoryChecker, MalformedSourceNamesTheLine) {
+  const struct {
+    const char* source;
+    const char* line;
+  } cases[] = {
+      {"page 1\ngroup 1\nan [open bracket\n", "story line 3"},
+      {"page 1\nwords before a group\n", "story line 2"},
+      {"page 1\ngroup 2\nwords\n", "story line 2"},
+  };
+  for (const auto& c : cases) {
+    try {
+      storygen::parseStory(c.source);
+      ADD_FAILURE() << "accepted: " << c.source;
+    } catch (const storygen::StoryError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.line), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(StoryChecker, RefusesTimingsThatBreakTheRecordRules) {
+  const storygen::Story story = storygen::parseStory(storySource());
+  const storygen::StoryPage& page3 = story.pages.at(2);
+  std::vector<storygen::TimedRecord> good;
+  for (size_t i = 0; i < page3.records.size(); ++i)
+    good.push_back({page3.records[i], 400.0 + i * 400, 400.0 + i * 400 + 300});
+  good.back().out = 22100;
+  ASSERT_TRUE(storygen::checkTimings(3, good).empty()) << joined(storygen::checkTimings(3, good));
+
+  auto broken = [&](auto change) {
+    auto t = good;
+    change(t);
+    return joined(storygen::checkTimings(3, t));
+  };
+  EXPECT_NE(broken([](auto& t) { t[4].out = t[4].start - 1; }).find("page 3: out before start: record 5"), std::string::npos);
+  EXPECT_NE(broken([](auto& t) { t[4].out = t[5].start + 50; }).find("page 3: overlap: record 5"), std::string::npos);
+  EXPECT_NE(broken([](auto& t) { t.back().out = 22400; }).find("page 3: narration length"), std::string::npos);
+  EXPECT_NE(broken([](auto& t) { t[7].text.group = 2; }).find("page 3: group order: record 9"), std::string::npos);
+}
+
+}  // namespace
