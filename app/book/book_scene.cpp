@@ -28,9 +28,15 @@ BookScene::~BookScene() {
   if (alive_) *alive_ = false;
 }
 
+plat::Recorder& BookScene::recorder() { return recorder_ ? *recorder_ : rt().recorder(); }
+
 void BookScene::onCreate(plat::Group& view) {
   if (alive_) *alive_ = false;
   alive_ = std::make_shared<bool>(true);
+  // The scene object may serve several visits: every visit starts from the same state.
+  isStopped_ = false;
+  startTimer_ = barTimer_ = 0;
+  barTween_ = iconTween_ = stripTween_ = tagTween_ = 0;
   const ContentArea area = contentArea();
   voice_.emplace(*this, recordingExtension(rt().device().platformName));
   engine_ = std::make_unique<SyncSound>(animator(), pageStash);

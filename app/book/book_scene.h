@@ -12,6 +12,7 @@
 #include "app/book/recording.h"
 #include "app/book/sync_sound.h"
 #include "app/shell/screen.h"
+#include "platform/media/recorder.h"
 
 namespace app::book {
 
@@ -53,6 +54,9 @@ class BookScene : public Screen {
   PageObject* page() const { return page_; }
   const BookUI& ui() const { return ui_; }
   const OwnVoice* ownVoice() const { return voice_ ? &*voice_ : nullptr; }
+  // Where the child's voice is captured: the runtime's recorder unless a harness picks another.
+  void useRecorder(plat::Recorder& recorder) { recorder_ = &recorder; }
+  plat::Recorder& recorder();
 
  private:
   friend class OwnVoice;
@@ -81,6 +85,7 @@ class BookScene : public Screen {
   std::unique_ptr<SyncSound> engine_;
   std::unique_ptr<Booklist> booklist_;
   std::optional<OwnVoice> voice_;
+  plat::Recorder* recorder_ = nullptr;
   PageObject* page_ = nullptr;
   int currentPage_ = 1;
   bool isStopped_ = false;

@@ -61,7 +61,7 @@ void OwnVoice::tapRecord() {
       std::fflush(stdout);
       plat::ensureFolder(rt().folders().temp);
       // No microphone or an unwritable folder: nothing is recorded and the switch stays put.
-      if (rt().recorder().start(file)) hasRecording_ = true;
+      if (book_.recorder().start(file)) hasRecording_ = true;
     });
   } else {
     panel.record_status->setAlpha(0);
@@ -107,7 +107,7 @@ void OwnVoice::tapMyVoice() {
 void OwnVoice::leave() { stopRecorder(); }
 
 void OwnVoice::stopRecorder() {
-  if (recorderExists_ && rt().recorder().isRecording()) rt().recorder().stop();
+  if (recorderExists_ && book_.recorder().isRecording()) book_.recorder().stop();
   recorderExists_ = false;
   if (recordTimer_) book_.cancelTimer(recordTimer_);
   recordTimer_ = 0;
