@@ -58,8 +58,8 @@ void Input::touch(Phase phase, int id, float x, float y) {
     if (id != firstFinger_) return;
     if (ending) firstFinger_ = -1;
   }
-  auto [it, fresh] = fingers_.try_emplace(id, FingerState{x, y});
-  if (phase == Phase::Began && !fresh) it->second = FingerState{x, y};
+  auto [it, fresh] = fingers_.try_emplace(id, FingerState{x, y, 0, {}});
+  if (phase == Phase::Began && !fresh) it->second = FingerState{x, y, 0, {}};
   TouchEvent e;
   e.phase = phase;
   e.id = id;
