@@ -105,7 +105,7 @@ TEST_F(MenuTest, TapsWhileTheMenuSlidesBackInDoNothing) {
   ASSERT_TRUE(app_->rt->scenes().inTransition());
   ASSERT_EQ(app_->scene(), kMenuScene);
   app_->tap(*ui().TV);
-  ui().TV->dispatchTap({});  // straight to the handler, past the input blocking
+  ui().TV->dispatchTap({});  // past the input blocking: no handler is attached yet
   ui().airship_anim->dispatchTap({});
   app_->settle();
   EXPECT_EQ(app_->scene(), kMenuScene);
@@ -144,10 +144,15 @@ TEST_F(MenuTest, AirshipFliesFourSecondsAndIgnoresTapsUntilBack) {
 
 TEST_F(MenuTest, AFlightStillUnderWayWhenTheMenuIsLeftTouchesNothing) {
   launch();
+  MenuScene& left = menu();
   app_->tap(ship());
   app_->step(1000);
+  ASSERT_TRUE(left.flight().has_value());
+  const plat::TweenId flight = *left.flight();
   app_->tap(*ui().puzzle_button);
-  EXPECT_FALSE(menu().flight().has_value() && app_->rt->animator().running(*menu().flight()));
+  ASSERT_EQ(app_->scene(), "content.page.sliderpuzzle");
+  EXPECT_FALSE(left.flight().has_value());
+  EXPECT_FALSE(app_->rt->animator().running(flight)) << "the flight ends when the menu is left";
   app_->settle();
   app_->step(5000);  // well past the flight's end: under the sanitizers any touch would show
   back();
@@ -170,9 +175,10 @@ TEST_F(MenuTest, ImagesWithoutAnActionDoNothing) {
     for (float fy = 0.1f; fy < 1 && !spot; fy += 0.1f)
       for (float fx = 0.1f; fx < 1 && !spot; fx += 0.1f) {
         plat::Point p{b.xMin + fx * b.width(), b.yMin + fy * b.height()};
+        // A tap falls through an object without a handler, so keep clear of every control too.
         bool covered = p.x < 0 || p.y < 0 || p.x > 480 || p.y > 320;
-        for (std::size_t i = index + 1; i < g.numChildren() && !covered; ++i)
-          covered = g.child(i).contentBounds().contains(p);
+        for (std::size_t i = 0; i < g.numChildren() && !covered; ++i)
+          covered = (i > index || g.child(i).hasTapHandler()) && g.child(i).contentBounds().contains(p);
         if (!covered) spot = p;
       }
     ASSERT_TRUE(spot.has_value());

@@ -83,7 +83,7 @@ class AppHarness {
   void settle() {
     for (int i = 0; i < 120 && rt->scenes().inTransition(); ++i) step(1000.0 / 60);
   }
-  void tapAt(float x, float y) { rt->input().tap(x, y); }
+  void tapAt(float x, float y) { rt->tap(x, y); }
   // A tap on the centre of obj's content bounds.
   void tap(const plat::DisplayObject& obj) {
     const plat::Bounds b = obj.contentBounds();

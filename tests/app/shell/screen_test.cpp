@@ -44,7 +44,7 @@ class ProbeScreen : public Screen {
       ++anywhere;
       return true;
     });
-    sound = loadSound(kTunePath);
+    sound = loadSound("content/audio/page1.mp3");
   }
   void onEnter() override {
     timer = after(1000, [this] { timerFired = true; });
@@ -90,10 +90,13 @@ TEST_F(ScreenTest, ControlsAnswerOnlyBetweenEnterAndExit) {
   app_->step(50);
   ASSERT_TRUE(app_->rt->scenes().inTransition());
   EXPECT_FALSE(probe_->entered());
-  // Straight to the handler, past the input blocking of the transition: still nothing.
-  plat::TapEvent e;
-  EXPECT_TRUE(probe_->button->dispatchTap(e));
-  EXPECT_TRUE(probe_->home->dispatchTap(e));
+  // Nothing is attached before the entry transition has ended: even past the input
+  // blocking, a tap reaches no handler.
+  EXPECT_FALSE(probe_->button->hasTapHandler());
+  EXPECT_FALSE(probe_->home->hasTapHandler());
+  EXPECT_FALSE(probe_->button->hasTouchHandler());
+  probe_->button->dispatchTap({});
+  probe_->home->dispatchTap({});
   EXPECT_EQ(probe_->taps, 0);
   EXPECT_EQ(app_->scene(), "test.probe");
   EXPECT_FALSE(app_->rt->timers().pending(probe_->timer)) << "timers start on enter";
@@ -102,11 +105,14 @@ TEST_F(ScreenTest, ControlsAnswerOnlyBetweenEnterAndExit) {
   EXPECT_TRUE(probe_->entered());
   app_->tap(*probe_->button);
   EXPECT_EQ(probe_->taps, 1);
+  const int touches = probe_->touches, anywhere = probe_->anywhere;
   app_->rt->input().touch(plat::Phase::Began, 1, 100, 100);
   app_->rt->input().touch(plat::Phase::Ended, 1, 100, 100);
-  EXPECT_EQ(probe_->touches, 2);
-  app_->rt->input().touch(plat::Phase::Began, 1, 5, 300);  // nothing of the probe there
-  EXPECT_EQ(probe_->anywhere, 1);
+  EXPECT_EQ(probe_->touches, touches + 2);
+  EXPECT_EQ(probe_->anywhere, anywhere) << "the button consumed them";
+  app_->rt->input().touch(plat::Phase::Began, 2, 5, 300);  // nothing of the probe there
+  app_->rt->input().touch(plat::Phase::Ended, 2, 5, 300);
+  EXPECT_EQ(probe_->anywhere, anywhere + 2);
   app_->tap(*probe_->toggle.group);
   EXPECT_EQ(Appdb.volume(), 0);
 }
@@ -133,8 +139,10 @@ TEST_F(ScreenTest, ExitCancelsReleasesAndRemovesEverything) {
   EXPECT_FALSE(p.timerFired);
   EXPECT_FALSE(p.tweenDone);
   EXPECT_EQ(p.button, nullptr) << "destroyed after the exit transition";
+  p.anywhere = 0;
   app_->rt->input().touch(plat::Phase::Began, 1, 5, 300);
-  EXPECT_EQ(p.anywhere, 0);
+  app_->rt->input().touch(plat::Phase::Ended, 1, 5, 300);
+  EXPECT_EQ(p.anywhere, 0) << "the screen-wide listener went with the screen";
 }
 
 TEST_F(ScreenTest, HomeSlidesRightAndEveryVisitStartsFromNothing) {

@@ -27,7 +27,7 @@ TEST(StartupTest, NothingExistsOrAnswersBeforeTheStartEvent) {
   EXPECT_EQ(Appdb.json().dump(), R"({"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1})");
   // No screen, no tune, and a tap anywhere has nowhere to go.
   EXPECT_EQ(app.scene(), "");
-  EXPECT_EQ(app.rt->stage().numChildren(), 0u);
+  EXPECT_EQ(app.rt->scenes().currentView(), nullptr);
   EXPECT_FALSE(app.audio().isPlaying(kMusicChannel));
   app.tapAt(483.5f, 28.5f);
   app.step(100);
