@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "app/shell/config.h"
 #include "app/shell/globals.h"
+#include "app/shell/startup.h"
 #include "platform/media/video_player.h"
 #include "tests/app/book/book_harness.h"
 
@@ -334,6 +338,65 @@ TEST(BookScene, TheStripShowsOnNavigationAndAThumbnailOpensItsPage) {
   b.tap(*b.ui().Navigation);
   b.step(200 + kFrame);
   EXPECT_FLOAT_EQ(b.ui().navSlider->y(), b.ui().navY1);
+}
+
+}  // namespace
+}  // namespace app::book
+
+namespace app::book {
+namespace {
+
+// The app over a copy of the content folder (links to it) in which one page's narration is missing.
+class MissingNarration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    const fs::path real(PEBBLE_TEST_CONTENT_DIR), copy(docs_.file("content"));
+    fs::create_directories(copy / "audio");
+    for (const auto& entry : fs::directory_iterator(real))
+      if (entry.path().filename() != "audio") fs::create_directory_symlink(entry.path(), copy / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(real / "audio"))
+      if (entry.path().filename() != "page4.mp3") fs::create_symlink(entry.path(), copy / "audio" / entry.path().filename());
+    docs_.write(kSettingsFile, R"({"Appdb":{"volume":1,"bookMark":4,"colorlevel":1,"puzzlelevel":1}})");
+
+    plat::RuntimeConfig c;
+    c.headless = true;
+    c.folders = plat::defaultFolders(copy.string());
+    c.folders.documents = docs_.str();
+    c.folders.temp = docs_.file("tmp");
+    c.device.platformName = "Linux";
+    c.viewport = viewportFor(chooseContentArea("iPhone1,1", 480, 320), 480, 320);
+    rt_ = std::make_unique<plat::Runtime>(std::move(c));
+    startApp(*rt_);
+    rt_->start();
+    rt_->step(kFrame);
+    ASSERT_TRUE(rt_->scenes().gotoScene(kBookScene, plat::Effect::SlideLeft));
+    rt_->step(600);
+  }
+  BookScene& book() { return *dynamic_cast<BookScene*>(rt_->scenes().current()); }
+
+  app::testing::TempFolder docs_{"book-missing"};
+  std::unique_ptr<plat::Runtime> rt_;
+};
+
+TEST_F(MissingNarration, ThePageStillShowsAndHighlightsSilently) {
+  EXPECT_EQ(book().currentPage(), 4);
+  EXPECT_EQ(book().pageSound(), 0);
+  EXPECT_FALSE(book().hasPageSound());
+  EXPECT_FALSE(rt_->audio().isPlaying(kNarrationChannel));
+  EXPECT_EQ(pageStash.size(), 4 * wordTable(4).size());
+  ASSERT_NE(book().page(), nullptr);
+  EXPECT_TRUE(book().page()->b_TextBlock->groups[0]->isVisible());
+
+  // Pause, Stop and the voice switch go on without a sound; the next page has its narration.
+  rt_->tap(book().ui().playpause->contentBounds().xMin + 5, book().ui().playpause->contentBounds().yMin + 5);
+  EXPECT_EQ(book().ui().Play->alpha(), 1);
+  rt_->input().touch(plat::Phase::Began, 1, 350, 200);
+  rt_->input().touch(plat::Phase::Ended, 1, 150, 200);
+  rt_->step(600);
+  EXPECT_EQ(book().currentPage(), 5);
+  EXPECT_NE(book().pageSound(), 0);
+  EXPECT_TRUE(rt_->audio().isPlaying(kNarrationChannel));
 }
 
 }  // namespace

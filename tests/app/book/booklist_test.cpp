@@ -152,3 +152,32 @@ TEST(Booklist, PageFunctionsDriveTheEngineWithThePageDelay) {
 
 }  // namespace
 }  // namespace app::book
+
+namespace app::book {
+namespace {
+
+TEST(Booklist, EveryWordTableHasItsPagesRecordsAndTwoGroupLayout) {
+  for (int n = 1; n <= kPageCount; ++n) {
+    SCOPED_TRACE("page " + std::to_string(n));
+    const auto table = wordTable(n);
+    ASSERT_EQ(static_cast<int>(table.size()), pageSpec(n)->records);
+    int lineEnds = 0, previous = 1;
+    for (const WordRecord& r : table) {
+      EXPECT_GE(r.Group, previous);
+      EXPECT_LE(r.Group, 2);
+      EXPECT_GE(r.out, r.start);
+      previous = r.Group;
+      if (r.lineEnd) {
+        ++lineEnds;
+        EXPECT_TRUE(r.newline);
+        EXPECT_EQ(r.Group, 1);
+      }
+    }
+    EXPECT_EQ(lineEnds, previous == 2 ? 1 : 0);
+  }
+  EXPECT_TRUE(wordTable(0).empty());
+  EXPECT_TRUE(wordTable(15).empty());
+}
+
+}  // namespace
+}  // namespace app::book
