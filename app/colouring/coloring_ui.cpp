@@ -1,0 +1,138 @@
+#include "app/colouring/coloring_ui.h"
+
+#include <cmath>
+#include <memory>
+
+#include "app/shell/config.h"
+#include "app/shell/globals.h"
+
+namespace app::coloring {
+
+namespace {
+
+constexpr float kPadWidth = 210, kPadHeight = 38.2f;
+constexpr float kEraserWidth = 109;
+constexpr float kFrameWidth = 407.5f, kFrameHeight = 279;
+constexpr float kBarHeight = 52;
+constexpr float kBrushHeight = 144;
+
+struct SwatchSpec {
+  std::array<int, 3> rgb;
+  float stepBefore;  // from the previous swatch's centre
+};
+constexpr float kStep = 210 / 9.5f, kWideStep = 210 / 9.0f;
+constexpr SwatchSpec kSwatches[8] = {
+    {{20, 177, 76}, 0},     {{255, 213, 39}, kStep}, {{246, 142, 23}, kStep}, {{168, 10, 13}, kStep},
+    {{144, 217, 247}, kWideStep}, {{47, 132, 196}, kStep}, {{188, 70, 156}, kStep}, {{62, 40, 40}, kWideStep},
+};
+
+std::string coloring(const std::string& file) { return GTable.imgDir + "coloring/" + file; }
+
+plat::Image* place(plat::Group& g, const char* field, const std::string& path, float w, float h, float scale, float x,
+                   float y) {
+  plat::Image* img = g.add<plat::Image>(path, w, h);
+  img->setName(field);
+  img->setScale(scale, scale);
+  img->setPosition(x, y);
+  return img;
+}
+
+// A tap target drawn nowhere.
+plat::Rect* hitArea(plat::Group& g, const char* field, float w, float h, float x, float y) {
+  plat::Rect* r = g.add<plat::Rect>(w, h);
+  r->setName(field);
+  r->setAlpha(0);
+  r->setPosition(x, y);
+  return r;
+}
+
+}  // namespace
+
+Swatch::Swatch(int swatchId, std::array<int, 3> swatchRgb) : plat::Circle(11), id(swatchId), rgb(swatchRgb) {}
+
+double brushWidth(double v) {
+  // The slider moves in whole steps, as the width table reads: 20 gives 4, 21 gives 5.25.
+  const double step = std::round(v);
+  return step / 4 > 5 ? step / 4 : 4;
+}
+
+std::string tipPath(int id) { return coloring(std::to_string(id) + ".png"); }
+
+std::unique_ptr<plat::Group> makePaintLayer() {
+  auto layer = std::make_unique<plat::Group>();
+  layer->setName("paintGroup");
+  layer->setCacheAsBitmap(true);
+  return layer;
+}
+
+ColoringUI createUI(plat::Group& parent) {
+  const ContentArea a = contentArea();
+  const float w = a.width, h = a.height;
+  const bool wide = a.wide();
+  const float cx = 0.5f * w, cy = 0.42f * h;  // the picture centre
+  const float barY = h - kBarHeight / 2;
+  ColoringUI ui;
+  ui.group = parent.add<plat::Group>();
+  plat::Group& g = *ui.group;
+
+  ui.Bg = place(g, "Bg", GTable.imgDir + "menu/bg.png", 570, 360, 1, a.centreX(), a.centreY());
+  ui.border = place(g, "border", coloring("border.png"), kFrameWidth, kFrameHeight, 0.9f, cx, cy);
+  ui.control_pad = place(g, "control_pad", coloring("control_pad.png"), 570, kBarHeight, 1, a.centreX(), barY);
+  const float padX = kPadWidth / 2 * (wide ? 1.15f : 1);
+  ui.color_pad = place(g, "color_pad", coloring("color_pad.png"), kPadWidth, kPadHeight, 0.9f, padX, barY);
+  const float eraserX = padX + 0.725f * kPadWidth * (wide ? 1.1f : 1);
+  ui.EraserImage = place(g, "EraserImage", coloring("eraser.png"), kEraserWidth, 27, 0.9f, eraserX, barY);
+  ui.Clear = hitArea(g, "Clear", 55, 25, eraserX - 0.205f * kEraserWidth, barY);
+  ui.Eraser = hitArea(g, "Eraser", 44, 25, eraserX + 0.255f * kEraserWidth, barY);
+
+  ui.colorGroup.group = g.add<plat::Group>();
+  plat::Group& cg = *ui.colorGroup.group;
+  cg.setName("colorGroup");
+  ui.colorGroup.rect = cg.add<plat::RoundedRect>(kFrameWidth, kFrameHeight, 10);
+  ui.colorGroup.rect->setName("rect");
+  ui.colorGroup.rect->setFill({1, 1, 1, 1});
+  ui.colorGroup.rect->setScale(0.8f, 0.8f);
+  ui.colorGroup.rect->setPosition(cx, cy);
+  ui.paintGroup = static_cast<plat::Group*>(cg.insert(makePaintLayer()));
+  ui.Image_1 = place(cg, "Image_1", coloring("image_" + std::to_string(Appdb.colorlevel()) + ".png"), 231, 257, 0.85f,
+                     cx, cy);
+  ui.Image_1->setMask(coloring("mask.png"));
+  ui.Image_1->setMaskScale(1.95f, 1.75f);
+
+  const float controllerX = eraserX + 0.9f * kEraserWidth * (wide ? 1.2f : 1);
+  ui.size_controller =
+      place(g, "size_controller", coloring("size_controller.png"), 86, 9, 0.9f, controllerX, barY - 27 / 2.5f);
+  ui.Pen = place(g, "Pen", coloring("brush.png"), 57, kBrushHeight, 0.9f, (wide ? 0.81f : 0.86f) * w, 0.62f * h);
+  ui.Paintnob = place(g, "Paintnob", tipPath(1), 23, 38, 0.9f, ui.Pen->x() - 0.04f * 23, ui.Pen->y() - kBrushHeight / 3.08f);
+  ui.Popup_pad = place(g, "Popup_pad", coloring("popup_pad.png"), 168, 103, 0.9f, cx, cy);
+  ui.Popup_pad->setAlpha(0);
+  ui.Saved = place(g, "Saved", coloring("saved_coloring.png"), 140, 51, 0.9f, cx, cy);
+  ui.Saved->setAlpha(0);
+  const float controllerRight = controllerX + 0.9f * 86 / 2;
+  ui.Save = place(g, "Save", coloring("save_button.png"), 50, 44, 0.75f,
+                  controllerRight + 0.45f * 50 * (wide ? 2.25f : 1.75f), barY);
+
+  float across = -kPadWidth / 2.68f;
+  for (int i = 0; i < 8; ++i) {
+    across += kSwatches[i].stepBefore;
+    Swatch* s = g.add<Swatch>(i + 1, kSwatches[i].rgb);
+    s->setName("Color" + std::to_string(i + 1));
+    s->setAlpha(0);
+    s->setPosition(padX + across, barY - kPadHeight / 10);
+    ui.Color[i] = s;
+  }
+
+  ui.Slider = g.add<plat::Slider>(80, 8, kSliderStart);
+  ui.Slider->setName("Slider");
+  ui.Slider->setPosition(controllerX, barY + 27 / 10.0f);
+  ui.Slider->onChange([](float v) { GTable.lineWidth = brushWidth(v); });
+
+  const plat::Point home = homeButtonPlace();
+  ui.HomeButton = makeHomeButton(g, home.x, home.y);
+  ui.Back = place(g, "Back", coloring("back.png"), 38, 38, 0.8f, 0.7f * 38, home.y);
+  const plat::Point toggle = audioIconPlace();
+  ui.AudioIcon = makeAudioIcon(g, toggle.x, toggle.y);
+  return ui;
+}
+
+}  // namespace app::coloring
