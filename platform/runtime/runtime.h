@@ -5,10 +5,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/automation/event_script.h"
+#include "platform/display/geometry.h"
+#include "platform/media/pixel_image.h"
 #include "platform/system/system.h"
 #include "platform/render/viewport.h"
 
@@ -74,6 +77,8 @@ class Runtime {
   // Tests and headless: advances the virtual clock by ms in frames of 1/60 s, handling
   // timers, tweens, audio, posted work and script commands, drawing dirty frames.
   void step(double ms);
+  // A tap as a finger makes it: touch began and ended at (x, y) as finger 1, then the tap.
+  void tap(float x, float y);
   // The platform's exit event (save and end), as on a window close, SIGINT or SIGTERM.
   void requestExit();
   bool ended() const { return ended_; }
@@ -81,12 +86,22 @@ class Runtime {
   // Writes the current scene's dump, or a screenshot of the last frame (drawn first if dirty).
   bool writeDump(const std::string& path);
   bool writeScreenshot(const std::string& path);
+  // The screen inside a content rectangle as it stands now (drawn first if dirty), at pixel density.
+  std::optional<PixelImage> capture(Bounds contentRect);
+  // Carries out one script command at once, through the same path as real input (soak drivers use it).
+  void runCommand(const ScriptCommand& c);
   // Frames drawn so far; a still screen draws none.
   unsigned long framesDrawn() const { return framesDrawn_; }
 
  private:
   struct Impl;
   void frame();
+  void drawFrame();
+  void handleEvent(const void* sdlEvent);
+  void runDueCommands();
+  void runPosted();
+  void waitForWork();
+  void deliver(LifecycleEvent e);
   RuntimeConfig config_;
   std::unique_ptr<Impl> impl_;
   std::function<bool(LifecycleEvent)> lifecycle_;

@@ -1,0 +1,209 @@
+// The soak: a long seeded random mix of taps, one- and two-finger touches, back keys,
+// suspend/resume and moves between every screen, run headless on the virtual clock through the
+// same path as scripted input. It checks that the settings file is valid after every suspend and
+// that memory measured on the menu returns to its level once every screen has been visited.
+//   pebble_soak [--seed N] [--events N] [--content DIR]
+// Prints a summary line; exits non-zero on a failed check (sanitizers abort on their own).
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PEBBLE_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PEBBLE_ASAN 1
+#endif
+#ifdef PEBBLE_ASAN
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
+#include "app/shell/launch.h"
+#include "app/shell/options.h"
+#include "app/shell/settings.h"
+#include "app/shell/startup.h"
+#include "platform/automation/event_script.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/system/json_store.h"
+
+namespace {
+
+double allocatedBytes() {
+#ifdef PEBBLE_ASAN
+  return static_cast<double>(__sanitizer_get_current_allocated_bytes());
+#else
+  return static_cast<double>(mallinfo2().uordblks);
+#endif
+}
+
+using Cmd = plat::ScriptCommand;
+using T = plat::ScriptCommand::Type;
+
+struct Soak {
+  std::mt19937 rng;
+  float w = 480, h = 320;
+  long events = 0;
+
+  float rx() { return std::uniform_real_distribution<float>(-10, w + 10)(rng); }
+  float ry() { return std::uniform_real_distribution<float>(-10, h + 10)(rng); }
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+  Cmd tap(float x, float y) {
+    Cmd c;
+    c.type = T::Tap;
+    c.x = x;
+    c.y = y;
+    return c;
+  }
+  Cmd touch(plat::Phase phase, int id, float x, float y) {
+    Cmd c;
+    c.type = T::Touch;
+    c.phase = phase;
+    c.id = id;
+    c.x = x;
+    c.y = y;
+    return c;
+  }
+  Cmd simple(T type, std::string arg = {}) {
+    Cmd c;
+    c.type = type;
+    c.arg = std::move(arg);
+    return c;
+  }
+
+  // The places a child taps most: the menu's icons, the home buttons, the choosers' previews and arrows.
+  std::vector<std::pair<float, float>> hotSpots() const {
+    return {{0.51f * w, 0.33f * h},  {0.66f * w, h - 62.64f}, {0.64f * w, 0.34f * h}, {0.77f * w, 0.35f * h},
+            {0.65f * w, 0.52f * h},  {0.87f * w, 0.82f * h},  {0.31f * w, 0.13f * h}, {w - 28.5f, 28.5f},
+            {0.95f * w, 0.1f * h},   {w - 18.75f, 22.5f},     {0.53f * w, 0.415f * h}, {0.53f * w - 61, 0.5f * h + 69.8f},
+            {0.53f * w + 46.9f, 0.5f * h + 64.1f}, {0.07f * w, 0.08f * h + 38}, {w / 8, h - 20},
+            {2 * w / 8, h - 20},     {3 * w / 8, h - 20},     {5 * w / 8, h - 20},     {6 * w / 8, h - 20},
+            {7 * w / 8, h - 20},     {w / 2, h - 26},         {w / 2 + 226.25f, h - 26}, {w / 2 - 226.25f, h - 26}};
+  }
+
+  // One gesture: a burst of commands.
+  std::vector<Cmd> next() {
+    const int r = pick(100);
+    if (r < 30) return {tap(rx(), ry())};
+    if (r < 55) {
+      const auto spots = hotSpots();
+      const auto& s = spots[pick(static_cast<int>(spots.size()))];
+      return {tap(s.first, s.second)};
+    }
+    if (r < 85) {
+      const int fingers = pick(3) == 0 ? 2 : 1;
+      std::vector<Cmd> out;
+      std::vector<std::pair<float, float>> at;
+      for (int f = 0; f < fingers; ++f) {
+        at.push_back({rx(), ry()});
+        out.push_back(touch(plat::Phase::Began, f + 1, at[f].first, at[f].second));
+      }
+      const int moves = 1 + pick(12);
+      for (int m = 0; m < moves; ++m)
+        for (int f = 0; f < fingers; ++f) {
+          at[f].first += std::uniform_real_distribution<float>(-40, 40)(rng);
+          at[f].second += std::uniform_real_distribution<float>(-30, 30)(rng);
+          out.push_back(touch(plat::Phase::Moved, f + 1, at[f].first, at[f].second));
+        }
+      for (int f = 0; f < fingers; ++f)
+        out.push_back(touch(pick(10) == 0 ? plat::Phase::Cancelled : plat::Phase::Ended, f + 1, at[f].first,
+                            at[f].second));
+      return out;
+    }
+    if (r < 90) return {simple(T::Key, "back")};
+    if (r < 94) return {simple(T::VideoClose)};
+    return {simple(T::Suspend), simple(T::Resume)};
+  }
+};
+
+int fail(const std::string& why) {
+  std::fprintf(stderr, "soak: %s\n", why.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  unsigned seed = 1;
+  long wanted = 200000;
+  std::string content = PEBBLE_SOAK_CONTENT_DIR;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string a = argv[i];
+    if (a == "--seed") seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+    else if (a == "--events") wanted = std::strtol(argv[i + 1], nullptr, 10);
+    else if (a == "--content") content = argv[i + 1];
+    else return fail("unknown option " + a);
+  }
+
+  const auto home = std::filesystem::temp_directory_path() / ("pebble-soak-" + std::to_string(seed));
+  std::filesystem::remove_all(home);
+  const std::vector<std::string> args = {"--headless", "--screen", "480x320", "--content", content,
+                                         "--documents", (home / "docs").string(), "--temp", (home / "tmp").string(),
+                                         "--pictures", (home / "pics").string()};
+  const app::ParsedOptions parsed = app::parseOptions(args, content);
+  if (!parsed.error.empty()) return fail(parsed.error);
+
+  Soak soak{std::mt19937(seed)};
+  std::uniform_real_distribution<double> pause(0, 250);
+  std::vector<double> menuLevels;
+  std::vector<std::string> seen;
+  long suspends = 0, events = 0, launches = 0;
+  // A back key on a screen that leaves it to the platform ends the app: launch it again, as a child would.
+  while (events < wanted) {
+    app::Launch launch = app::launchConfig(parsed.options, app::queryDesktop(false));
+    if (!launch.error.empty()) return fail(launch.error);
+    for (const std::string* f : {&launch.config.folders.documents, &launch.config.folders.temp,
+                                 &launch.config.folders.pictures})
+      std::filesystem::create_directories(*f);
+    const std::string documents = launch.config.folders.documents;
+    plat::Runtime rt(std::move(launch.config));
+    app::startApp(rt);
+    rt.start();
+    ++launches;
+    while (events < wanted && !rt.ended()) {
+      for (const Cmd& c : soak.next()) {
+        if (rt.ended()) break;
+        rt.runCommand(c);
+        ++events;
+        if (c.type == T::Suspend) {
+          ++suspends;
+          if (!app::readSettings(documents)) return fail("settings file not valid after suspend " + std::to_string(suspends));
+        }
+        if (!rt.ended()) rt.step(c.type == T::Touch ? 16 : pause(soak.rng));
+      }
+      if (rt.ended()) break;
+      const std::string& scene = rt.scenes().currentName();
+      if (std::find(seen.begin(), seen.end(), scene) == seen.end()) seen.push_back(scene);
+      if (scene == "content.page.menu" && !rt.scenes().inTransition() && events > wanted / 10) {
+        rt.step(500);
+        menuLevels.push_back(allocatedBytes());
+      }
+    }
+    if (!app::readSettings(documents)) return fail("settings file not valid after the app ended");
+  }
+  std::printf("soak seed %u: %ld events, %ld launches, %zu screens seen, %ld suspends, %zu menu visits measured\n", seed,
+              events, launches, seen.size(), suspends, menuLevels.size());
+  if (menuLevels.size() >= 20) {
+    const std::size_t q = menuLevels.size() / 4;
+    auto median = [](std::vector<double> v) {
+      std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+      return v[v.size() / 2];
+    };
+    const double early = median({menuLevels.begin(), menuLevels.begin() + q});
+    const double late = median({menuLevels.end() - q, menuLevels.end()});
+    std::printf("soak seed %u: memory on the menu %.1f MB early, %.1f MB late\n", seed, early / 1e6, late / 1e6);
+    if (late - early > 16e6) return fail("memory on the menu grew by " + std::to_string((late - early) / 1e6) + " MB");
+  }
+  std::filesystem::remove_all(home);
+  return 0;
+}
