@@ -92,6 +92,8 @@ start_on() {
 port=""
 if ! command -v lighttpd >/dev/null; then
   say "lighttpd is not installed; the app runs without its video server"
+elif [[ $root == *[\"\\]* || $work == *[\"\\]* ]]; then
+  say "the folder $root cannot be written into a lighttpd configuration; the app runs without its video server"
 elif [ ! -d "$root" ]; then
   say "no clips in $root (build the pebble_clips target); the app runs without its video server"
 else
