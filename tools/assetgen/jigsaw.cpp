@@ -32,7 +32,7 @@ constexpr double kCutY[4] = {-127.5, -55.2, 16.4, 87.45};
 constexpr int kTabAcross[3][3] = {{+1, +1, -1}, {-1, +1, -1}, {+1, -1, +1}};  // [row][cut between columns]
 constexpr int kTabDown[2][4] = {{-1, +1, -1, +1}, {-1, -1, +1, -1}};          // [cut between rows][column]
 
-constexpr double kKnob = 24.3;  // reaches about 23.5 units past the cut, inside the 25 the boxes allow
+constexpr double kKnob = 25.5;  // reaches about 24.6 units past the cut, as the 25 of the boxes allow
 
 // The finished picture on the board: 355 x 265 at 0.8, its top-left corner from the content centre.
 constexpr double kPictureX = -131.05, kPictureY = -125.79, kPictureScale = 0.8;
