@@ -17,6 +17,7 @@
 #include "platform/display/widgets.h"
 #include "platform/render/affine.h"
 #include "platform/render/fonts.h"
+#include "platform/render/gl_driver_pin.h"
 #include "platform/render/renderer.h"
 #include "platform/render/tessellate.h"
 #include "platform/render/texture_cache.h"
@@ -634,6 +635,7 @@ std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options) {
     rflags |= name == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
     if (!options.headless) rflags |= SDL_RENDERER_PRESENTVSYNC;
     if (SDL_Renderer* r = SDL_CreateRenderer(window, index, rflags)) {
+      pinGlDriver();  // even the software renderer presents through GL on some video drivers
       RendererOptions o = options;
       int ow = w, oh = h;
       if (!options.headless) SDL_GetRendererOutputSize(r, &ow, &oh);

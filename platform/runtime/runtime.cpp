@@ -1,0 +1,409 @@
+#include "platform/runtime/runtime.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/audio/audio.h"
+#include "platform/automation/dump.h"
+#include "platform/display/group.h"
+#include "platform/display/image_sampler.h"
+#include "platform/display/shapes.h"
+#include "platform/input/input.h"
+#include "platform/media/camera.h"
+#include "platform/media/recorder.h"
+#include "platform/media/video_player.h"
+#include "platform/render/fonts.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sdl_image_sampler.h"
+#include "platform/runtime/pointer_tracker.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/system/atomic_file.h"
+#include "platform/time/animator.h"
+#include "platform/time/clock.h"
+#include "platform/time/timers.h"
+
+namespace plat {
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+// Library threads (mixer, mpv) hand their callbacks over through pump(): a still screen still
+// looks at them this often, which costs next to nothing.
+constexpr double kMaxSleepMs = 30;
+
+Runtime* current = nullptr;
+Uint32 wakeEvent = 0;
+
+}  // namespace
+
+struct Runtime::Impl {
+  std::unique_ptr<Clock> clock;
+  VirtualClock* virtualClock = nullptr;
+  std::unique_ptr<TtfTextMeasurer> measurer;
+  std::unique_ptr<SdlImageSampler> sampler;
+  std::unique_ptr<Renderer> renderer;
+  Group stage;
+  std::unique_ptr<Timers> timers;
+  std::unique_ptr<Animator> animator;
+  std::unique_ptr<Input> input;
+  std::unique_ptr<PointerTracker> pointers;
+  std::unique_ptr<SceneManager> scenes;
+  std::unique_ptr<Audio> audio;
+  std::unique_ptr<VideoPlayer> video;
+  std::unique_ptr<Recorder> recorder;
+  std::unique_ptr<Camera> camera;
+  std::unique_ptr<PhotoLibrary> photos;
+  std::size_t nextCommand = 0;
+  bool started = false;
+  bool suspended = false;
+  bool failed = false;  // a scripted screenshot or dump could not be written
+  double lastFrameMs = -1e9;
+};
+
+Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
+  if (current) throw std::logic_error("a Runtime already exists");
+  // Console lines must reach a pipe as they are printed, not when the buffer fills.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (config_.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+  if (wakeEvent == 0) wakeEvent = SDL_RegisterEvents(1);
+
+  Impl& m = *impl_;
+  if (config_.headless) {
+    auto vc = std::make_unique<VirtualClock>();
+    m.virtualClock = vc.get();
+    m.clock = std::move(vc);
+  } else {
+    m.clock = std::make_unique<RealClock>();
+  }
+  m.measurer = std::make_unique<TtfTextMeasurer>(config_.folders.content);
+  setTextMeasurer(m.measurer.get());
+  m.sampler = std::make_unique<SdlImageSampler>(config_.folders.content);
+  setImageSampler(m.sampler.get());
+
+  RendererOptions ro;
+  ro.headless = config_.headless;
+  ro.fullscreen = config_.fullscreen;
+  ro.contentDir = config_.folders.content;
+  ro.viewport = config_.viewport;
+  m.renderer = makeSdlRenderer(ro);
+  if (!m.renderer) {
+    setTextMeasurer(nullptr);
+    setImageSampler(nullptr);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error("cannot create a renderer");
+  }
+
+  m.timers = std::make_unique<Timers>(*m.clock);
+  m.animator = std::make_unique<Animator>(*m.clock);
+  m.input = std::make_unique<Input>(m.stage);
+  m.input->onUnhandledBack([this] { requestExit(); });
+  m.pointers = std::make_unique<PointerTracker>(*m.input);
+  m.scenes = std::make_unique<SceneManager>(m.stage, *m.input, *m.animator, config_.viewport.contentWidth);
+
+  if (config_.headless) {
+    m.audio = makeSimulatedAudio(*m.clock, config_.folders.content);
+    m.video = makeStandInPlayer();
+    m.recorder = makeNullRecorder();
+    m.camera = makeNoCamera();
+  } else {
+    m.audio = makeSdlMixerAudio(config_.folders.content);
+    m.video = makeMpvPlayer(config_.videoTimeoutS);
+    if (!m.video) m.video = makeStandInPlayer();
+    m.recorder = makeSdlRecorder();
+    if (!m.recorder) m.recorder = makeNullRecorder();
+    m.camera = makeV4l2Camera();
+    if (!m.camera) m.camera = makeNoCamera();
+  }
+  m.photos = std::make_unique<PhotoLibrary>(config_.folders.pictures);
+  current = this;
+}
+
+Runtime::~Runtime() {
+  Impl& m = *impl_;
+  // Screens go first, while the services that watch their objects are still there to let go.
+  m.scenes.reset();
+  m.stage.removeAll();
+  m.photos.reset();
+  m.camera.reset();
+  m.recorder.reset();
+  m.video.reset();
+  m.audio.reset();
+  m.pointers.reset();
+  m.input.reset();
+  m.animator.reset();
+  m.timers.reset();
+  m.renderer.reset();
+  setImageSampler(nullptr);
+  setTextMeasurer(nullptr);
+  m.sampler.reset();
+  m.measurer.reset();
+  impl_.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (config_.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  current = nullptr;
+}
+
+Runtime& Runtime::get() {
+  if (!current) throw std::logic_error("no Runtime exists");
+  return *current;
+}
+
+const Clock& Runtime::clock() const { return *impl_->clock; }
+Group& Runtime::stage() { return impl_->stage; }
+Input& Runtime::input() { return *impl_->input; }
+SceneManager& Runtime::scenes() { return *impl_->scenes; }
+Timers& Runtime::timers() { return *impl_->timers; }
+Animator& Runtime::animator() { return *impl_->animator; }
+Audio& Runtime::audio() { return *impl_->audio; }
+VideoPlayer& Runtime::video() { return *impl_->video; }
+Recorder& Runtime::recorder() { return *impl_->recorder; }
+Camera& Runtime::camera() { return *impl_->camera; }
+PhotoLibrary& Runtime::photos() { return *impl_->photos; }
+Renderer& Runtime::renderer() { return *impl_->renderer; }
+
+void Runtime::setLifecycleHandler(std::function<bool(LifecycleEvent)> handler) { lifecycle_ = std::move(handler); }
+
+void Runtime::post(std::function<void()> f) {
+  {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    posted_.push_back(std::move(f));
+  }
+  // Wakes the loop if it sleeps; SDL_PushEvent may be called from any thread.
+  SDL_Event e{};
+  e.type = wakeEvent;
+  SDL_PushEvent(&e);
+}
+
+void Runtime::deliver(LifecycleEvent e) {
+  if (e == LifecycleEvent::Suspend) {
+    if (impl_->suspended) return;
+    impl_->suspended = true;
+  } else if (e == LifecycleEvent::Resume) {
+    if (!impl_->suspended) return;
+    impl_->suspended = false;
+  }
+  if (lifecycle_) lifecycle_(e);
+}
+
+void Runtime::start() {
+  if (impl_->started) return;
+  impl_->started = true;
+  deliver(LifecycleEvent::Start);
+}
+
+void Runtime::tap(float x, float y) {
+  impl_->pointers->down(PointerTracker::kMouse, x, y);
+  impl_->pointers->up(PointerTracker::kMouse, x, y);
+}
+
+void Runtime::requestExit() {
+  if (ended_) return;
+  deliver(LifecycleEvent::Exit);
+  ended_ = true;
+}
+
+int Runtime::run() {
+  start();
+  Impl& m = *impl_;
+  if (config_.headless) {
+    while (!ended_) {
+      frame();
+      // Without a script the run is the start and one frame; with one it ends after its last command.
+      if (config_.script.empty() || m.nextCommand >= config_.script.size()) ended_ = true;
+      if (!ended_) m.virtualClock->advance(kFrameMs);
+    }
+  } else {
+    while (!ended_) {
+      frame();
+      if (!ended_) waitForWork();
+    }
+  }
+  return m.failed ? 1 : 0;
+}
+
+void Runtime::step(double ms) {
+  do {
+    double dt = std::min(kFrameMs, std::max(ms, 0.0));
+    if (impl_->virtualClock) impl_->virtualClock->advance(dt);
+    ms -= dt;
+    frame();
+  } while (ms > 1e-9 && !ended_);
+}
+
+void Runtime::frame() {
+  Impl& m = *impl_;
+  SDL_Event e;
+  while (!ended_ && SDL_PollEvent(&e)) handleEvent(&e);
+  if (ended_) return;
+  m.timers->update();
+  m.animator->update();
+  m.audio->pump();
+  m.video->pump();
+  runPosted();
+  runDueCommands();
+  if (!ended_ && (frameDirty() || m.animator->busy())) drawFrame();
+}
+
+void Runtime::drawFrame() {
+  impl_->renderer->draw(impl_->stage);
+  impl_->lastFrameMs = impl_->clock->nowMs();
+  ++framesDrawn_;
+}
+
+void Runtime::runPosted() {
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    work.swap(posted_);
+  }
+  for (auto& f : work) f();
+}
+
+void Runtime::runDueCommands() {
+  Impl& m = *impl_;
+  const double now = m.clock->nowMs() + 1e-6;  // frames of 1/60 s do not add up exactly
+  while (!ended_ && m.nextCommand < config_.script.size() && config_.script[m.nextCommand].atMs <= now)
+    runCommand(config_.script[m.nextCommand++]);
+}
+
+void Runtime::runCommand(const ScriptCommand& c) {
+  Impl& m = *impl_;
+  using T = ScriptCommand::Type;
+  switch (c.type) {
+    case T::Tap: tap(c.x, c.y); break;
+    case T::Touch: m.input->touch(c.phase, c.id, c.x, c.y); break;
+    case T::Key:
+      m.input->key({c.arg, true});
+      if (!ended_) m.input->key({c.arg, false});
+      break;
+    case T::Suspend: deliver(LifecycleEvent::Suspend); break;
+    case T::Resume: deliver(LifecycleEvent::Resume); break;
+    case T::Exit: requestExit(); break;
+    case T::Quit: ended_ = true; break;
+    case T::VideoClose:
+      if (m.video->isShowing()) m.video->close();
+      break;
+    case T::Screenshot:
+      if (!writeScreenshot(c.arg)) {
+        std::fprintf(stderr, "pebblelite: line %d: cannot write the screenshot %s\n", c.line, c.arg.c_str());
+        m.failed = true;
+      }
+      break;
+    case T::Dump:
+      if (!writeDump(c.arg)) {
+        std::fprintf(stderr, "pebblelite: line %d: cannot write the dump %s\n", c.line, c.arg.c_str());
+        m.failed = true;
+      }
+      break;
+  }
+}
+
+void Runtime::handleEvent(const void* raw) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+  Impl& m = *impl_;
+  const Viewport& vp = m.renderer->viewport();
+  // Window coordinates to content units (window and drawable sizes differ on high-density screens).
+  auto content = [&](Uint32 windowId, float wx, float wy) {
+    int ww = vp.pixelWidth, wh = vp.pixelHeight;
+    if (SDL_Window* w = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(w, &ww, &wh);
+    float kx = ww > 0 ? static_cast<float>(vp.pixelWidth) / static_cast<float>(ww) : 1;
+    float ky = wh > 0 ? static_cast<float>(vp.pixelHeight) / static_cast<float>(wh) : 1;
+    return vp.toContent(wx * kx, wy * ky);
+  };
+  switch (e.type) {
+    case SDL_QUIT: requestExit(); break;
+    case SDL_APP_WILLENTERBACKGROUND: deliver(LifecycleEvent::Suspend); break;
+    case SDL_APP_DIDENTERFOREGROUND: deliver(LifecycleEvent::Resume); break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: requestExit(); break;
+        case SDL_WINDOWEVENT_MINIMIZED: deliver(LifecycleEvent::Suspend); break;
+        case SDL_WINDOWEVENT_RESTORED: deliver(LifecycleEvent::Resume); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID)) {
+            int pw = 0, ph = 0;
+            if (SDL_Renderer* r = SDL_GetRenderer(w); r && SDL_GetRendererOutputSize(r, &pw, &ph) == 0)
+              m.renderer->resize(pw, ph);
+          }
+          break;
+        case SDL_WINDOWEVENT_EXPOSED: markFrameDirty(); break;
+        default: break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touch screens also send mouse events; the finger events below carry them.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (Point p = content(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y)); e.type == SDL_MOUSEBUTTONDOWN)
+        m.pointers->down(PointerTracker::kMouse, p.x, p.y);
+      else
+        m.pointers->up(PointerTracker::kMouse, p.x, p.y);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !m.pointers->isDown(PointerTracker::kMouse)) break;
+      {
+        Point p = content(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        m.pointers->move(PointerTracker::kMouse, p.x, p.y);
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      Point p = vp.toContent(e.tfinger.x * static_cast<float>(vp.pixelWidth), e.tfinger.y * static_cast<float>(vp.pixelHeight));
+      // Finger ids stay clear of the mouse's: they are SDL's, offset into the non-negative range.
+      std::int64_t id = static_cast<std::int64_t>(e.tfinger.fingerId & 0x3FFFFFFFFFFFFFFF);
+      if (e.type == SDL_FINGERDOWN) m.pointers->down(id, p.x, p.y);
+      else if (e.type == SDL_FINGERMOTION) m.pointers->move(id, p.x, p.y);
+      else m.pointers->up(id, p.x, p.y);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      SDL_Keycode k = e.key.keysym.sym;
+      std::string name = (k == SDLK_ESCAPE || k == SDLK_AC_BACK) ? "back" : SDL_GetKeyName(k);
+      m.input->key({name, e.type == SDL_KEYDOWN});
+      break;
+    }
+    default: break;
+  }
+}
+
+void Runtime::waitForWork() {
+  Impl& m = *impl_;
+  double now = m.clock->nowMs();
+  double next = now + kMaxSleepMs;
+  if (frameDirty() || m.animator->busy()) next = std::min(next, m.lastFrameMs + kFrameMs);
+  if (auto due = m.timers->nextDueMs()) next = std::min(next, *due);
+  if (m.nextCommand < config_.script.size()) next = std::min(next, config_.script[m.nextCommand].atMs);
+  {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    if (!posted_.empty()) return;
+  }
+  int timeout = static_cast<int>(std::ceil(next - now));
+  if (timeout > 0) SDL_WaitEventTimeout(nullptr, timeout);
+}
+
+bool Runtime::writeScreenshot(const std::string& path) {
+  if (frameDirty() || framesDrawn_ == 0) drawFrame();
+  std::optional<PixelImage> img = impl_->renderer->readPixels();
+  return img && savePngAtomically(*img, path);
+}
+
+std::optional<PixelImage> Runtime::capture(Bounds contentRect) {
+  if (frameDirty() || framesDrawn_ == 0) drawFrame();
+  return impl_->renderer->capture(contentRect);
+}
+
+bool Runtime::writeDump(const std::string& path) {
+  Json j = dumpScene(impl_->scenes->currentName(), impl_->stage, impl_->video.get());
+  return writeFileAtomically(path, j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
+}
+
+}  // namespace plat

@@ -1,0 +1,99 @@
+#include "platform/automation/event_script.h"
+
+#include <gtest/gtest.h>
+
+namespace plat {
+namespace {
+
+using T = ScriptCommand::Type;
+
+TEST(EventScript, ParsesEveryCommand) {
+  const std::string text =
+      "# a comment, then a blank line\n"
+      "\n"
+      "at 0 tap 240 160\n"
+      "at 10.5 touch began 2 1.5 -3\n"
+      "at 20 touch moved 2 4 5\r\n"
+      "at 30 touch ended 2 4 5\n"
+      "at 31 touch cancelled 3 0 0\n"
+      "at 40 key back\n"
+      "  at 50 suspend\n"
+      "at 60 resume\n"
+      "at 70 screenshot out/my shot.png\n"
+      "at 80 dump out/tree.json\n"
+      "at 90 video-close\n"
+      "at 95 exit\n"
+      "at 100 quit\n";
+  ParsedScript s = parseEventScript(text, "events.txt");
+  ASSERT_FALSE(s.error) << s.error->message;
+  ASSERT_EQ(s.commands.size(), 13u);
+  const auto& c = s.commands;
+  EXPECT_EQ(c[0].type, T::Tap);
+  EXPECT_EQ(c[0].x, 240);
+  EXPECT_EQ(c[0].y, 160);
+  EXPECT_EQ(c[0].line, 3);
+  EXPECT_EQ(c[1].type, T::Touch);
+  EXPECT_EQ(c[1].atMs, 10.5);
+  EXPECT_EQ(c[1].phase, Phase::Began);
+  EXPECT_EQ(c[1].id, 2);
+  EXPECT_EQ(c[1].x, 1.5f);
+  EXPECT_EQ(c[1].y, -3);
+  EXPECT_EQ(c[2].phase, Phase::Moved);
+  EXPECT_EQ(c[3].phase, Phase::Ended);
+  EXPECT_EQ(c[4].phase, Phase::Cancelled);
+  EXPECT_EQ(c[4].id, 3);
+  EXPECT_EQ(c[5].type, T::Key);
+  EXPECT_EQ(c[5].arg, "back");
+  EXPECT_EQ(c[6].type, T::Suspend);
+  EXPECT_EQ(c[7].type, T::Resume);
+  EXPECT_EQ(c[8].type, T::Screenshot);
+  EXPECT_EQ(c[8].arg, "out/my shot.png");
+  EXPECT_EQ(c[9].type, T::Dump);
+  EXPECT_EQ(c[9].arg, "out/tree.json");
+  EXPECT_EQ(c[10].type, T::VideoClose);
+  EXPECT_EQ(c[11].type, T::Exit);
+  EXPECT_EQ(c[12].type, T::Quit);
+}
+
+TEST(EventScript, SortsByTimeKeepingTheOrderOfEqualTimes) {
+  ParsedScript s = parseEventScript("at 50 quit\nat 10 tap 1 1\nat 10 tap 2 2\nat 0 suspend\n", "e");
+  ASSERT_FALSE(s.error);
+  ASSERT_EQ(s.commands.size(), 4u);
+  EXPECT_EQ(s.commands[0].type, T::Suspend);
+  EXPECT_EQ(s.commands[1].x, 1);
+  EXPECT_EQ(s.commands[2].x, 2);
+  EXPECT_EQ(s.commands[3].type, T::Quit);
+}
+
+TEST(EventScript, MalformedLinesNameTheFileAndLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"tap 1 2", "events.txt:2: expected 'at <ms> <command>'"},
+      {"at", "events.txt:2: expected 'at <ms> <command>'"},
+      {"at soon tap 1 2", "events.txt:2: bad time 'soon'"},
+      {"at -5 tap 1 2", "events.txt:2: bad time '-5'"},
+      {"at 5 tapp 1 2", "events.txt:2: unknown command 'tapp'"},
+      {"at 5 tap 1", "events.txt:2: expected 'at <ms> tap X Y'"},
+      {"at 5 tap 1 2 3", "events.txt:2: expected 'at <ms> tap X Y'"},
+      {"at 5 tap x 2", "events.txt:2: bad x 'x'"},
+      {"at 5 tap 1 nan", "events.txt:2: bad y 'nan'"},
+      {"at 5 touch pressed 1 2 3", "events.txt:2: unknown touch phase 'pressed'"},
+      {"at 5 touch began one 2 3", "events.txt:2: bad touch id 'one'"},
+      {"at 5 touch began 1 2", "events.txt:2: expected 'at <ms> touch began|moved|ended|cancelled ID X Y'"},
+      {"at 5 key home", "events.txt:2: unknown key 'home'"},
+      {"at 5 key", "events.txt:2: expected 'at <ms> key back'"},
+      {"at 5 quit now", "events.txt:2: unexpected 'now' after 'quit'"},
+      {"at 5 screenshot shot.jpg", "events.txt:2: expected 'at <ms> screenshot PATH.png'"},
+      {"at 5 dump", "events.txt:2: expected 'at <ms> dump PATH.json'"},
+  };
+  for (const auto& [line, message] : cases) {
+    SCOPED_TRACE(line);
+    ParsedScript s = parseEventScript(std::string("at 0 tap 1 1\n") + line + "\nat 9 quit\n", "events.txt");
+    ASSERT_TRUE(s.error);
+    EXPECT_EQ(s.error->line, 2);
+    EXPECT_EQ(s.error->message, message);
+    EXPECT_TRUE(s.commands.empty());
+  }
+}
+
+}  // namespace
+}  // namespace plat

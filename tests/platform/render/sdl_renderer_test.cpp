@@ -1,0 +1,319 @@
+#include "platform/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/display/group.h"
+#include "platform/display/shapes.h"
+#include "platform/display/widgets.h"
+#include "support/headless_runtime.h"
+
+namespace plat {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb rgb(const PixelImage& img, int x, int y) {
+  std::uint32_t p = img.at(x, y);
+  return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF)};
+}
+
+testing::AssertionResult isRgb(Rgb got, int r, int g, int b) {
+  if (std::abs(got.r - r) <= 8 && std::abs(got.g - g) <= 8 && std::abs(got.b - b) <= 8)
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ")";
+}
+
+// Writes a PNG whose pixels come from f(x, y) as 0xRRGGBBAA.
+template <class F>
+void writePng(const std::string& path, int w, int h, F f) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) static_cast<std::uint32_t*>(s->pixels)[y * s->pitch / 4 + x] = f(x, y);
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+}
+
+class SdlRendererTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  }
+  void TearDown() override {
+    renderer_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+  Renderer& make(float cw, float ch, int pw, int ph, Scaling s = Scaling::Letterbox) {
+    RendererOptions o;
+    o.headless = true;
+    o.contentDir = content_.path();
+    o.viewport = computeViewport(cw, ch, s, pw, ph);
+    renderer_ = makeSdlRenderer(o);
+    EXPECT_NE(renderer_, nullptr);
+    return *renderer_;
+  }
+  PixelImage frame(const Group& stage) {
+    renderer_->draw(stage);
+    std::optional<PixelImage> img = renderer_->readPixels();
+    EXPECT_TRUE(img);
+    return img ? *img : PixelImage{};
+  }
+  bool software() const { return renderer_->driverName() == "software"; }
+
+  testsupport::TempFolder content_;
+  std::unique_ptr<Renderer> renderer_;
+};
+
+TEST_F(SdlRendererTest, DrawsShapesThroughTheLetterboxMapping) {
+  make(480, 320, 480, 480);  // strips of 80 px above and below
+  Group stage;
+  auto* r = stage.add<Rect>(100, 50);
+  r->setFill({1, 0, 0, 1});
+  r->setPosition(240, 160);
+  auto* c = stage.add<Circle>(10);
+  c->setFill({0, 0, 1, 1});
+  c->setPosition(20, 20);
+  PixelImage img = frame(stage);
+  ASSERT_EQ(img.width, 480);
+  ASSERT_EQ(img.height, 480);
+  EXPECT_TRUE(isRgb(rgb(img, 240, 240), 255, 0, 0));
+  EXPECT_TRUE(isRgb(rgb(img, 192, 218), 255, 0, 0));  // just inside the top-left corner
+  EXPECT_TRUE(isRgb(rgb(img, 240, 40), 0, 0, 0));     // the strip above the content
+  EXPECT_TRUE(isRgb(rgb(img, 185, 240), 0, 0, 0));    // left of the rectangle
+  EXPECT_TRUE(isRgb(rgb(img, 20, 100), 0, 0, 255));   // the circle's centre, 80 px down
+  EXPECT_TRUE(isRgb(rgb(img, 12, 92), 0, 0, 0));      // corner of its box, outside the disc
+  EXPECT_FALSE(frameDirty());
+}
+
+TEST_F(SdlRendererTest, AlphaMultipliesDownTheTreeAndHiddenObjectsDrawNothing) {
+  make(100, 100, 100, 100);
+  Group stage;
+  auto* g = stage.add<Group>();
+  g->setAlpha(0.5f);
+  auto* a = g->add<Rect>(20, 20);
+  a->setPosition(20, 50);
+  a->setAlpha(0.5f);
+  auto* b = stage.add<Rect>(20, 20);
+  b->setPosition(50, 50);
+  b->setVisible(false);
+  auto* c = stage.add<Rect>(20, 20);
+  c->setPosition(80, 50);
+  c->setAlpha(0);
+  PixelImage img = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(img, 20, 50), 64, 64, 64));
+  EXPECT_TRUE(isRgb(rgb(img, 50, 50), 0, 0, 0));
+  EXPECT_TRUE(isRgb(rgb(img, 80, 50), 0, 0, 0));
+}
+
+TEST_F(SdlRendererTest, RotationAndScaleTurnTheBox) {
+  make(200, 200, 200, 200);
+  Group stage;
+  auto* bar = stage.add<Rect>(100, 10);
+  bar->setFill({0, 1, 0, 1});
+  bar->setPosition(100, 100);
+  bar->setRotation(90);
+  auto* img = stage.add<Image>(std::shared_ptr<const PixelImage>(new PixelImage{2, 1, {0xFF0000FF, 0x0000FFFF}}), 40, 20);
+  img->setPosition(40, 170);
+  img->setXScale(-1);  // mirrored: blue on the left
+  PixelImage px = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(px, 100, 140), 0, 255, 0));
+  EXPECT_TRUE(isRgb(rgb(px, 140, 100), 0, 0, 0));
+  EXPECT_TRUE(isRgb(rgb(px, 25, 170), 0, 0, 255));
+  EXPECT_TRUE(isRgb(rgb(px, 55, 170), 255, 0, 0));
+}
+
+TEST_F(SdlRendererTest, MaskClipsToItsAlpha) {
+  // Left half opaque, right half transparent.
+  writePng(content_.file("image/mask.png"), 100, 100, [](int x, int) { return x < 50 ? 0xFFFFFFFFu : 0xFFFFFF00u; });
+  make(300, 300, 300, 300);
+  Group stage;
+  auto* r = stage.add<Rect>(200, 200);
+  r->setFill({1, 0, 0, 1});
+  r->setPosition(150, 150);
+  r->setMask("content/image/mask.png");
+  PixelImage img = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(img, 120, 150), 255, 0, 0));  // inside, opaque half
+  EXPECT_TRUE(isRgb(rgb(img, 150, 60), 0, 0, 0));     // beyond the mask's box
+  if (software()) {
+    EXPECT_TRUE(isRgb(rgb(img, 180, 150), 255, 0, 0)) << "software clips by the mask's box";
+  } else {
+    EXPECT_TRUE(isRgb(rgb(img, 180, 150), 0, 0, 0));  // transparent half hides
+  }
+
+  // A scaled and offset mask moves its window.
+  r->setMaskScale(2, 1);
+  r->setMaskX(-50);
+  img = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(img, 60, 150), 255, 0, 0));
+  EXPECT_TRUE(isRgb(rgb(img, 150, 120), 0, 0, 0)) << (software() ? "outside the box" : "transparent half");
+}
+
+TEST_F(SdlRendererTest, MaskedGroupKeepsItsChildrensColours) {
+  writePng(content_.file("image/round.png"), 40, 40, [](int x, int y) {
+    int dx = x - 20, dy = y - 20;
+    return dx * dx + dy * dy < 18 * 18 ? 0x000000FFu : 0x00000000u;
+  });
+  make(100, 100, 100, 100);
+  Group stage;
+  auto* g = stage.add<Group>();
+  g->setPosition(50, 50);
+  auto* a = g->add<Rect>(100, 100);
+  a->setFill({0, 0, 1, 1});
+  auto* b = g->add<Rect>(10, 10);
+  b->setFill({1, 1, 0, 0.5f});
+  g->setMask("content/image/round.png");
+  PixelImage img = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(img, 50, 50), 128, 128, 128));  // half yellow over blue, not darkened
+  EXPECT_TRUE(isRgb(rgb(img, 40, 40), 0, 0, 255));
+  EXPECT_TRUE(isRgb(rgb(img, 90, 50), 0, 0, 0));
+}
+
+TEST_F(SdlRendererTest, CaptureOfAContentRectAtScaleTwoHasTwiceThePixels) {
+  make(480, 320, 960, 640);
+  Group stage;
+  auto* r = stage.add<Rect>(50, 20);
+  r->setFill({1, 1, 0, 1});
+  r->setPosition(125, 110);
+  renderer_->draw(stage);
+  std::optional<PixelImage> cap = renderer_->capture({100, 100, 150, 120});
+  ASSERT_TRUE(cap);
+  EXPECT_EQ(cap->width, 100);
+  EXPECT_EQ(cap->height, 40);
+  EXPECT_TRUE(isRgb(rgb(*cap, 0, 0), 255, 255, 0));
+  EXPECT_TRUE(isRgb(rgb(*cap, 99, 39), 255, 255, 0));
+  // Entirely outside the window: nothing to capture.
+  EXPECT_FALSE(renderer_->capture({600, 0, 700, 10}));
+}
+
+TEST_F(SdlRendererTest, PicksTheHighResolutionFileAtScaleTwo) {
+  writePng(content_.file("image/a.png"), 4, 4, [](int, int) { return 0xFF0000FFu; });
+  writePng(content_.file("image/a@2x.png"), 8, 8, [](int, int) { return 0x0000FFFFu; });
+  writePng(content_.file("image/only1x.png"), 4, 4, [](int, int) { return 0x00FF00FFu; });
+  Group stage;
+  auto* a = stage.add<Image>("content/image/a.png", 20, 20);
+  a->setPosition(20, 20);
+  auto* b = stage.add<Image>("content/image/only1x.png", 20, 20);
+  b->setPosition(60, 20);
+
+  make(100, 50, 100, 50);
+  PixelImage low = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(low, 20, 20), 255, 0, 0));
+  EXPECT_TRUE(isRgb(rgb(low, 60, 20), 0, 255, 0));
+
+  renderer_.reset();
+  make(100, 50, 200, 100);
+  PixelImage high = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(high, 40, 40), 0, 0, 255));
+  EXPECT_TRUE(isRgb(rgb(high, 120, 40), 0, 255, 0));  // no @2x file: the plain one
+  EXPECT_TRUE(isRgb(rgb(high, 40, 65), 0, 0, 0));     // drawn at its content size, not its file's
+}
+
+TEST_F(SdlRendererTest, AMissingImageDrawsAPlaceholderAndLogsOnce) {
+  make(100, 100, 100, 100);
+  Group stage;
+  auto* img = stage.add<Image>("content/image/nothing-here.png", 80, 80);
+  img->setPosition(50, 50);
+  testing::internal::CaptureStderr();
+  PixelImage first = frame(stage);
+  markFrameDirty();
+  frame(stage);
+  std::string log = testing::internal::GetCapturedStderr();
+  int magenta = 0;
+  for (int y = 10; y < 90; ++y)
+    for (int x = 10; x < 90; ++x)
+      if (rgb(first, x, y).r > 200 && rgb(first, x, y).g < 50 && rgb(first, x, y).b > 200) ++magenta;
+  EXPECT_GT(magenta, 1000);
+  std::size_t mentions = 0;
+  for (std::size_t at = log.find("missing image"); at != std::string::npos; at = log.find("missing image", at + 1))
+    ++mentions;
+  EXPECT_EQ(mentions, 1u);
+}
+
+TEST_F(SdlRendererTest, TextDrawsInsideItsBounds) {
+  make(200, 100, 200, 100);
+  Group stage;
+  auto* t = stage.add<Text>("Hello", "NoSuchFont", 24);
+  t->setColor({1, 1, 1, 1});
+  t->setPosition(100, 50);
+  testing::internal::CaptureStderr();
+  PixelImage img = frame(stage);
+  testing::internal::GetCapturedStderr();
+  Bounds b = t->contentBounds();
+  int lit = 0, outside = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) {
+      bool on = rgb(img, x, y).r > 128;
+      bool in = b.contains({static_cast<float>(x), static_cast<float>(y)});
+      lit += on && in;
+      outside += on && !in;
+    }
+  EXPECT_GT(lit, 50);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SdlRendererTest, ScrollViewClipsItsContentToItsBox) {
+  make(200, 100, 200, 100);
+  Group stage;
+  auto* view = stage.add<ScrollView>(100, 50);
+  view->setPosition(100, 50);
+  auto* wide = view->content().add<Rect>(400, 50);
+  wide->setFill({0, 1, 1, 1});
+  wide->setPosition(200, 25);
+  PixelImage img = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(img, 100, 50), 0, 255, 255));
+  EXPECT_TRUE(isRgb(rgb(img, 149, 50), 0, 255, 255));
+  EXPECT_TRUE(isRgb(rgb(img, 160, 50), 0, 0, 0));
+  EXPECT_TRUE(isRgb(rgb(img, 100, 15), 0, 0, 0));
+}
+
+TEST_F(SdlRendererTest, CachedGroupShowsAppendsAndRebuildsOnOtherChanges) {
+  make(200, 100, 200, 100);
+  Group stage;
+  auto* host = stage.add<Group>();
+  auto* paint = host->add<Group>();
+  paint->setCacheAsBitmap(true);
+  auto* first = paint->add<Circle>(5);
+  first->setFill({1, 0, 0, 1});
+  first->setPosition(20, 50);
+  auto* line = paint->add<Polyline>(Point{40, 20}, Point{60, 20});
+  line->setStroke({0, 1, 0, 1}, 6);
+  PixelImage img = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(img, 20, 50), 255, 0, 0));
+  EXPECT_TRUE(isRgb(rgb(img, 50, 20), 0, 255, 0));
+
+  auto* later = paint->add<Circle>(5);  // appended: drawn into the cache
+  later->setFill({0, 0, 1, 1});
+  later->setPosition(100, 50);
+  line->append({60, 80});  // a new segment of a line already cached
+  img = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(img, 20, 50), 255, 0, 0));
+  EXPECT_TRUE(isRgb(rgb(img, 100, 50), 0, 0, 255));
+  EXPECT_TRUE(isRgb(rgb(img, 60, 60), 0, 255, 0));
+
+  first->setFill({1, 1, 1, 1});  // not an append: the cache is rebuilt
+  img = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(img, 20, 50), 255, 255, 255));
+
+  host->setX(50);  // moving the group moves the picture without redrawing its children
+  img = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(img, 70, 50), 255, 255, 255));
+  EXPECT_TRUE(isRgb(rgb(img, 20, 50), 0, 0, 0));
+
+  auto* outside = paint->add<Circle>(5);  // lands beyond what the cache covered
+  outside->setFill({1, 0, 1, 1});
+  outside->setPosition(-30, 50);
+  img = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(img, 20, 50), 255, 0, 255));
+}
+
+}  // namespace
+}  // namespace plat

@@ -1,0 +1,134 @@
+#include "platform/system/json_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/headless_runtime.h"
+
+namespace plat {
+namespace {
+
+std::string nested(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+
+std::string deepObjects(int depth) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += "{\"a\":";
+  s += "1";
+  return s + std::string(static_cast<std::size_t>(depth), '}');
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(DecodeJson, KeepsMemberOrderThroughARoundTrip) {
+  const std::string text = R"({"Appdb":{"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1}})";
+  std::optional<Json> j = decodeJson(text);
+  ASSERT_TRUE(j);
+  EXPECT_EQ(encodeJson(*j), text);
+}
+
+TEST(DecodeJson, RefusesHostileText) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"not json", "{volume: 1"},
+      {"trailing garbage", "{} x"},
+      {"empty", ""},
+      {"too deep by one", nested(33)},
+      {"nested 100000 deep", nested(100000)},
+      {"deep objects", deepObjects(40)},
+      {"over the size cap", "[\"" + std::string(JsonStore::kMaxBytes, 'x') + "\"]"},
+  };
+  for (const auto& [what, text] : cases) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(decodeJson(text).has_value());
+  }
+}
+
+TEST(DecodeJson, AcceptsWhatIsValidWithinTheLimits) {
+  EXPECT_TRUE(decodeJson(nested(32)).has_value());
+  std::optional<Json> number = decodeJson("42");
+  ASSERT_TRUE(number);
+  EXPECT_TRUE(number->is_number());
+  std::optional<Json> array = decodeJson("[1, 2]");
+  ASSERT_TRUE(array);
+  EXPECT_TRUE(array->is_array());
+  EXPECT_EQ(decodeJson(nested(3), 2), std::nullopt);
+}
+
+TEST(JsonStore, SavesAndLoadsATable) {
+  testsupport::TempFolder dir;
+  JsonStore store(dir.path());
+  Json table = {{"Appdb", {{"volume", 0}, {"bookMark", 5}, {"extra", "kept"}}}};
+  ASSERT_TRUE(store.save(table, "pebblelite.json"));
+  EXPECT_EQ(readFile(dir.file("pebblelite.json")), R"({"Appdb":{"volume":0,"bookMark":5,"extra":"kept"}})");
+  std::optional<Json> back = store.load("pebblelite.json");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, table);
+  // Nothing but the file itself is left in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(JsonStore, LoadGivesNothingForMissingBadOrOversizedFiles) {
+  testsupport::TempFolder dir;
+  JsonStore store(dir.path());
+  EXPECT_FALSE(store.load("absent.json"));
+  std::ofstream(dir.file("bad.json")) << "{\"Appdb\": ";
+  EXPECT_FALSE(store.load("bad.json"));
+  std::ofstream(dir.file("huge.json")) << "[\"" << std::string(JsonStore::kMaxBytes + 10, 'x') << "\"]";
+  EXPECT_FALSE(store.load("huge.json"));
+  std::ofstream(dir.file("deep.json")) << nested(100000);
+  EXPECT_FALSE(store.load("deep.json"));
+  std::filesystem::create_directory(dir.file("folder.json"));
+  EXPECT_FALSE(store.load("folder.json"));
+}
+
+TEST(JsonStore, NamesCannotLeaveTheFolder) {
+  testsupport::TempFolder dir;
+  std::filesystem::create_directory(dir.file("inner"));
+  JsonStore store(dir.file("inner"));
+  EXPECT_FALSE(store.save(Json::object(), "../escaped.json"));
+  EXPECT_FALSE(store.save(Json::object(), ""));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("escaped.json")));
+  EXPECT_FALSE(store.load("../inner/x.json"));
+}
+
+TEST(JsonStore, AFailedWriteLeavesTheOldFileWhole) {
+  testsupport::TempFolder dir;
+  JsonStore store(dir.path());
+  Json old = {{"Appdb", {{"volume", 1}}}};
+  ASSERT_TRUE(store.save(old, "pebblelite.json"));
+  const std::string before = readFile(dir.file("pebblelite.json"));
+
+  // A file size limit makes the write fail part way, as a full disk would.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  Json big = {{"Appdb", {{"volume", 0}, {"padding", std::string(4096, 'p')}}}};
+  bool saved_ok = store.save(big, "pebblelite.json");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(saved_ok);
+  EXPECT_EQ(readFile(dir.file("pebblelite.json")), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary file left behind";
+}
+
+TEST(JsonStore, SaveIntoAMissingFolderFails) {
+  testsupport::TempFolder dir;
+  JsonStore store(dir.file("nowhere"));
+  EXPECT_FALSE(store.save(Json::object(), "pebblelite.json"));
+}
+
+}  // namespace
+}  // namespace plat
