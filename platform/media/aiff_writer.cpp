@@ -1,5 +1,6 @@
 #include "platform/media/aiff_writer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,6 +60,8 @@ bool AiffWriter::open(const std::string& path, int sampleRate, int channels) {
   file_ = std::fopen(path.c_str(), "wb");
   if (!file_) return false;
   path_ = path;
+  struct stat st {};
+  regular_ = ::fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode);
   rate_ = sampleRate;
   channels_ = channels;
   samples_ = 0;
@@ -89,7 +92,7 @@ bool AiffWriter::finish() {
             std::fwrite(h.data(), 1, h.size(), file_) == h.size() && std::fflush(file_) == 0 && ::fsync(fileno(file_)) == 0;
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
-  if (!ok) std::remove(path_.c_str());
+  if (!ok && regular_) std::remove(path_.c_str());
   return ok;
 }
 
@@ -97,7 +100,7 @@ void AiffWriter::discard() {
   if (!file_) return;
   std::fclose(file_);
   file_ = nullptr;
-  std::remove(path_.c_str());
+  if (regular_) std::remove(path_.c_str());  // never a device or a pipe given as the path
 }
 
 }  // namespace plat

@@ -32,6 +32,7 @@ class AiffWriter {
   int rate_ = 0, channels_ = 1;
   long long samples_ = 0;
   bool failed_ = false;
+  bool regular_ = false;
 };
 
 // A sample rate as the 80-bit IEEE extended number AIFF's COMM chunk holds.

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "platform/display/shapes.h"
+#include "platform/media/camera.h"
+#include "platform/media/media_fixtures.h"
+#include "platform/media/picker_fixture.h"
+#include "platform/media/v4l2_frame_source.h"
+
+namespace plat {
+namespace {
+
+using mediatest::Answers;
+
+// Frames the test hands in one by one; counts how many sources are open.
+struct FakeCamera {
+  std::deque<std::shared_ptr<PixelImage>> frames;
+  int open = 0;
+  struct Source : FrameSource {
+    FakeCamera& cam;
+    explicit Source(FakeCamera& c) : cam(c) { ++cam.open; }
+    ~Source() override { --cam.open; }
+    std::shared_ptr<PixelImage> nextFrame() override {
+      if (cam.frames.empty()) return nullptr;
+      auto f = cam.frames.front();
+      cam.frames.pop_front();
+      return f;
+    }
+  };
+  std::function<std::unique_ptr<FrameSource>()> opener() {
+    return [this] { return std::make_unique<Source>(*this); };
+  }
+};
+
+std::shared_ptr<PixelImage> frame(int w, int h, std::uint8_t blue) {
+  return std::make_shared<PixelImage>(mediatest::gradient(w, h, blue));
+}
+
+const PixelImage* shownPreview(mediatest::PickerStage& s) {
+  auto* img = dynamic_cast<Image*>(mediatest::PickerStage::find(s.stage, "preview"));
+  return img ? img->pixels().get() : nullptr;
+}
+
+class CameraPicker : public ::testing::Test {
+ protected:
+  mediatest::PickerStage s;
+  FakeCamera fake;
+  std::unique_ptr<Camera> camera = makeCamera(fake.opener(), [this] { return s.host(); });
+  Answers answers;
+};
+
+TEST_F(CameraPicker, PreviewFollowsTheSourceAndTheShutterTakesTheFrameOnShow) {
+  EXPECT_TRUE(camera->available());
+  EXPECT_EQ(fake.open, 0);  // asking does not keep the camera open
+  auto first = frame(64, 48, 1), second = frame(64, 48, 2), third = frame(64, 48, 3);
+  fake.frames = {first};
+  camera->pick(answers.record());
+  EXPECT_EQ(fake.open, 1);
+  EXPECT_EQ(shownPreview(s), first.get());
+  fake.frames = {second};
+  s.advance(50);
+  EXPECT_EQ(shownPreview(s), second.get());
+  s.advance(50);  // no new frame: the last one stays
+  EXPECT_EQ(shownPreview(s), second.get());
+  ASSERT_TRUE(s.tapOn("shutter"));
+  EXPECT_EQ(fake.open, 0);  // the camera is let go at once
+  fake.frames = {third};
+  s.advance(100);
+  EXPECT_EQ(fake.frames.size(), 1u);  // and no longer polled
+  s.runDeferred();
+  ASSERT_EQ(answers.calls, 1);
+  EXPECT_EQ(answers.last, second);
+  EXPECT_EQ(s.stage.numChildren(), 0u);
+}
+
+TEST_F(CameraPicker, ShutterBeforeAnyFrameWaitsAndCancelAnswersNone) {
+  camera->pick(answers.record());
+  ASSERT_TRUE(s.tapOn("shutter"));
+  s.runDeferred();
+  EXPECT_EQ(answers.calls, 0);
+  ASSERT_TRUE(s.tapOn("cancel"));
+  s.runDeferred();
+  EXPECT_EQ(answers.calls, 1);
+  EXPECT_EQ(answers.last, nullptr);
+  EXPECT_EQ(fake.open, 0);
+}
+
+TEST(NoCamera, IsNotAvailableAndAnswersNone) {
+  std::vector<std::unique_ptr<Camera>> cameras;
+  cameras.push_back(makeNoCamera());
+  bool anyDevice = false;
+  for (int i = 0; i < 64; ++i) anyDevice = anyDevice || std::filesystem::exists("/dev/video" + std::to_string(i));
+  if (!anyDevice) cameras.push_back(makeV4l2Camera());  // no device on this machine: the same
+  for (auto& camera : cameras) {
+    EXPECT_FALSE(camera->available());
+    Answers answers;
+    camera->pick(answers.record());
+    EXPECT_EQ(answers.calls, 1);
+    EXPECT_EQ(answers.last, nullptr);
+  }
+}
+
+TEST(V4l2Frames, PackedRgbRowsBecomeOpaquePixels) {
+  // 2 x 2, rows padded to 8 bytes as drivers do.
+  const std::uint8_t data[] = {0x10, 0x20, 0x30, 0xA0, 0xB0, 0xC0, 0xEE, 0xEE,
+                               0x01, 0x02, 0x03, 0xFF, 0x00, 0x7F, 0xEE, 0xEE};
+  PixelImage img = rgb24ToPixels(data, 2, 2, 8);
+  EXPECT_EQ(img.rgba, (std::vector<std::uint32_t>{0x102030FF, 0xA0B0C0FF, 0x010203FF, 0xFF007FFF}));
+  EXPECT_EQ(openV4l2FrameSource("/dev/null"), nullptr);  // not a capture device
+}
+
+}  // namespace
+}  // namespace plat
