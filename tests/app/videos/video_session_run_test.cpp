@@ -1,0 +1,80 @@
+// The executable headless, driven by an events script: from the menu to each video screen, a
+// thumbnail hands the stand-in player the address under --video-server, video-close ends it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/shell/app_harness.h"
+
+namespace app {
+namespace {
+
+using testing::TempFolder;
+
+// stdout only: the console line the screens write goes there.
+std::string runApp(const std::string& args, int& code) {
+  const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '") +
+                          PEBBLE_BINARY + "' " + args + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  if (!p) return out;
+  char buf[4096];
+  while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  const int status = pclose(p);
+  code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+TEST(VideoSessionRun, ThumbnailsPlayFromTheGivenServerAndTheBackKeyChangesNothing) {
+  TempFolder docs("videos-run");
+  // A 1024x640 window: a 512 x 320 content area. Menu: training icon (332.8, 166.4), TV
+  // (445.44, 262.4); training video1 (154.6, 111.6), home (486.4, 32); video page icon 1 (158.72, 118.4).
+  docs.write("events.txt",
+             "at 500 tap 332.8 166.4\n"
+             "at 1200 tap 154.6 111.6\n"
+             "at 1300 dump " + docs.file("during.json") + "\n"
+             "at 1500 video-close\n"
+             "at 1600 key back\n"
+             "at 1700 dump " + docs.file("after.json") + "\n"
+             "at 1800 tap 486.4 32\n"
+             "at 2500 tap 445.44 262.4\n"
+             "at 3200 tap 158.72 118.4\n"
+             "at 3300 dump " + docs.file("cook.json") + "\n"
+             "at 3400 video-close\n"
+             "at 3600 quit\n");
+  int code = -1;
+  const std::string out = runApp("--headless --window 1024x640 --content '" PEBBLE_TEST_CONTENT_DIR "' --documents '" +
+                                     docs.str() + "' --temp '" + docs.file("tmp") + "' --pictures '" +
+                                     docs.file("pictures") + "' --video-server https://cdn.example.org/media/ --events '" +
+                                     docs.file("events.txt") + "'",
+                                 code);
+  EXPECT_EQ(code, 0) << out;
+  std::size_t ended = 0;
+  for (std::size_t at = out.find("video session ended\n"); at != std::string::npos;
+       at = out.find("video session ended\n", at + 1))
+    ++ended;
+  EXPECT_EQ(ended, 2u) << "one line per video: " << out;
+
+  const auto during = nlohmann::json::parse(docs.read("during.json"), nullptr, false);
+  ASSERT_FALSE(during.is_discarded());
+  EXPECT_EQ(during["scene"], "content.page.training");
+  EXPECT_EQ(during["video"]["url"], "https://cdn.example.org/media/Books/Assets/Pebbleby/hero1.m4v");
+
+  const auto after = nlohmann::json::parse(docs.read("after.json"), nullptr, false);
+  ASSERT_FALSE(after.is_discarded());
+  EXPECT_EQ(after["scene"], "content.page.training") << "the back key neither leaves the screen nor the app";
+  EXPECT_EQ(after["video"]["showing"], false);
+
+  const auto cook = nlohmann::json::parse(docs.read("cook.json"), nullptr, false);
+  ASSERT_FALSE(cook.is_discarded());
+  EXPECT_EQ(cook["scene"], "content.page.videopage");
+  EXPECT_EQ(cook["video"]["url"], "https://cdn.example.org/media/Books/Assets/Pebbleby/cook1.m4v");
+}
+
+}  // namespace
+}  // namespace app
