@@ -1,0 +1,151 @@
+#include "app/puzzle/puzzle_scene.h"
+
+#include <string>
+#include <utility>
+
+#include "app/puzzle/box_overlap.h"
+#include "app/puzzle/sliderpuzzle_scene.h"
+#include "app/shell/globals.h"
+#include "app/shell/scene_registry.h"
+#include "platform/audio/audio.h"
+#include "platform/input/input.h"
+#include "platform/runtime/runtime.h"
+
+namespace app::puzzle {
+
+namespace {
+const SceneRegistrar<PuzzleScene> registrar(kPuzzleScene);
+
+plat::Runtime& rt() { return plat::Runtime::get(); }
+
+plat::Point centreOf(const plat::Bounds& b) { return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2}; }
+}  // namespace
+
+PuzzleScene::PuzzleScene() : Screen(kPuzzleScene) {}
+
+void PuzzleScene::onCreate(plat::Group& view) {
+  ui_ = createUI(view);
+  pieces_ = view.add<plat::Group>();
+  pieces_->setName("pieces");
+  placed_ = 0;
+  scrollReady_ = true;
+  visit_ = std::make_shared<int>(0);
+  finish_ = loadSound("content/audio/puzzle_finished.mp3");
+  right_ = loadSound("content/audio/success_piece.mp3");
+  wrong_ = loadSound("content/audio/wrong_piece.mp3");
+  useCommonControls(ui_.homebutton, &ui_.AudioIcon);
+  listenTaps({ui_.prev, ui_.next, ui_.Back});
+  for (Slot* slot : ui_.tile)
+    listenTouch(*slot, [this, slot](const plat::TouchEvent& e) { return pressSlot(*slot, e); });
+}
+
+// Only this screen's images stay in memory while the puzzle is played.
+void PuzzleScene::onEnter() { rt().scenes().removeOtherScenes(); }
+
+void PuzzleScene::onExit() {
+  // Completions reach the event thread only after this returns, so the right sound's stop below
+  // could otherwise start the finish sound after the screen has gone: end the visit first.
+  visit_.reset();
+  stopAndRelease(kWrongChannel, wrong_);
+  stopAndRelease(kRightChannel, right_);
+  stopAndRelease(kFinishChannel, finish_);
+  wrong_ = right_ = finish_ = 0;
+}
+
+void PuzzleScene::onDestroy() {
+  ui_ = {};
+  pieces_ = nullptr;
+}
+
+void PuzzleScene::stopAndRelease(int channel, plat::SoundId sound) {
+  rt().audio().stop(channel);
+  releaseSound(sound);
+}
+
+void PuzzleScene::tapped(plat::DisplayObject& target) {
+  if (&target == ui_.Back) {
+    goTo(sliderpuzzle::kSliderPuzzleScene, plat::Effect::SlideRight);
+  } else if (&target == ui_.next) {
+    if (ui_.puzzleTile->x() > kTrayLastLimit && scrollReady_) scroll(-kScrollStep);
+  } else if (&target == ui_.prev) {
+    if (ui_.puzzleTile->x() < kTrayFirstLimit && scrollReady_) scroll(kScrollStep);
+  }
+}
+
+// The mask moves against the tray so the window stays put on the screen.
+void PuzzleScene::scroll(float dx) {
+  plat::Group& tray = *ui_.puzzleTile;
+  scrollReady_ = false;
+  plat::TweenSpec spec;
+  spec.to = {{plat::Prop::X, tray.x() + dx}, {plat::Prop::MaskX, tray.mask()->x - dx}};
+  spec.durationS = kScrollSeconds;
+  spec.easing = plat::Easing::InOutExpo;
+  spec.onComplete = [this](const plat::TweenInfo&) { scrollReady_ = true; };
+  tween(tray, std::move(spec));
+}
+
+bool PuzzleScene::pressSlot(Slot& slot, const plat::TouchEvent& e) {
+  if (e.phase != plat::Phase::Began) return false;
+  if (slot._child || slot.tile->alpha() <= 0) return true;
+  const PieceSpec& spec = piece(slot.id);
+  auto* p = pieces_->add<Piece>(pieceImage(Appdb.puzzlelevel(), slot.id), spec.width, spec.height, slot.id);
+  p->setName("piece" + std::to_string(slot.id));
+  const plat::Point at = pieces_->contentToLocal({e.x, e.y});
+  p->setPosition(at.x, at.y);
+  slot.tile->setAlpha(0);
+  slot._child = p;
+  // Not captured: the piece follows the finger only while the finger stays over it.
+  listenTouch(*p, [this, p](const plat::TouchEvent& ev) { return drag(*p, ev); });
+  return true;
+}
+
+bool PuzzleScene::drag(Piece& piece, const plat::TouchEvent& e) {
+  // A placed piece is invisible but still under the finger: let touches reach what lies below.
+  if (piece.isPlaced) return false;
+  plat::Input& input = rt().input();
+  switch (e.phase) {
+    case plat::Phase::Began:
+      input.setFocus(&piece, e.id);
+      piece.toFront();
+      break;
+    case plat::Phase::Moved: {
+      const plat::Point at = pieces_->contentToLocal({e.x, e.y});
+      piece.setPosition(at.x, at.y);
+      break;
+    }
+    case plat::Phase::Ended:
+    case plat::Phase::Cancelled:
+      input.setFocus(nullptr, e.id);
+      judge(piece);
+      break;
+  }
+  return true;
+}
+
+void PuzzleScene::judge(Piece& piece) {
+  Outline& outline = *ui_.Tile[piece.id - 1];
+  plat::Audio& audio = rt().audio();
+  if (!overlapsStrictly(piece.contentBounds(), outline.contentBounds())) {
+    audio.stop(kWrongChannel);
+    play(kWrongChannel, wrong_);
+    return;
+  }
+  const plat::Point at = pieces_->contentToLocal(centreOf(outline.contentBounds()));
+  piece.setPosition(at.x, at.y);
+  outline.setAlpha(0);
+  piece.setAlpha(0);
+  piece.isPlaced = true;
+  ++placed_;
+  audio.stop(kRightChannel);
+  play(kRightChannel, right_, 0, [this, visit = std::weak_ptr<int>(visit_)](bool) {
+    if (visit.lock()) finishIfSolved();
+  });
+}
+
+// Runs when a right sound ends or is cut. When the twelfth cuts the eleventh's sound the finish
+// starts at once, and the twelfth's own end then leaves it playing rather than restarting it.
+void PuzzleScene::finishIfSolved() {
+  if (placed_ == kPieces && !rt().audio().isPlaying(kFinishChannel)) play(kFinishChannel, finish_);
+}
+
+}  // namespace app::puzzle

@@ -1,0 +1,50 @@
+#pragma once
+// content.page.puzzle: take pieces from the tray, drag them onto their places, scroll the tray.
+// Nothing of a visit is kept: every visit starts with all twelve pieces in a newly shuffled tray.
+
+#include <memory>
+
+#include "app/puzzle/puzzle_ui.h"
+#include "app/shell/screen.h"
+
+namespace app::puzzle {
+
+inline constexpr const char* kPuzzleScene = "content.page.puzzle";
+inline constexpr int kFinishChannel = 1, kRightChannel = 2, kWrongChannel = 3;
+inline constexpr float kScrollStep = 150;
+inline constexpr double kScrollSeconds = 0.6;
+inline constexpr float kTrayFirstLimit = 120, kTrayLastLimit = -475;  // scrolls only while inside these
+
+class PuzzleScene : public Screen {
+ public:
+  PuzzleScene();
+  // The layout of the current visit (empty outside create..destroy).
+  const PuzzleUI& ui() const { return ui_; }
+  // The group above the layout that holds the full-size pieces.
+  plat::Group* pieceLayer() const { return pieces_; }
+  int placedCount() const { return placed_; }
+  bool scrollReady() const { return scrollReady_; }
+
+ private:
+  void onCreate(plat::Group& view) override;
+  void onEnter() override;
+  void onExit() override;
+  void onDestroy() override;
+  void tapped(plat::DisplayObject& target) override;
+  bool pressSlot(Slot& slot, const plat::TouchEvent& e);
+  bool drag(Piece& piece, const plat::TouchEvent& e);
+  void judge(Piece& piece);
+  void finishIfSolved();
+  void scroll(float dx);
+  void stopAndRelease(int channel, plat::SoundId sound);
+
+  PuzzleUI ui_;
+  plat::Group* pieces_ = nullptr;
+  int placed_ = 0;
+  bool scrollReady_ = true;
+  plat::SoundId finish_ = 0, right_ = 0, wrong_ = 0;
+  // Lives for one visit: completions that arrive after the visit find it gone and do nothing.
+  std::shared_ptr<int> visit_;
+};
+
+}  // namespace app::puzzle

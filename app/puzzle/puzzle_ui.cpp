@@ -1,0 +1,101 @@
+#include "app/puzzle/puzzle_ui.h"
+
+#include "app/puzzle/tray_order.h"
+#include "app/shell/config.h"
+#include "app/shell/globals.h"
+#include "platform/runtime/runtime.h"
+#include "platform/time/clock.h"
+
+namespace app::puzzle {
+
+namespace {
+
+constexpr float kBarHeight = 52;
+
+plat::Image* place(plat::Group& g, const char* field, const std::string& path, float w, float h, float x, float y) {
+  auto* img = g.add<plat::Image>(path, w, h);
+  img->setName(field);
+  img->setPosition(x, y);
+  return img;
+}
+
+void buildOutlines(PuzzleUI& ui, plat::Group& g, float cx, float cy) {
+  ui.tileGroup = g.add<plat::Group>();
+  ui.tileGroup->setName("tileGroup");
+  for (const PieceSpec& p : pieceTable()) {
+    const std::string n = std::to_string(p.number);
+    auto* outline = ui.tileGroup->add<Outline>("content/image/puzzle_out/" + n + ".png", p.width, p.height, p.number);
+    outline->setName("Tile" + n);
+    const plat::Point at = targetCentre(p.number, cx, cy);
+    outline->setPosition(at.x, at.y);
+    ui.Tile[p.number - 1] = outline;
+  }
+}
+
+void buildTray(PuzzleUI& ui, plat::Group& g, int level, float barY, const ContentArea& area) {
+  ui.puzzleTile = g.add<plat::Group>();
+  ui.puzzleTile->setName("puzzleTile");
+  const auto seed = static_cast<unsigned long>(plat::Runtime::get().clock().nowMs());
+  float x = 0;
+  for (int id : shuffledPieces(seed)) {
+    auto* slot = ui.puzzleTile->add<Slot>(id);
+    slot->setName("tile" + std::to_string(id));
+    auto* pad = slot->add<plat::Image>("content/image/booth/pad.png", 62, 47);
+    pad->setName("pad");
+    const PieceSpec& p = piece(id);
+    slot->tile = slot->add<plat::Image>(pieceImage(level, id), p.width, p.height);
+    slot->tile->setName("tile");
+    slot->tile->setScale(kThumbnailScale, kThumbnailScale);
+    slot->setPosition(x, 0);
+    x += kSlotSpacing * slot->localBounds().width();
+    ui.tile[id - 1] = slot;
+  }
+  ui.puzzleTile->setPosition(ui.puzzleTile->localBounds().width() / 4, barY);
+  ui.puzzleTile->setMask("content/image/puzzle/mask_puzzle.png");
+  ui.puzzleTile->setMaskScale(kMaskWidthScale, 1);
+  ui.puzzleTile->setMaskX(area.wide() ? area.centreX() / 4 : area.centreX() / 9);
+}
+
+}  // namespace
+
+std::string pieceImage(int level, int id) {
+  return "content/image/puzzle/img_" + std::to_string(level) + "/" + std::to_string(id) + ".png";
+}
+
+PuzzleUI createUI(plat::Group& parent) {
+  const ContentArea a = contentArea();
+  const float cx = a.centreX(), cy = a.centreY();
+  const int level = Appdb.puzzlelevel();
+  PuzzleUI ui;
+  ui.group = parent.add<plat::Group>();
+  plat::Group& g = *ui.group;
+  ui.Bg = place(g, "Bg", "content/image/menu/bg.png", 570, 360, cx, cy);
+  const float boardX = cx + 0.025f * 438, boardY = cy - 0.0725f * 273;
+  ui.Work_area = place(g, "Work_area", "content/image/puzzle/work_area.png", 438, 273, boardX, boardY);
+  ui.Work_area->setScale(0.68f, 0.82f);
+  ui.picture = place(g, "", "content/image/puzzle/img_" + std::to_string(level) + ".png", 355, 265, boardX, boardY);
+  ui.picture->setScale(0.8f, 0.8f);
+  const float barY = a.height - kBarHeight / 2;
+  ui.control_pad = place(g, "control_pad", "content/image/coloring/control_pad.png", 570, kBarHeight, cx, barY);
+  buildOutlines(ui, g, cx, cy);
+  buildTray(ui, g, level, barY, a);
+  const float arrowX = 9.05f * 25;
+  ui.next = place(g, "next", "content/image/puzzle/next.png", 25, 39, cx + arrowX, barY);
+  ui.next->setScale(1.15f, 1.15f);
+  ui.next->setRotation(180);
+  ui.prev = place(g, "prev", "content/image/puzzle/next.png", 25, 39, cx - arrowX, barY);
+  ui.prev->setScale(1.15f, 1.15f);
+  const plat::Point logo = logoPlace();
+  ui.Logo = makeLogo(g, logo.x, logo.y);
+  const plat::Point home = homeButtonPlace();
+  ui.homebutton = makeHomeButton(g, home.x, home.y, "homebutton");
+  const plat::Point toggle = audioIconPlace();
+  ui.AudioIcon = makeAudioIcon(g, toggle.x, toggle.y);
+  constexpr float kBackSize = 38, kBackScale = 0.8f;
+  ui.Back = place(g, "Back", "content/image/coloring/back.png", kBackSize, kBackSize, logo.x,
+                  toggle.y - (1 - kBackScale) * kBackSize);
+  ui.Back->setScale(kBackScale, kBackScale);
+  return ui;
+}
+
+}  // namespace app::puzzle
