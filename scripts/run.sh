@@ -8,6 +8,6 @@ BUILD=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEBBLE_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 if [ -x scripts/video-server.sh ] && [ -z "${PEBBLE_VIDEO_SERVER:-}" ]; then
-  exec bash scripts/video-server.sh "$BUILD" "$BUILD/pebblelite" "$@"
+  exec bash scripts/video-server.sh "$BUILD" "$BUILD/app/pebblelite" "$@"
 fi
-exec "$BUILD/pebblelite" "$@"
+exec "$BUILD/app/pebblelite" "$@"
