@@ -111,7 +111,7 @@ void legs(cairo_t* cr, Pose pose, Rgb legColour, Rgb shoe) {
 
 double bodyDrop(Pose pose) { return (pose == Pose::Sit || pose == Pose::Sleep) ? 12 : 0; }
 
-void mina(cairo_t* cr, Pose pose) {
+void tilly(cairo_t* cr, Pose pose) {
   const Rgb hair = hex(0xe8743b), dress = pal::sun;
   legs(cr, pose, pal::skin, pal::coral);
   double d = bodyDrop(pose);
@@ -149,7 +149,7 @@ void mina(cairo_t* cr, Pose pose) {
   face(cr, 0, -67, pose == Pose::Sleep);
 }
 
-void tomo(cairo_t* cr, Pose pose) {
+void pip(cairo_t* cr, Pose pose) {
   const Rgb skin = pal::skinTan, shirt = pal::leaf, cap = pal::blue;
   legs(cr, pose, skin, pal::red);
   double d = bodyDrop(pose);
@@ -228,7 +228,7 @@ void bo(cairo_t* cr, Pose pose) {
   face(cr, 0, -71, pose == Pose::Sleep, 7.5);
 }
 
-void lulu(cairo_t* cr, Pose pose) {
+void nell(cairo_t* cr, Pose pose) {
   const Rgb fur = hex(0xf4eef2), inner = pal::rose, dress = pal::lilac;
   legs(cr, pose, fur, pal::plum);
   double d = bodyDrop(pose);
@@ -288,10 +288,10 @@ void drawFriend(cairo_t* cr, Friend who, double x, double y, double scale, Pose 
   ellipse(cr, 0, 0, 22, 4);
   flat(cr, pal::ink, 0.12);
   switch (who) {
-    case Friend::Mina: mina(cr, pose); break;
-    case Friend::Tomo: tomo(cr, pose); break;
+    case Friend::Tilly: tilly(cr, pose); break;
+    case Friend::Pip: pip(cr, pose); break;
     case Friend::Bo: bo(cr, pose); break;
-    case Friend::Lulu: lulu(cr, pose); break;
+    case Friend::Nell: nell(cr, pose); break;
   }
   cairo_restore(cr);
 }
@@ -319,44 +319,71 @@ void drawAirship(cairo_t* cr, double cx, double cy, double scale, bool faceRight
   cairo_line_to(cr, 40, -10);
   cairo_close_path(cr);
   shade(cr, pal::teal);
-  // envelope with meridian stripes
-  ellipse(cr, 0, -12, 42, 19);
-  shade(cr, pal::cream);
+  // the round red envelope with cream meridian stripes
+  ellipse(cr, 0, -10, 40, 23);
+  shade(cr, pal::red);
   if (!lineArt()) {
     cairo_save(cr);
-    ellipse(cr, 0, -12, 42, 19);
+    ellipse(cr, 0, -10, 40, 23);
     cairo_clip(cr);
-    for (double k : {0.78, 0.32}) {
-      ellipse(cr, 0, -12, 42 * k, 19.5);
+    for (double k : {0.8, 0.34}) {
+      ellipse(cr, 0, -10, 40 * k, 23.5);
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-      ellipse(cr, 0, -12, 42 * (k - 0.2), 19.5);
-      flat(cr, pal::coral);
+      ellipse(cr, 0, -10, 40 * (k - 0.18), 23.5);
+      flat(cr, pal::cream, 0.9);
     }
     cairo_restore(cr);
-    sheen(cr, -30, -29, 52, 12, 0.5);
+    sheen(cr, -28, -31, 50, 14, 0.5);
   } else {
-    for (double k : {0.78, 0.58, 0.32, 0.12}) {
-      ellipse(cr, 0, -12, 42 * k, 19);
+    for (double k : {0.8, 0.62, 0.34, 0.16}) {
+      ellipse(cr, 0, -10, 40 * k, 23);
       outline(cr, 1.1);
     }
   }
-  ellipse(cr, 0, -12, 42, 19);
+  ellipse(cr, 0, -10, 40, 23);
   outline(cr, kLine);
   // nose cap
-  ellipse(cr, -41, -12, 3, 5);
+  ellipse(cr, -39, -10, 3, 5.5);
   shade(cr, pal::sun, 1.2);
   // gondola
   if (crew) {
-    drawFriend(cr, Friend::Mina, -12, 34, 0.34);
+    drawFriend(cr, Friend::Tilly, -12, 34, 0.34);
     drawFriend(cr, Friend::Bo, -1, 34, 0.32);
-    drawFriend(cr, Friend::Lulu, 10, 33, 0.3);
+    drawFriend(cr, Friend::Nell, 10, 33, 0.3);
   }
-  roundRect(cr, -19, 17, 38, 13, 5);
+  // the wicker basket and its horn
+  cairo_move_to(cr, -19, 17);
+  cairo_line_to(cr, 19, 17);
+  cairo_line_to(cr, 16, 31);
+  cairo_line_to(cr, -16, 31);
+  cairo_close_path(cr);
   shade(cr, pal::wood);
-  for (double wx : {-11.0, 0.0, 11.0}) {
-    circle(cr, wx, 23.5, 2.6);
-    shade(cr, pal::skyLow, 1);
+  if (!lineArt()) {
+    cairo_save(cr);
+    cairo_move_to(cr, -19, 17);
+    cairo_line_to(cr, 19, 17);
+    cairo_line_to(cr, 16, 31);
+    cairo_line_to(cr, -16, 31);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    cairo_set_line_width(cr, 0.7);
+    setColour(cr, pal::bark, 0.6);
+    for (double wx = -22; wx < 22; wx += 4) {
+      cairo_move_to(cr, wx, 17);
+      cairo_line_to(cr, wx + 4, 31);
+      cairo_move_to(cr, wx + 4, 17);
+      cairo_line_to(cr, wx, 31);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
   }
+  roundRect(cr, -20, 15.5, 40, 4, 2);
+  shade(cr, pal::bark, 1);
+  cairo_move_to(cr, -18, 22);
+  cairo_line_to(cr, -27, 18);
+  cairo_line_to(cr, -27, 27);
+  cairo_close_path(cr);
+  shade(cr, pal::gold, 1);
   // propeller
   limb(cr, 19, 23, 26, 23, 2, pal::stone);
   ellipse(cr, 28, 16, 2.6, 7);
@@ -377,18 +404,300 @@ void drawAirship(cairo_t* cr, double cx, double cy, double scale, bool faceRight
   cairo_restore(cr);
 }
 
+void drawHat(cairo_t* cr, double cx, double cy, double s, double tilt, bool nest) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, tilt);
+  cairo_scale(cr, s, s);
+  if (!nest) {
+    // the long wavy purple feather
+    cairo_move_to(cr, 6, -20);
+    cairo_curve_to(cr, 14, -34, 24, -30, 30, -44);
+    cairo_curve_to(cr, 30, -36, 22, -26, 9, -18);
+    cairo_close_path(cr);
+    shade(cr, pal::plum, 1.1);
+  }
+  ellipse(cr, 0, 0, 22, 5.5);
+  shade(cr, pal::sun);
+  cairo_move_to(cr, -12, -1);
+  cairo_line_to(cr, -10, -24);
+  cairo_curve_to(cr, -4, -28, 4, -28, 10, -24);
+  cairo_line_to(cr, 12, -1);
+  cairo_close_path(cr);
+  shade(cr, pal::sun);
+  roundRect(cr, -12, -9, 24, 5, 2);
+  shade(cr, pal::blue, 1.1);
+  if (nest) {
+    // three baby birds asleep where the crown was
+    for (int i = -1; i <= 1; ++i) {
+      circle(cr, i * 6.5, -27, 4.2);
+      shade(cr, hex(0xc9a37a), 1);
+      cairo_arc(cr, i * 6.5 - 1.5, -27.5, 1.1, 0.1 * M_PI, 0.9 * M_PI);
+      cairo_arc(cr, i * 6.5 + 1.5, -27.5, 1.1, 0.1 * M_PI, 0.9 * M_PI);
+      outline(cr, 0.6);
+      cairo_move_to(cr, i * 6.5 - 1, -25.5);
+      cairo_line_to(cr, i * 6.5 + 1, -25.5);
+      cairo_line_to(cr, i * 6.5, -24.2);
+      cairo_close_path(cr);
+      shade(cr, pal::orange, 0.5);
+    }
+  } else {
+    for (int i = 0; i < 3; ++i) {
+      cairo_move_to(cr, -4 + i * 4, -25);
+      cairo_line_to(cr, -6 + i * 5, -31);
+      outline(cr, 0.8);
+      circle(cr, -6 + i * 5, -32, 2.6);
+      shade(cr, pal::red, 0.9);
+    }
+  }
+  cairo_restore(cr);
+}
+
+void drawGranny(cairo_t* cr, double x, double y, double s, bool hat, bool waving) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, s, s);
+  ellipse(cr, 0, 0, 22, 4);
+  flat(cr, pal::ink, 0.12);
+  legs(cr, Pose::Stand, pal::skin, pal::plum);
+  cairo_move_to(cr, -12, -54);
+  cairo_line_to(cr, 12, -54);
+  cairo_curve_to(cr, 18, -40, 22, -26, 23, -18);
+  cairo_curve_to(cr, 8, -14, -8, -14, -23, -18);
+  cairo_curve_to(cr, -22, -26, -18, -40, -12, -54);
+  cairo_close_path(cr);
+  shade(cr, pal::teal);
+  cairo_move_to(cr, -13, -54);
+  cairo_line_to(cr, 13, -54);
+  cairo_line_to(cr, 0, -36);
+  cairo_close_path(cr);
+  shade(cr, pal::rose, 1.2);
+  arms(cr, waving ? Pose::Wave : Pose::Stand, -50, pal::teal, pal::skin);
+  circle(cr, 0, -71, 17);
+  shade(cr, pal::skin);
+  // white hair with a bun
+  circle(cr, 0, -90, 7);
+  shade(cr, pal::white, 1.2);
+  cairo_move_to(cr, -17, -70);
+  cairo_curve_to(cr, -18, -90, 18, -90, 17, -70);
+  cairo_curve_to(cr, 10, -80, -10, -80, -17, -70);
+  cairo_close_path(cr);
+  shade(cr, pal::white, 1.2);
+  face(cr, 0, -68, false);
+  for (int side = -1; side <= 1; side += 2) {
+    circle(cr, side * 6.5, -68, 4.2);
+    outline(cr, 1);
+  }
+  cairo_restore(cr);
+  if (hat) drawHat(cr, x, y - 86 * s, 0.9 * s);
+}
+
+void drawHen(cairo_t* cr, double x, double y, double s, bool faceLeft) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, faceLeft ? -s : s, s);
+  cairo_move_to(cr, -3, 0);
+  cairo_line_to(cr, -3, -5);
+  cairo_move_to(cr, 3, 0);
+  cairo_line_to(cr, 3, -5);
+  outline(cr, 1.3);
+  cairo_move_to(cr, -12, -16);
+  cairo_curve_to(cr, -16, -26, -10, -28, -9, -20);
+  cairo_curve_to(cr, -4, -24, 12, -24, 12, -12);
+  cairo_curve_to(cr, 12, -4, 4, -4, 0, -4);
+  cairo_curve_to(cr, -8, -4, -12, -8, -12, -16);
+  cairo_close_path(cr);
+  shade(cr, pal::white);
+  circle(cr, 9, -23, 6);
+  shade(cr, pal::white);
+  cairo_move_to(cr, 6, -29);
+  cairo_curve_to(cr, 6, -33, 9, -33, 9, -30);
+  cairo_curve_to(cr, 10, -34, 13, -33, 12, -28);
+  cairo_close_path(cr);
+  shade(cr, pal::red, 1);
+  cairo_move_to(cr, 14.5, -24);
+  cairo_line_to(cr, 19, -22);
+  cairo_line_to(cr, 14.5, -20.5);
+  cairo_close_path(cr);
+  shade(cr, pal::orange, 1);
+  circle(cr, 10.5, -24, 1.1);
+  dark(cr);
+  cairo_restore(cr);
+}
+
+void drawCow(cairo_t* cr, double x, double y, double s, bool hat) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, s, s);
+  ellipse(cr, 0, 0, 40, 5);
+  flat(cr, pal::ink, 0.12);
+  for (double lx : {-26.0, -14.0, 14.0, 26.0}) {
+    roundRect(cr, lx - 4, -22, 8, 22, 3);
+    shade(cr, pal::white);
+    roundRect(cr, lx - 4, -5, 8, 5, 2);
+    shade(cr, pal::ink, 1);
+  }
+  roundRect(cr, -36, -52, 64, 34, 16);
+  shade(cr, pal::white);
+  if (!lineArt()) {
+    ellipse(cr, -14, -40, 9, 7);
+    flat(cr, pal::ink, 0.85);
+    ellipse(cr, 12, -30, 7, 6);
+    flat(cr, pal::ink, 0.85);
+  }
+  cairo_move_to(cr, -36, -40);
+  cairo_curve_to(cr, -44, -36, -44, -26, -40, -22);
+  outline(cr, 1.5);
+  // the head
+  for (int side = -1; side <= 1; side += 2) {
+    ellipse(cr, 38 + side * 12, -66, 6, 3);
+    shade(cr, pal::white, 1.2);
+  }
+  ellipse(cr, 38, -58, 13, 15);
+  shade(cr, pal::white);
+  ellipse(cr, 38, -48, 11, 7);
+  shade(cr, pal::rose);
+  circle(cr, 34, -48, 1.3);
+  dark(cr);
+  circle(cr, 42, -48, 1.3);
+  dark(cr);
+  circle(cr, 33, -61, 1.8);
+  dark(cr);
+  circle(cr, 43, -61, 1.8);
+  dark(cr);
+  cairo_restore(cr);
+  if (hat) drawHat(cr, x + 38 * s, y - 70 * s, 0.55 * s, 0.25);
+}
+
+void drawGull(cairo_t* cr, double cx, double cy, double s, bool hat) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, s, s);
+  // wings up
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_move_to(cr, side * 4, -2);
+    cairo_curve_to(cr, side * 14, -18, side * 26, -16, side * 32, -10);
+    cairo_curve_to(cr, side * 22, -8, side * 14, -4, side * 6, 4);
+    cairo_close_path(cr);
+    shade(cr, pal::stone);
+  }
+  ellipse(cr, 0, 2, 14, 8);
+  shade(cr, pal::white);
+  circle(cr, 12, -2, 6);
+  shade(cr, pal::white);
+  cairo_move_to(cr, 17, -3);
+  cairo_line_to(cr, 26, -1);
+  cairo_line_to(cr, 17, 1);
+  cairo_close_path(cr);
+  shade(cr, pal::gold, 1);
+  circle(cr, 13.5, -3.5, 1.1);
+  dark(cr);
+  cairo_restore(cr);
+  if (hat) drawHat(cr, cx + 22 * s, cy + 8 * s, 0.45 * s, 0.5);
+}
+
+void drawSeal(cairo_t* cr, double x, double y, double s) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, s, s);
+  cairo_move_to(cr, -20, 0);
+  cairo_curve_to(cr, -22, -14, -4, -20, 2, -30);
+  cairo_curve_to(cr, 8, -40, 20, -36, 18, -26);
+  cairo_curve_to(cr, 16, -16, 10, -6, 14, 0);
+  cairo_close_path(cr);
+  shade(cr, hex(0x8d8ea8));
+  cairo_move_to(cr, -4, -16);
+  cairo_curve_to(cr, -12, -26, -16, -30, -10, -34);
+  cairo_curve_to(cr, -6, -30, -2, -24, 0, -18);
+  cairo_close_path(cr);
+  shade(cr, hex(0x7a7b96), 1.1);
+  circle(cr, 10, -31, 1.4);
+  dark(cr);
+  circle(cr, 17, -27, 1.4);
+  dark(cr);
+  cairo_restore(cr);
+}
+
+void drawBoat(cairo_t* cr, double x, double y, double s) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, s, s);
+  cairo_move_to(cr, 0, -8);
+  cairo_line_to(cr, 0, -50);
+  outline(cr, 1.6);
+  cairo_move_to(cr, 2, -48);
+  cairo_line_to(cr, 26, -12);
+  cairo_line_to(cr, 2, -12);
+  cairo_close_path(cr);
+  shade(cr, pal::white);
+  cairo_move_to(cr, -24, -10);
+  cairo_line_to(cr, 26, -10);
+  cairo_line_to(cr, 18, 0);
+  cairo_line_to(cr, -16, 0);
+  cairo_close_path(cr);
+  shade(cr, pal::blue);
+  cairo_restore(cr);
+}
+
+void drawOldMan(cairo_t* cr, double x, double y, double s) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, s, s);
+  ellipse(cr, 0, 0, 22, 4);
+  flat(cr, pal::ink, 0.12);
+  legs(cr, Pose::Stand, pal::navy, pal::bark);
+  roundRect(cr, -14, -54, 28, 32, 8);
+  shade(cr, pal::plum);
+  arms(cr, Pose::Wave, -50, pal::plum, pal::skin);
+  circle(cr, 0, -70, 17);
+  shade(cr, pal::skin);
+  // a round white beard and a cap
+  cairo_move_to(cr, -15, -68);
+  cairo_curve_to(cr, -16, -46, 16, -46, 15, -68);
+  cairo_curve_to(cr, 8, -60, -8, -60, -15, -68);
+  cairo_close_path(cr);
+  shade(cr, pal::white, 1.2);
+  cairo_move_to(cr, -17, -78);
+  cairo_curve_to(cr, -14, -94, 14, -94, 17, -78);
+  cairo_close_path(cr);
+  shade(cr, pal::leaf);
+  face(cr, 0, -72, false);
+  cairo_restore(cr);
+}
+
+void drawCake(cairo_t* cr, double x, double y, double s) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, s, s);
+  ellipse(cr, 0, 0, 30, 6);
+  shade(cr, pal::white);
+  roundRect(cr, -24, -22, 48, 20, 5);
+  shade(cr, pal::rose);
+  roundRect(cr, -17, -38, 34, 17, 5);
+  shade(cr, pal::cream);
+  for (int i = -1; i <= 1; ++i) {
+    roundRect(cr, i * 9 - 1.5, -48, 3, 10, 1);
+    shade(cr, i ? pal::sky : pal::sun, 0.8);
+    ellipse(cr, i * 9, -51, 2, 3);
+    flat(cr, pal::orange);
+  }
+  circle(cr, 0, -40, 3);
+  shade(cr, pal::red, 1);
+  cairo_restore(cr);
+}
+
 void drawHouse(cairo_t* cr, double x, double y, double s, Rgb wall, Rgb roof, bool lit) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, s, s);
-  roundRect(cr, 10, -58, 7, 16, 1.5);
+  // Pebbleby's houses are round, with red domed roofs
+  roundRect(cr, 9, -60, 7, 16, 1.5);
   shade(cr, pal::stone);
-  roundRect(cr, -20, -34, 40, 34, 3);
+  roundRect(cr, -21, -36, 42, 36, 16);
   shade(cr, wall);
-  cairo_move_to(cr, -26, -32);
-  cairo_line_to(cr, 0, -56);
-  cairo_line_to(cr, 26, -32);
-  cairo_curve_to(cr, 10, -29, -10, -29, -26, -32);
+  cairo_new_path(cr);
+  cairo_arc(cr, 0, -30, 25, M_PI, 2 * M_PI);
+  cairo_curve_to(cr, 12, -26, -12, -26, -25, -30);
   cairo_close_path(cr);
   shade(cr, roof);
   roundRect(cr, -6, -18, 12, 18, 6);

@@ -1,6 +1,7 @@
 #pragma once
 // The small cast of the whole app, and the pieces of their world: the four friends of
-// Pebbleby (Mina, Tomo, Bo the bear cub and Lulu the rabbit), their airship and the village.
+// Pebbleby (Tilly, Pip, Bo the bear cub and Nell the rabbit), their airship the Puffin,
+// Granny Tess and her hat, the hens, Daisy the cow, Gus the gull and the village.
 // Every figure is drawn with its feet (or its centre, for things in the air) at the origin
 // passed in, about 100 units tall at scale 1.
 
@@ -10,13 +11,25 @@
 
 namespace art {
 
-enum class Friend { Mina, Tomo, Bo, Lulu };
+enum class Friend { Tilly, Pip, Bo, Nell };
 enum class Pose { Stand, Wave, Cheer, Sit, Sleep };
 
 void drawFriend(cairo_t* cr, Friend who, double x, double y, double scale, Pose pose = Pose::Stand,
                 bool faceLeft = false);
 // The airship, centred; nose to the left unless faceRight.
 void drawAirship(cairo_t* cr, double cx, double cy, double scale, bool faceRight = false, bool crew = false);
+
+// Granny Tess; with hat, her tall yellow hat with cherries, ribbon and feather.
+void drawGranny(cairo_t* cr, double x, double y, double scale, bool hat = true, bool waving = false);
+// The hat alone, its brim centred on (cx, cy).
+void drawHat(cairo_t* cr, double cx, double cy, double scale, double tilt = 0, bool nest = false);
+void drawHen(cairo_t* cr, double x, double y, double scale, bool faceLeft = false);
+void drawCow(cairo_t* cr, double x, double y, double scale, bool hat = false);
+void drawGull(cairo_t* cr, double cx, double cy, double scale, bool hat = false);
+void drawSeal(cairo_t* cr, double x, double y, double scale);
+void drawBoat(cairo_t* cr, double x, double y, double scale);
+void drawOldMan(cairo_t* cr, double x, double y, double scale);
+void drawCake(cairo_t* cr, double x, double y, double scale);
 
 void drawHouse(cairo_t* cr, double x, double y, double scale, Rgb wall, Rgb roof, bool lit = false);
 void drawWindmill(cairo_t* cr, double x, double y, double scale, double turn = 0);

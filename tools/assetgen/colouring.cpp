@@ -37,7 +37,7 @@ void subject(cairo_t* cr, int n) {
       ground(cr, 200);
       drawFlower(cr, 30, 240, 2.0, pal::rose);
       drawFlower(cr, 200, 236, 2.2, pal::sun);
-      drawFriend(cr, Friend::Mina, 115, 238, 1.9, Pose::Wave);
+      drawFriend(cr, Friend::Tilly, 115, 238, 1.9, Pose::Wave);
       break;
     case 3:
       ground(cr, 206);
@@ -57,7 +57,7 @@ void subject(cairo_t* cr, int n) {
     case 5:
       ground(cr, 200);
       for (int i = 0; i < 3; ++i) drawFlower(cr, 25 + i * 30, 245 - (i % 2) * 6, 2.2, pal::sun);
-      drawFriend(cr, Friend::Lulu, 160, 240, 1.55, Pose::Cheer);
+      drawFriend(cr, Friend::Nell, 160, 240, 1.55, Pose::Cheer);
       break;
     case 6:
       drawCloud(cr, 175, 45, 1.2);
@@ -68,7 +68,7 @@ void subject(cairo_t* cr, int n) {
     default:
       drawRainbow(cr, 115, 150, 105, 11);
       ground(cr, 205);
-      drawFriend(cr, Friend::Tomo, 115, 240, 1.8, Pose::Cheer);
+      drawFriend(cr, Friend::Pip, 115, 240, 1.8, Pose::Cheer);
       break;
   }
 }

@@ -59,13 +59,13 @@ void paintGroup(cairo_t* cr, const ManifestEntry& e) {
   drawFlower(cr, 30, h - 4, 0.9, pal::rose);
   drawFlower(cr, w - 26, h - 3, 0.9, pal::sun);
   drawFriend(cr, Friend::Bo, 245, h - 16, 1.18, Pose::Wave, true);
-  drawFriend(cr, Friend::Tomo, 110, h - 22, 1.5, Pose::Stand);
-  drawFriend(cr, Friend::Lulu, 200, h - 20, 1.28, Pose::Cheer, true);
-  drawFriend(cr, Friend::Mina, 55, h - 14, 1.42, Pose::Wave);
+  drawFriend(cr, Friend::Pip, 110, h - 22, 1.5, Pose::Stand);
+  drawFriend(cr, Friend::Nell, 200, h - 20, 1.28, Pose::Cheer, true);
+  drawFriend(cr, Friend::Tilly, 55, h - 14, 1.42, Pose::Wave);
 }
 
 void paintGirl(cairo_t* cr, const ManifestEntry& e) {
-  drawFriend(cr, Friend::Mina, e.width / 2, e.height - 4, e.height / 108, Pose::Wave, true);
+  drawFriend(cr, Friend::Tilly, e.width / 2, e.height - 4, e.height / 108, Pose::Wave, true);
 }
 
 void paintAirship(cairo_t* cr, const ManifestEntry& e) {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kW = 570, kH = 360;
 
-enum class Sky { Day, Morning, Sunset, Night, Rain };
+enum class Sky { Day, Morning, Sunset, Night };
 
 struct Land {
   Sky sky = Sky::Day;
@@ -25,6 +25,7 @@ struct Land {
   bool sunOrMoon = true;
   int clouds = 3;
   double villageX = 0;  // shifts the village along the hill
+  bool seaBehind = false;  // the sea on the horizon, behind the hills
 };
 
 // Scales the canonical frame to cover w x h, centred.
@@ -50,7 +51,6 @@ Rgb tint(const Land& l, Rgb c) {
   switch (l.sky) {
     case Sky::Night: return mix(c, pal::navy, 0.55);
     case Sky::Sunset: return mix(c, hex(0xf29a7a), 0.18);
-    case Sky::Rain: return mix(c, hex(0x8a9bb0), 0.25);
     default: return c;
   }
 }
@@ -68,7 +68,6 @@ void sky(cairo_t* cr, const Land& l) {
     case Sky::Morning: gradientRect(cr, 0, 0, kW, kH, hex(0xa7dcf3), hex(0xfff0d2)); break;
     case Sky::Sunset: gradientRect(cr, 0, 0, kW, kH, hex(0x9c86d6), hex(0xffc98e)); break;
     case Sky::Night: gradientRect(cr, 0, 0, kW, kH, hex(0x1d2457), hex(0x4d5596)); break;
-    case Sky::Rain: gradientRect(cr, 0, 0, kW, kH, hex(0x9fb2c6), hex(0xe4eaf0)); break;
   }
   if (night(l)) {
     for (int i = 0; i < 60; ++i) {
@@ -88,7 +87,7 @@ void sky(cairo_t* cr, const Land& l) {
       drawMoon(cr, 470, 60, 22);
     else if (l.sky == Sky::Sunset)
       drawSun(cr, 430, 168, 26);
-    else if (l.sky != Sky::Rain)
+    else
       drawSun(cr, 500, 58, 20);
   }
   if (l.rainbow) drawRainbow(cr, 300, 250, 200, 11, 0.75);
@@ -99,8 +98,12 @@ void sky(cairo_t* cr, const Land& l) {
 }
 
 void hills(cairo_t* cr, const Land& l) {
-  wave(cr, 215, 10, 60, 0.5);
-  shade(cr, tint(l, hex(0xcfeab3)), 0);
+  if (l.seaBehind) {
+    gradientRect(cr, -10, 204, kW + 20, 60, tint(l, hex(0x8fd3e8)), tint(l, hex(0x5aaed6)));
+  } else {
+    wave(cr, 215, 10, 60, 0.5);
+    shade(cr, tint(l, hex(0xcfeab3)), 0);
+  }
   if (l.sea) {
     gradientRect(cr, -10, 232, kW + 20, kH, tint(l, hex(0x7fc8e0)), tint(l, hex(0x3f8fc0)));
     for (int i = 0; i < 14; ++i) {
@@ -117,7 +120,7 @@ void hills(cairo_t* cr, const Land& l) {
   shade(cr, tint(l, pal::hill), 0);
   if (l.village) {
     const Rgb walls[] = {pal::cream, hex(0xffd9c9), hex(0xd8ecff), hex(0xfff0b3), hex(0xe6dcff)};
-    const Rgb roofs[] = {pal::coral, pal::teal, pal::red, pal::blue, pal::plum};
+    const Rgb roofs[] = {pal::red, hex(0xd94b44), pal::coral, hex(0xe86a4f), pal::red};
     for (int i = 0; i < 6; ++i) {
       double x = 40 + l.villageX + i * 62 + (i % 2) * 12;
       double y = 244 + 12 * std::sin(x / 75 + 2.1) + 4;
@@ -151,23 +154,6 @@ void hills(cairo_t* cr, const Land& l) {
   }
 }
 
-void rain(cairo_t* cr) {
-  cairo_set_line_width(cr, 1.2);
-  setColour(cr, hex(0x5d7fa8), 0.55);
-  for (int i = 0; i < 120; ++i) {
-    double x = std::fmod(i * 47.3, kW + 40) - 20, y = std::fmod(i * 31.7, kH);
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x - 3, y + 9);
-  }
-  cairo_stroke(cr);
-}
-
-void nightVeil(cairo_t* cr) {
-  cairo_rectangle(cr, 0, 0, kW, kH);
-  setColour(cr, pal::navy, 0.22);
-  cairo_fill(cr);
-}
-
 void land(cairo_t* cr, const Land& l) {
   sky(cr, l);
   hills(cr, l);
@@ -190,23 +176,6 @@ void bunting(cairo_t* cr, double x0, double y0, double x1, double y1, double sag
     cairo_close_path(cr);
     shade(cr, flags[i % 5], 1);
   }
-}
-
-void tent(cairo_t* cr, double x, double y, double s) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, s, s);
-  cairo_move_to(cr, -45, 0);
-  cairo_line_to(cr, 0, -60);
-  cairo_line_to(cr, 45, 0);
-  cairo_close_path(cr);
-  shade(cr, pal::orange);
-  cairo_move_to(cr, -12, 0);
-  cairo_line_to(cr, 0, -40);
-  cairo_line_to(cr, 12, 0);
-  cairo_close_path(cr);
-  shade(cr, hex(0x6b3f2a));
-  cairo_restore(cr);
 }
 
 void blanket(cairo_t* cr, double cx, double cy) {
@@ -234,44 +203,6 @@ void blanket(cairo_t* cr, double cx, double cy) {
   shade(cr, pal::leaf, 1.1);
 }
 
-void umbrella(cairo_t* cr, double cx, double cy, double r) {
-  cairo_move_to(cr, cx, cy);
-  cairo_line_to(cr, cx, cy + r * 1.1);
-  outline(cr, 2);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, cx, cy, r, M_PI, 2 * M_PI);
-  for (int i = 3; i >= 0; --i) {
-    double x0 = cx - r + (i + 1) * r / 2, x1 = cx - r + i * r / 2;
-    cairo_curve_to(cr, x0 - r / 8, cy - r / 8, x1 + r / 8, cy - r / 8, x1, cy);
-  }
-  cairo_close_path(cr);
-  shade(cr, pal::teal);
-}
-
-void fire(cairo_t* cr, double x, double y) {
-  cairo_pattern_t* g = cairo_pattern_create_radial(x, y - 10, 2, x, y - 10, 60);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.75, 0.3, 0.55);
-  cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.75, 0.3, 0);
-  cairo_set_source(cr, g);
-  circle(cr, x, y - 10, 60);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
-  for (int side = -1; side <= 1; side += 2) {
-    roundRect(cr, x - 16, y - 4 + side * 0, 32, 6, 3);
-  }
-  shade(cr, pal::bark, 1);
-  cairo_move_to(cr, x - 10, y - 3);
-  cairo_curve_to(cr, x - 12, y - 16, x - 2, y - 18, x, y - 30);
-  cairo_curve_to(cr, x + 4, y - 18, x + 12, y - 16, x + 10, y - 3);
-  cairo_close_path(cr);
-  shade(cr, pal::orange, 1.2);
-  cairo_move_to(cr, x - 5, y - 3);
-  cairo_curve_to(cr, x - 6, y - 10, x, y - 12, x, y - 18);
-  cairo_curve_to(cr, x + 2, y - 12, x + 6, y - 10, x + 5, y - 3);
-  cairo_close_path(cr);
-  flat(cr, pal::sun);
-}
-
 void bigTree(cairo_t* cr, double x, double y, double s) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
@@ -288,38 +219,64 @@ void bigTree(cairo_t* cr, double x, double y, double s) {
 
 using Actors = std::function<void(cairo_t*)>;
 
-void page(cairo_t* cr, const Land& l, const Actors& actors, bool veil = false) {
+void page(cairo_t* cr, const Land& l, const Actors& actors) {
   land(cr, l);
   // the control bar covers the bottom 40 units: the actors stand above it
   cairo_save(cr);
   cairo_translate(cr, 0, -32);
   actors(cr);
   cairo_restore(cr);
-  if (veil) nightVeil(cr);
 }
 
-void deflatedAirship(cairo_t* cr, double cx, double cy) {
-  cairo_move_to(cr, cx - 70, cy);
-  cairo_curve_to(cr, cx - 66, cy - 26, cx - 30, cy - 20, cx - 20, cy - 30);
-  cairo_curve_to(cr, cx - 4, cy - 44, cx + 26, cy - 30, cx + 34, cy - 22);
-  cairo_curve_to(cr, cx + 50, cy - 28, cx + 72, cy - 12, cx + 70, cy);
-  cairo_close_path(cr);
-  shade(cr, pal::cream);
-  for (double k : {-44.0, -8.0, 28.0}) {
-    cairo_move_to(cr, cx + k, cy);
-    cairo_curve_to(cr, cx + k - 4, cy - 14, cx + k + 8, cy - 24, cx + k + 4, cy - 32);
-    cairo_line_to(cr, cx + k + 16, cy - 32);
-    cairo_curve_to(cr, cx + k + 20, cy - 22, cx + k + 10, cy - 12, cx + k + 16, cy);
+void washingLine(cairo_t* cr, double x0, double x1, double y) {
+  roundRect(cr, x0 - 2, y, 4, 60, 1.5);
+  shade(cr, pal::bark, 1);
+  roundRect(cr, x1 - 2, y, 4, 60, 1.5);
+  shade(cr, pal::bark, 1);
+  cairo_move_to(cr, x0, y + 2);
+  cairo_curve_to(cr, (2 * x0 + x1) / 3, y + 10, (x0 + 2 * x1) / 3, y + 10, x1, y + 2);
+  outline(cr, 0.9);
+  const Rgb cloth[] = {pal::sky, pal::rose, pal::sun, pal::leaf};
+  for (int i = 0; i < 4; ++i) {
+    double x = x0 + (x1 - x0) * (i + 0.6) / 4.4, top = y + 7;
+    cairo_move_to(cr, x - 8, top);
+    cairo_line_to(cr, x + 8, top);
+    cairo_line_to(cr, x + 12 + i % 2 * 3, top + 18);
+    cairo_line_to(cr, x - 4 + i % 2 * 3, top + 20);
     cairo_close_path(cr);
-    flat(cr, pal::coral, 0.9);
+    shade(cr, cloth[i], 1.1);
   }
-  cairo_move_to(cr, cx - 70, cy);
-  cairo_curve_to(cr, cx - 66, cy - 26, cx - 30, cy - 20, cx - 20, cy - 30);
-  cairo_curve_to(cr, cx - 4, cy - 44, cx + 26, cy - 30, cx + 34, cy - 22);
-  cairo_curve_to(cr, cx + 50, cy - 28, cx + 72, cy - 12, cx + 70, cy);
-  outline(cr);
-  roundRect(cr, cx + 40, cy - 14, 36, 14, 5);
-  shade(cr, pal::wood);
+}
+
+void wind(cairo_t* cr, double x, double y, double s) {
+  for (int i = 0; i < 3; ++i) {
+    double yy = y + i * 14 * s;
+    cairo_move_to(cr, x + i * 10 * s, yy);
+    cairo_curve_to(cr, x + 40 * s, yy - 6 * s, x + 70 * s, yy + 6 * s, x + 90 * s, yy - 4 * s);
+    cairo_arc(cr, x + 90 * s, yy - 10 * s, 6 * s, M_PI / 2, 2.2 * M_PI);
+  }
+  if (lineArt()) {
+    outline(cr, 1);
+    return;
+  }
+  cairo_set_line_width(cr, 2.4);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  setColour(cr, pal::white, 0.85);
+  cairo_stroke(cr);
+}
+
+void rock(cairo_t* cr, double x, double y, double s) {
+  cairo_move_to(cr, x - 30 * s, y);
+  cairo_curve_to(cr, x - 26 * s, y - 20 * s, x + 10 * s, y - 28 * s, x + 30 * s, y);
+  cairo_close_path(cr);
+  shade(cr, pal::stone);
+}
+
+void newHat(cairo_t* cr, double cx, double cy, double s) {
+  drawHat(cr, cx, cy, s);
+  drawFlower(cr, cx - 8 * s, cy - 4 * s, 0.7 * s, pal::rose);
+  drawFlower(cr, cx + 2 * s, cy - 6 * s, 0.8 * s, pal::white);
+  drawFlower(cr, cx + 10 * s, cy - 3 * s, 0.7 * s, pal::lilac);
 }
 
 // The pages' clip thumbnails sit low on the right (low on the left on pages 1, 10 and 11,
@@ -327,120 +284,143 @@ void deflatedAirship(cairo_t* cr, double cx, double cy) {
 void storyScene(cairo_t* cr, int n) {
   using F = Friend;
   switch (n) {
-    case 1:  // a morning in Pebbleby: the friends in front of Mina's house
-      page(cr, {Sky::Morning, true, true, false, false, false, true, 3, -10}, [](cairo_t* c) {
-        drawHouse(c, 470, 318, 2.3, pal::cream, pal::coral);
-        drawTree(c, 555, 322, 1.6);
-        drawFriend(c, F::Mina, 255, 346, 1.0, Pose::Wave);
-        drawFriend(c, F::Tomo, 315, 348, 1.02, Pose::Stand);
-        drawFriend(c, F::Bo, 375, 350, 0.94, Pose::Wave, true);
-        drawFriend(c, F::Lulu, 430, 350, 0.88, Pose::Stand, true);
+    case 1:  // Pebbleby on its green hill by the sea, and the four friends with the Puffin
+      page(cr, {Sky::Morning, true, false, false, false, false, true, 3, -10, true}, [](cairo_t* c) {
+        drawAirship(c, 470, 240, 1.5, true);
+        cairo_move_to(c, 470, 283);
+        cairo_line_to(c, 480, 348);
+        outline(c, 1.2);
+        drawFriend(c, F::Tilly, 250, 348, 1.0, Pose::Wave);
+        drawFriend(c, F::Pip, 308, 350, 0.9, Pose::Stand);
+        drawFriend(c, F::Bo, 365, 350, 0.94, Pose::Wave, true);
+        drawFriend(c, F::Nell, 420, 350, 0.9, Pose::Stand, true);
+        drawHen(c, 500, 350, 1.1, true);
+        drawHen(c, 540, 346, 1.0);
       });
       break;
-    case 2:  // an old airship folded in the barn
-      page(cr, {Sky::Day, true, false}, [](cairo_t* c) {
-        drawBarn(c, 175, 325, 2.4);
-        deflatedAirship(c, 180, 330);
-        drawFriend(c, F::Tomo, 60, 348, 0.95, Pose::Cheer);
-        drawFriend(c, F::Mina, 300, 348, 0.95, Pose::Wave, true);
-        drawFriend(c, F::Bo, 355, 350, 0.88, Pose::Stand, true);
+    case 2:  // Granny Tess's birthday, and her best hat
+      page(cr, {Sky::Day, true, false, false, false, false, true, 3, 0, true}, [](cairo_t* c) {
+        drawHouse(c, 300, 322, 2.2, pal::cream, pal::red);
+        drawGranny(c, 170, 350, 1.25, true, true);
+        drawHen(c, 80, 350, 1.2);
+        drawHen(c, 240, 352, 1.1, true);
+        drawHen(c, 380, 350, 1.1, true);
       });
       break;
-    case 3:  // painting the airship
-      page(cr, {Sky::Day}, [](cairo_t* c) {
-        drawAirship(c, 215, 272, 2.1);
-        drawPaintPot(c, 110, 346, 1.7, pal::coral);
-        drawPaintPot(c, 140, 350, 1.5, pal::teal);
-        drawPaintPot(c, 330, 350, 1.6, pal::sun);
-        drawFriend(c, F::Lulu, 60, 350, 0.9, Pose::Wave);
-        drawFriend(c, F::Tomo, 365, 350, 0.95, Pose::Cheer, true);
+    case 3:  // the wind takes the hat over the chimneys
+      page(cr, {Sky::Day, true, false, false, false, false, true, 2, 0, true}, [](cairo_t* c) {
+        washingLine(c, 40, 200, 282);
+        drawHouse(c, 300, 330, 1.8, pal::cream, pal::red);
+        wind(c, 90, 180, 1.2);
+        drawHat(c, 330, 170, 1.4, 0.6);
+        drawGranny(c, 230, 350, 1.05, false, true);
       });
       break;
-    case 4:  // lift-off over the village
-      page(cr, {Sky::Day, true, true, false, false, false, true, 2, 20}, [](cairo_t* c) {
-        drawAirship(c, 230, 200, 2.4, false, true);
-        for (int i = 0; i < 3; ++i) drawBird(c, 380 + i * 18, 150 + (i % 2) * 10, 1.4);
+    case 4:  // into the basket, and off they go: honk!
+      page(cr, {Sky::Day, true, false, false, false, false, true, 2, 0, true}, [](cairo_t* c) {
+        drawAirship(c, 200, 270, 2.1, false, true);
+        for (double r : {10.0, 18.0, 26.0}) {
+          cairo_new_path(c);
+          cairo_arc(c, 135, 316, r, 0.75 * M_PI, 1.25 * M_PI);
+          outline(c, 1.6);
+        }
+        drawFriend(c, F::Pip, 330, 350, 0.9, Pose::Cheer, true);
+        drawHen(c, 380, 352, 1.1, true);
       });
       break;
-    case 5:  // over the fields and the windmill
+    case 5:  // over the roofs, the pond and the old mill, after the dancing hat
+      page(cr, {Sky::Day, true, true, false, true}, [](cairo_t* c) {
+        drawAirship(c, 210, 190, 2.0, true, true);
+        drawHat(c, 380, 120, 0.8, -0.3);
+        for (int i = 0; i < 3; ++i) drawBird(c, 340 + i * 16, 150 + (i % 2) * 8, 1.2);
+      });
+      break;
+    case 6:  // the hat lands on Daisy the cow
       page(cr, {Sky::Day, false, false}, [](cairo_t* c) {
-        drawWindmill(c, 95, 340, 2.2, 0.2);
-        drawAirship(c, 260, 190, 2.2, false, true);
-        for (int i = 0; i < 5; ++i) drawBird(c, 180 + i * 16, 270 + (i % 2) * 8, 1.2);
+        drawCow(c, 190, 350, 1.5, true);
+        drawFriend(c, F::Tilly, 70, 350, 0.95, Pose::Wave);
+        drawFriend(c, F::Bo, 330, 352, 0.9, Pose::Stand, true);
+        drawAirship(c, 120, 170, 1.1);
       });
       break;
-    case 6:  // among the clouds
-      page(cr, {Sky::Day, false, false, false, false, false, true, 5}, [](cairo_t* c) {
-        drawCloud(c, 90, 270, 2.6);
-        drawCloud(c, 300, 310, 3.0);
-        drawAirship(c, 220, 200, 2.2, true, true);
-        for (int i = 0; i < 4; ++i) drawBird(c, 70 + i * 20, 170 + (i % 2) * 10, 1.4);
+    case 7:  // inside the big white cloud: who is singing?
+      page(cr, {Sky::Day, false, false, false, false, false, false, 4}, [](cairo_t* c) {
+        drawAirship(c, 230, 230, 2.0, true, true);
+        cairo_rectangle(c, 0, 0, kW, kH + 40);
+        setColour(c, pal::white, 0.55);
+        cairo_fill(c);
+        drawCloud(c, 80, 300, 3.2, 0.9);
+        drawCloud(c, 360, 330, 3.6, 0.9);
+        drawCloud(c, 300, 170, 2.4, 0.8);
+        for (int i = 0; i < 3; ++i) {
+          double x = 90 + i * 24, y = 200 - i * 12;
+          circle(c, x, y, 3.5);
+          dark(c);
+          cairo_move_to(c, x + 3.5, y);
+          cairo_line_to(c, x + 3.5, y - 14);
+          outline(c, 1.4);
+        }
       });
       break;
-    case 7:  // a kite caught in the tall tree
-      page(cr, {Sky::Day}, [](cairo_t* c) {
-        bigTree(c, 150, 345, 1.05);
-        drawKite(c, 195, 170, 1.7);
-        drawAirship(c, 320, 200, 1.6, false, true);
-        drawFriend(c, F::Tomo, 60, 350, 0.95, Pose::Cheer);
+    case 8:  // Mr Plum's windmill, and the hat going round on a sail
+      page(cr, {Sky::Day, false, false}, [](cairo_t* c) {
+        drawWindmill(c, 160, 345, 2.3, 0.25);
+        drawHat(c, 160 + 72 * std::cos(0.25 - M_PI / 2 + M_PI / 2), 345 - 133 + 72 * std::sin(0.25), 0.7, 0.3);
+        drawOldMan(c, 245, 350, 0.9);
+        drawAirship(c, 330, 190, 1.5, false, true);
       });
       break;
-    case 8:  // a picnic by the lake
-      page(cr, {Sky::Day, false, false, false, true}, [](cairo_t* c) {
-        drawAirship(c, 440, 175, 1.3);
-        blanket(c, 190, 335);
-        drawFriend(c, F::Bo, 130, 340, 0.85, Pose::Sit);
-        drawFriend(c, F::Lulu, 190, 338, 0.8, Pose::Sit);
-        drawFriend(c, F::Mina, 250, 340, 0.82, Pose::Sit, true);
-        drawFriend(c, F::Tomo, 320, 350, 0.92, Pose::Wave, true);
+    case 9:  // Gus the gull takes the hat out over the sea
+      page(cr, {Sky::Day, false, false, true}, [](cairo_t* c) {
+        drawGull(c, 130, 170, 1.7, true);
+        drawAirship(c, 300, 210, 1.6, false, true);
+        drawBoat(c, 80, 330, 1.2);
+        rock(c, 230, 345, 1.4);
+        drawSeal(c, 235, 322, 1.0);
       });
       break;
-    case 9:  // a shower, then a rainbow
-      page(cr, {Sky::Rain, true, true, false, false, true, false, 4}, [](cairo_t* c) {
-        rain(c);
-        umbrella(c, 190, 255, 85);
-        drawFriend(c, F::Mina, 160, 348, 0.92, Pose::Stand);
-        drawFriend(c, F::Bo, 228, 350, 0.86, Pose::Wave, true);
-        drawFriend(c, F::Lulu, 90, 350, 0.8, Pose::Cheer);
+    case 10:  // the hat falls down, down, down into a tall tree
+      page(cr, {Sky::Day, false, false}, [](cairo_t* c) {
+        bigTree(c, 420, 350, 1.05);
+        drawHat(c, 440, 225, 0.9, 0.4);
+        drawGull(c, 300, 140, 1.2);
+        drawAirship(c, 500, 170, 1.1, true);
+        drawFriend(c, F::Bo, 330, 352, 0.85, Pose::Stand);
       });
       break;
-    case 10:  // flying home into the sunset
-      page(cr, {Sky::Sunset, false, false}, [](cairo_t* c) {
-        drawAirship(c, 400, 200, 2.1, true, true);
-        for (int i = 0; i < 4; ++i) drawBird(c, 280 + i * 16, 150 + (i % 2) * 8, 1.2);
+    case 11:  // a nest of three baby birds in the hat
+      page(cr, {Sky::Day, false, false}, [](cairo_t* c) {
+        drawAirship(c, 270, 290, 1.5);
+        bigTree(c, 450, 352, 1.1);
+        drawHat(c, 470, 232, 1.1, 0, true);
+        drawBird(c, 500, 200, 1.6);
+        drawFriend(c, F::Pip, 420, 266, 0.7, Pose::Cheer);
       });
       break;
-    case 11:  // camping under the stars
-      page(cr, {Sky::Night, false, false}, [](cairo_t* c) {
-        tent(c, 480, 335, 1.4);
-        fire(c, 380, 342);
-        drawFriend(c, F::Tomo, 320, 344, 0.82, Pose::Sit);
-        drawFriend(c, F::Lulu, 430, 348, 0.76, Pose::Sit, true);
-        drawAirship(c, 300, 190, 1.2);
+    case 12:  // a new hat, made with feathers, flowers, a cherry and string
+      page(cr, {Sky::Sunset, true, false, false, false, false, true, 2}, [](cairo_t* c) {
+        newHat(c, 200, 340, 1.6);
+        drawFriend(c, F::Nell, 100, 350, 0.95, Pose::Cheer);
+        drawFriend(c, F::Tilly, 290, 350, 0.95, Pose::Wave, true);
+        drawFriend(c, F::Pip, 345, 352, 0.85, Pose::Stand, true);
       });
       break;
-    case 12:  // the lighthouse and the owl show the way
-      page(cr, {Sky::Night, false, false, true, false, false, true, 1}, [](cairo_t* c) {
-        drawLighthouse(c, 420, 300, 1.9, true);
-        drawOwl(c, 422, 118, 1.1);
-        drawAirship(c, 190, 200, 1.9, true, true);
-      });
-      break;
-    case 13:  // home again: lanterns and a welcome
-      page(cr, {Sky::Sunset, true, true, false, false, false, false, 2}, [](cairo_t* c) {
+    case 13:  // Granny's birthday party
+      page(cr, {Sky::Sunset, true, false, false, false, false, false, 2, 0, true}, [](cairo_t* c) {
         bunting(c, 20, 200, 550, 190, 50);
-        for (int i = 0; i < 5; ++i) drawLantern(c, 80 + i * 100, 262 - (i % 2) * 10, 1.1, i % 2 ? pal::coral : pal::sun);
-        drawFriend(c, F::Mina, 70, 348, 0.95, Pose::Cheer);
-        drawFriend(c, F::Tomo, 140, 350, 0.98, Pose::Cheer);
-        drawFriend(c, F::Bo, 210, 352, 0.9, Pose::Cheer, true);
-        drawFriend(c, F::Lulu, 275, 352, 0.85, Pose::Cheer, true);
+        drawCake(c, 215, 350, 1.2);
+        drawGranny(c, 130, 350, 1.1, false, true);
+        newHat(c, 130, 255, 1.0);
+        drawHen(c, 290, 350, 1.2, true);
+        drawHen(c, 330, 346, 1.1);
+        drawFriend(c, F::Bo, 55, 352, 0.85, Pose::Cheer);
+        drawCow(c, 470, 345, 0.8);
       });
       break;
-    default:  // goodnight, Pebbleby
+    default:  // that night, three baby birds asleep in a yellow hat
       page(cr, {Sky::Night, true, false, false, false, false, true, 1}, [](cairo_t* c) {
-        drawHouse(c, 90, 335, 2.3, pal::cream, pal::coral, true);
-        drawFriend(c, F::Bo, 60, 350, 0.78, Pose::Sleep);
-        drawFriend(c, F::Lulu, 125, 350, 0.72, Pose::Sleep);
+        bigTree(c, 95, 352, 1.15);
+        drawHat(c, 110, 222, 1.1, 0, true);
         drawAirship(c, 470, 250, 1.6, true);
       });
       break;
@@ -478,10 +458,10 @@ void drawPuzzlePicture(cairo_t* cr, double w, double h, int n) {
   switch (n) {
     case 1:
       land(cr, {Sky::Morning});
-      drawFriend(cr, F::Mina, 170, 335, 1.05, Pose::Wave);
-      drawFriend(cr, F::Tomo, 245, 338, 1.08, Pose::Stand);
+      drawFriend(cr, F::Tilly, 170, 335, 1.05, Pose::Wave);
+      drawFriend(cr, F::Pip, 245, 338, 1.08, Pose::Stand);
       drawFriend(cr, F::Bo, 320, 340, 1.0, Pose::Cheer, true);
-      drawFriend(cr, F::Lulu, 395, 342, 0.95, Pose::Wave, true);
+      drawFriend(cr, F::Nell, 395, 342, 0.95, Pose::Wave, true);
       break;
     case 2:
       land(cr, {Sky::Day, false, false});
@@ -492,14 +472,14 @@ void drawPuzzlePicture(cairo_t* cr, double w, double h, int n) {
       land(cr, {Sky::Day, false, false, false, true});
       blanket(cr, 280, 320);
       drawFriend(cr, F::Bo, 220, 330, 0.9, Pose::Sit);
-      drawFriend(cr, F::Lulu, 290, 326, 0.85, Pose::Sit);
-      drawFriend(cr, F::Mina, 360, 330, 0.88, Pose::Sit, true);
+      drawFriend(cr, F::Nell, 290, 326, 0.85, Pose::Sit);
+      drawFriend(cr, F::Tilly, 360, 330, 0.88, Pose::Sit, true);
       drawAirship(cr, 430, 150, 1.4);
       break;
     case 4:
       land(cr, {Sky::Day, true, true, false, false, true, true, 2});
-      drawFriend(cr, F::Tomo, 230, 338, 1.0, Pose::Cheer);
-      drawFriend(cr, F::Lulu, 320, 340, 0.92, Pose::Cheer, true);
+      drawFriend(cr, F::Pip, 230, 338, 1.0, Pose::Cheer);
+      drawFriend(cr, F::Nell, 320, 340, 0.92, Pose::Cheer, true);
       break;
     default:
       land(cr, {Sky::Night, true, false, false, false, false, true, 1});
@@ -574,12 +554,12 @@ void drawVideoScene(cairo_t* cr, double w, double h, int n) {
     case 1:
       land(cr, {Sky::Day, false, false});
       drawKite(cr, 330, 120, 3.5);
-      drawFriend(cr, F::Mina, 250, 350, 2.0, Pose::Cheer);
+      drawFriend(cr, F::Tilly, 250, 350, 2.0, Pose::Cheer);
       break;
     case 2:
       land(cr, {Sky::Day});
       drawAirship(cr, 360, 190, 2.4);
-      drawFriend(cr, F::Tomo, 180, 350, 2.0, Pose::Wave);
+      drawFriend(cr, F::Pip, 180, 350, 2.0, Pose::Wave);
       break;
     case 3:
       land(cr, {Sky::Day, false, false, false, true});
@@ -589,7 +569,7 @@ void drawVideoScene(cairo_t* cr, double w, double h, int n) {
     case 4:
       land(cr, {Sky::Morning, false, false});
       for (int i = 0; i < 7; ++i) drawFlower(cr, 300 + i * 32, 330, 2.0, i % 2 ? pal::rose : pal::sun);
-      drawFriend(cr, F::Lulu, 200, 350, 1.9, Pose::Wave);
+      drawFriend(cr, F::Nell, 200, 350, 1.9, Pose::Wave);
       break;
     default: {
       drawKitchen(cr, kW, kH);
@@ -610,7 +590,7 @@ void drawVideoScene(cairo_t* cr, double w, double h, int n) {
           shade(cr, fruit[i % 5]);
         }
       }
-      drawFriend(cr, pancakes ? F::Bo : F::Lulu, 180, 360, 2.2, Pose::Wave);
+      drawFriend(cr, pancakes ? F::Bo : F::Nell, 180, 360, 2.2, Pose::Wave);
       break;
     }
   }
