@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "app/shell/config.h"
 #include "app/shell/globals.h"
@@ -50,14 +51,16 @@ TEST(BookScene, AWordIsLitAtItsStartInTheNarration) {
   EXPECT_EQ(b.page().b_TextBlock->text[i]->alpha(), 0);
 }
 
-TEST(BookScene, BookmarkOutsideTheStoryOpensPageOne) {
-  for (double stored : {0.0, 15.0, -3.0, 99.0}) {
-    SCOPED_TRACE(stored);
-    BookHarness b(stored);
-    EXPECT_EQ(b.book().currentPage(), 1);
-    EXPECT_EQ(b.page().number, 1);
-  }
+// One app per case: each case runs in a process of its own.
+class StoredBookmarkTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(StoredBookmarkTest, OutsideTheStoryOpensPageOne) {
+  BookHarness b(GetParam());
+  EXPECT_EQ(b.book().currentPage(), 1);
+  EXPECT_EQ(b.page().number, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(BookScene, StoredBookmarkTest, ::testing::Values(0.0, 15.0, -3.0, 99.0));
 
 TEST(BookScene, PauseThenPlayContinuesNarrationAndHighlighting) {
   BookHarness b(5);
@@ -158,31 +161,35 @@ TEST(BookScene, BookmarkIsWrittenAtOnceAndTheTagFollowsIt) {
   EXPECT_FLOAT_EQ(b.ui().BookmarkTag->alpha(), 0);
 }
 
-TEST(BookScene, SwipesTurnPagesOnlyPastOneHundredUnitsAndWithinTheStory) {
-  struct Case {
-    int page;
-    float fromX, toX, fromY, toY;
-    int expected;
-  };
-  const Case cases[] = {
-      {5, 300, 200, 200, 200, 5},   // exactly 100 to the left
-      {5, 300, 199, 200, 200, 6},   // 101 to the left
-      {5, 200, 300, 200, 200, 5},   // exactly 100 to the right
-      {5, 199, 300, 200, 200, 4},   // 101 to the right
-      {5, 240, 240, 60, 300, 5},    // vertical movement is ignored
-      {14, 400, 50, 200, 200, 14},  // past the last page
-      {1, 50, 400, 200, 200, 1},    // before the first page
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("page " + std::to_string(c.page) + " from " + std::to_string(c.fromX) + " to " +
-                 std::to_string(c.toX));
-    BookHarness b(c.page);
-    PageObject* before = b.book().page();
-    b.swipe(c.fromX, c.toX, c.fromY, c.toY);
-    EXPECT_EQ(b.book().currentPage(), c.expected);
-    if (c.expected == c.page) EXPECT_EQ(b.book().page(), before);
-  }
+struct SwipeCase {
+  int page;
+  float fromX, toX, fromY, toY;
+  int expected;
+};
+
+void PrintTo(const SwipeCase& c, std::ostream* os) {
+  *os << "page " << c.page << " (" << c.fromX << "," << c.fromY << ")->(" << c.toX << "," << c.toY << ")";
 }
+
+class SwipeTest : public ::testing::TestWithParam<SwipeCase> {};
+
+TEST_P(SwipeTest, TurnsPagesOnlyPastOneHundredUnitsAndWithinTheStory) {
+  const SwipeCase c = GetParam();
+  BookHarness b(c.page);
+  PageObject* before = b.book().page();
+  b.swipe(c.fromX, c.toX, c.fromY, c.toY);
+  EXPECT_EQ(b.book().currentPage(), c.expected);
+  if (c.expected == c.page) EXPECT_EQ(b.book().page(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(BookScene, SwipeTest,
+                         ::testing::Values(SwipeCase{5, 300, 200, 200, 200, 5},    // exactly 100 to the left
+                                           SwipeCase{5, 300, 199, 200, 200, 6},    // 101 to the left
+                                           SwipeCase{5, 200, 300, 200, 200, 5},    // exactly 100 to the right
+                                           SwipeCase{5, 199, 300, 200, 200, 4},    // 101 to the right
+                                           SwipeCase{5, 240, 240, 60, 300, 5},     // vertical movement is ignored
+                                           SwipeCase{14, 400, 50, 200, 200, 14},   // past the last page
+                                           SwipeCase{1, 50, 400, 200, 200, 1}));   // before the first page
 
 TEST(BookScene, ThreeFastSwipesStartOneReading500msAfterTheLast) {
   BookHarness b(2);
@@ -280,28 +287,30 @@ TEST(BookScene, TheBackKeyDoesNothing) {
   EXPECT_FALSE(b.rt().ended());
 }
 
-TEST(BookScene, TheBarLowersThreeSecondsAfterEntryUnlessAlreadyLowered) {
-  {
-    BookHarness b(1);
-    const double entered = b.now();
-    b.stepUntil(entered + 2900);
-    EXPECT_EQ(b.ui().ControlGroup->y(), 0);
-    b.stepUntil(entered + 3300);
-    EXPECT_FLOAT_EQ(b.ui().ControlGroup->y(), 89.8f / 4);
-    EXPECT_FLOAT_EQ(b.ui().IconGroup->alpha(), 0);
-    b.tap(*b.ui().AirShip);
-    b.step(200 + kFrame);
-    EXPECT_FLOAT_EQ(b.ui().ControlGroup->y(), 0);
-    EXPECT_FLOAT_EQ(b.ui().IconGroup->alpha(), 1);
-  }
-  {
-    BookHarness b(1);
-    b.tap(*b.ui().AirShip);  // lowered by the child first
-    b.step(1000);
-    b.tap(*b.ui().AirShip);  // raised again while the bar-hide timer is pending
-    b.step(3000);
-    EXPECT_FLOAT_EQ(b.ui().ControlGroup->y(), 89.8f / 4);
-  }
+TEST(BookScene, TheBarLowersThreeSecondsAfterEntryAndTheAirshipRaisesIt) {
+  BookHarness b(1);
+  const double entered = b.now();
+  b.stepUntil(entered + 2900);
+  EXPECT_EQ(b.ui().ControlGroup->y(), 0);
+  b.stepUntil(entered + 3300);
+  EXPECT_FLOAT_EQ(b.ui().ControlGroup->y(), 89.8f / 4);
+  EXPECT_FLOAT_EQ(b.ui().IconGroup->alpha(), 0);
+  b.tap(*b.ui().AirShip);
+  b.step(200 + kFrame);
+  EXPECT_FLOAT_EQ(b.ui().ControlGroup->y(), 0);
+  EXPECT_FLOAT_EQ(b.ui().IconGroup->alpha(), 1);
+}
+
+TEST(BookScene, TheBarHideTimerLeavesABarTheChildHasLowered) {
+  BookHarness b(1);
+  b.tap(*b.ui().AirShip);
+  b.step(1000);
+  EXPECT_FLOAT_EQ(b.ui().ControlGroup->y(), 89.8f / 4);
+  b.step(2500);  // past the bar-hide timer
+  EXPECT_FLOAT_EQ(b.ui().ControlGroup->y(), 89.8f / 4);
+  b.tap(*b.ui().AirShip);
+  b.step(200 + kFrame);
+  EXPECT_FLOAT_EQ(b.ui().ControlGroup->y(), 0);
 }
 
 TEST(BookScene, TheStripShowsOnNavigationAndAThumbnailOpensItsPage) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "app/book/book_test_support.h"
 #include "app/videos/remote_video.h"
 
@@ -55,6 +57,8 @@ struct PagePlace {
   ContentArea area;
   float videoX, videoY, textTop, fontSize;
 };
+
+void PrintTo(const PagePlace& c, std::ostream* os) { *os << "page " << c.page << " on " << c.area.width; }
 
 class PagePlaceTest : public ::testing::TestWithParam<PagePlace> {};
 

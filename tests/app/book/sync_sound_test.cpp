@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "app/book/book_test_support.h"
@@ -27,6 +29,8 @@ SentenceOptions options(std::span<const WordRecord> line, float fontSize = 12, i
 struct LayoutCase {
   float fontSize, lineStep, wordGap;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << "size " << c.fontSize; }
 
 class LayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -134,6 +138,10 @@ struct FadeCase {
   std::optional<double> timeDelay;
   double fadeInFrom, fadeBackFrom;
 };
+
+void PrintTo(const FadeCase& c, std::ostream* os) {
+  *os << "start " << c.start << " out " << c.out << " delay " << (c.timeDelay ? std::to_string(*c.timeDelay) : "absent");
+}
 
 class FadeTimesTest : public ::testing::TestWithParam<FadeCase> {};
 
