@@ -10,7 +10,8 @@
 //
 // Nothing the app asks for may be missing from the manifest. Nothing in the manifest may go
 // unasked for, once the screens that load it exist: an entry's consumer folder (app/<consumer>)
-// counts as landed when it holds a layout module (a file ending in "ui.cpp"); "shell" always has.
+// counts as landed when it holds both a layout module and a scene module (files ending in
+// "ui.cpp" and "scene.cpp"); "shell" always has.
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -252,12 +253,17 @@ bool landed(const std::string& consumer) {
   if (consumer == "shell") return true;
   fs::path dir = kSource + "/app/" + consumer;
   if (!fs::is_directory(dir)) return false;
+  bool layout = false, scene = false;
   for (const auto& f : fs::directory_iterator(dir)) {
     std::string name = f.path().filename().string();
     std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-    if (name.size() >= 6 && name.substr(name.size() - 6) == "ui.cpp") return true;
+    auto endsWith = [&](const std::string& tail) {
+      return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    layout |= endsWith("ui.cpp");
+    scene |= endsWith("scene.cpp");
   }
-  return false;
+  return layout && scene;
 }
 
 TEST(AppImagePaths, EveryManifestImageIsLoadedOnceItsScreenExists) {
