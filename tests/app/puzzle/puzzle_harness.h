@@ -67,16 +67,21 @@ class PuzzleHarness {
     }
   }
 
-  // Taps next (each after the scroll before has ended) until slot id shows in the tray's window.
+  // Taps the arrows (each after the scroll before has ended) until slot id shows in the tray's window.
   void bringIntoWindow(int id) {
     for (int i = 0; i < 6 && centreOf(slot(id)).x > windowRight() - 20; ++i) {
       app->tap(*ui().next);
       app->step(700);
     }
+    for (int i = 0; i < 6 && centreOf(slot(id)).x < windowRight() - 380; ++i) {
+      app->tap(*ui().prev);
+      app->step(700);
+    }
   }
+  // The window's right edge on the screen: the 500-wide mask at 0.8 around its centre.
   float windowRight() {
     const plat::Group& tray = *ui().puzzleTile;
-    return tray.x() + tray.mask()->x + 200;  // the 500-wide mask at 0.8
+    return tray.x() + tray.mask()->x + 200;
   }
   // Presses slot id (brought into the window first), returns the piece it gave.
   Piece* press(int id) {
