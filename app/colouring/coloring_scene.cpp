@@ -83,15 +83,19 @@ bool ColoringScene::touched(const plat::TouchEvent& e) {
   return true;
 }
 
+// Paint is made whole before it goes into the layer: a change to an object already in a cached
+// layer redraws the whole layer, an object appended is drawn into it once.
 void ColoringScene::addDot(plat::Point at) {
-  auto* dot = ui_.paintGroup->add<plat::Circle>(static_cast<float>(GTable.lineWidth / 2));
+  auto dot = std::make_unique<plat::Circle>(static_cast<float>(GTable.lineWidth / 2));
   dot->setFill(fraction(colour_));
   dot->setPosition(at.x, at.y);
+  ui_.paintGroup->insert(std::move(dot));
 }
 
 void ColoringScene::startLine(plat::Point at) {
-  line_ = ui_.paintGroup->add<plat::Polyline>(at, at);
-  line_->setStroke(fraction(colour_), static_cast<float>(GTable.lineWidth));
+  auto line = std::make_unique<plat::Polyline>(at, at);
+  line->setStroke(fraction(colour_), static_cast<float>(GTable.lineWidth));
+  line_ = static_cast<plat::Polyline*>(ui_.paintGroup->insert(std::move(line)));
 }
 
 void ColoringScene::tapped(plat::DisplayObject& target) {

@@ -62,6 +62,7 @@ std::unique_ptr<plat::Group> makePaintLayer() {
   auto layer = std::make_unique<plat::Group>();
   layer->setName("paintGroup");
   layer->setCacheAsBitmap(true);
+  layer->setHitTestable(false);  // paint takes no input: a touch need not visit every dot
   return layer;
 }
 

@@ -150,6 +150,18 @@ TEST_F(PaintTest, DotsTakeTheWidthOfTheirMomentAndALineKeepsItsOwn) {
   EXPECT_EQ(line(1).points().size(), 3u);
 }
 
+TEST_F(PaintTest, PaintGoesIntoItsCachedLayerAsAppendsThatRedrawNothingElse) {
+  const unsigned long version = paint().structureVersion();
+  touch(Phase::Began, mid_.x, mid_.y);
+  for (int i = 1; i <= 20; ++i) touch(Phase::Moved, mid_.x + i, mid_.y + i);
+  touch(Phase::Ended, mid_.x + 20, mid_.y + 20);
+  app_->tap(*ui().Color[2]);
+  app_->rt->tap(mid_.x - 5, mid_.y);
+  EXPECT_EQ(paint().numChildren(), 26u);
+  EXPECT_EQ(paint().structureVersion(), version) << "a change inside the layer would redraw all of it";
+  EXPECT_FALSE(paint().isHitTestable()) << "touches need not visit every dot";
+}
+
 TEST_F(PaintTest, SwatchesEraserAndTheBrushTip) {
   const plat::Image* firstTip = ui().Paintnob;
   const plat::Point tipAt = centre(*firstTip);

@@ -1,0 +1,148 @@
+// Frame time on the colouring screen while a finger paints, with 0, 10,000 and 100,000 paint
+// objects already in the paint layer; headless, 480 x 320 content at two pixels a unit.
+// Every frame adds one dot and one segment, as a moving finger does. Prints the figures and
+// whether the 100,000 figure stays within 1.25 times the empty one and under 16 ms.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/colouring/coloring_scene.h"
+#include "app/colouring/slidercolor_scene.h"
+#include "app/shell/config.h"
+#include "app/shell/startup.h"
+#include "platform/display/group.h"
+#include "platform/input/input.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene_manager.h"
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60;
+constexpr int kMovesPerStroke = 47;  // a stroke of 47 moves makes 50 paint objects
+constexpr int kTimedFrames = 240;
+
+struct Figures {
+  double medianMs, meanMs, worstMs;
+};
+
+class Bench {
+ public:
+  explicit Bench(const std::string& scratch) {
+    plat::RuntimeConfig c;
+    c.headless = true;
+    c.folders = plat::defaultFolders(PEBBLE_BENCH_CONTENT_DIR);
+    c.folders.documents = scratch;
+    c.folders.temp = scratch + "/tmp";
+    c.folders.pictures = scratch + "/pictures";
+    c.device.model = "iPhone3,1";
+    c.device.platformName = "Linux";
+    c.device.screenWidth = 960;
+    c.device.screenHeight = 640;
+    c.viewport = app::viewportFor(app::chooseContentArea(c.device.model, 960, 640), 960, 640);
+    rt_ = std::make_unique<plat::Runtime>(std::move(c));
+    app::startApp(*rt_);
+    rt_->start();
+    rt_->step(kFrameMs);
+    rt_->scenes().gotoScene(app::slidercolor::kColouringScene, plat::Effect::None);
+    for (int i = 0; i < 60 && rt_->scenes().inTransition(); ++i) rt_->step(kFrameMs);
+    screen_ = dynamic_cast<app::coloring::ColoringScene*>(rt_->scenes().current());
+  }
+  bool ready() const { return screen_ != nullptr; }
+  std::size_t paintObjects() const { return screen_->ui().paintGroup->numChildren(); }
+  std::string driver() { return rt_->renderer().driverName(); }
+
+  // Empties the paint layer through the Clear button, then paints strokes until it holds n objects.
+  void fill(std::size_t n) {
+    const plat::Bounds clear = screen_->ui().Clear->contentBounds();
+    rt_->tap((clear.xMin + clear.xMax) / 2, (clear.yMin + clear.yMax) / 2);
+    int stroke = 0;
+    while (paintObjects() + kMovesPerStroke + 3 <= n) {
+      touch(plat::Phase::Began, stroke, 0);
+      for (int i = 1; i <= kMovesPerStroke; ++i) touch(plat::Phase::Moved, stroke, i);
+      touch(plat::Phase::Ended, stroke, kMovesPerStroke);
+      ++stroke;
+    }
+    while (paintObjects() < n) {
+      touch(plat::Phase::Began, stroke, 0);
+      if (paintObjects() < n) touch(plat::Phase::Ended, stroke, 0);
+      ++stroke;
+    }
+    for (int i = 0; i < 5; ++i) rt_->step(kFrameMs);  // the layer's cache is built here, untimed
+  }
+
+  // Frames with a finger moving on the picture: one new dot and segment each.
+  Figures paintFrames() {
+    touch(plat::Phase::Began, 9999, 0);
+    std::vector<double> ms;
+    for (int f = 1; f <= kTimedFrames; ++f) {
+      touch(plat::Phase::Moved, 9999, f);
+      auto t0 = std::chrono::steady_clock::now();
+      rt_->step(kFrameMs);
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    touch(plat::Phase::Ended, 9999, kTimedFrames);
+    rt_->step(kFrameMs);
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double v : ms) sum += v;
+    return {ms[ms.size() / 2], sum / static_cast<double>(ms.size()), ms.back()};
+  }
+
+ private:
+  // A point of stroke s after i moves: loops that wander over the middle of the picture.
+  void touch(plat::Phase phase, int s, int i) {
+    const plat::Bounds b = screen_->pictureBounds();
+    const float cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
+    const float r = 20 + static_cast<float>(s % 7) * 6;
+    const float a = static_cast<float>(s) * 0.7f + static_cast<float>(i) * 0.13f;
+    const float ox = std::sin(static_cast<float>(s) * 1.3f) * 30, oy = std::cos(static_cast<float>(s) * 0.9f) * 30;
+    rt_->input().touch(phase, 1, cx + ox + r * std::cos(a), cy + oy + r * std::sin(a));
+  }
+
+  std::unique_ptr<plat::Runtime> rt_;
+  app::coloring::ColoringScene* screen_ = nullptr;
+};
+
+}  // namespace
+
+int main() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const std::string scratch =
+      (std::filesystem::temp_directory_path() / ("pebble-paint-bench-" + std::to_string(::getpid()))).string();
+  std::filesystem::create_directories(scratch);
+  int rc = 0;
+  {
+    Bench bench(scratch);
+    if (!bench.ready()) {
+      std::fprintf(stderr, "paint_bench: the colouring screen did not open\n");
+      rc = 1;
+    } else {
+      std::printf("paint_bench: renderer %s, content scale 2, %d painting frames per figure\n", bench.driver().c_str(),
+                  kTimedFrames);
+      std::vector<double> medians;
+      for (std::size_t n : {std::size_t{0}, std::size_t{10000}, std::size_t{100000}}) {
+        bench.fill(n);
+        const std::size_t held = bench.paintObjects();
+        const Figures f = bench.paintFrames();
+        std::printf("  %6zu paint objects: frame median %.3f ms, mean %.3f ms, worst %.3f ms\n", held, f.medianMs,
+                    f.meanMs, f.worstMs);
+        medians.push_back(f.medianMs);
+      }
+      const double ratio = medians[2] / medians[0];
+      const bool holds = ratio <= 1.25 && medians[2] < 16;
+      std::printf("  100,000 / 0 = %.3f (limit 1.25), 100,000 figure %.3f ms (limit 16): %s\n", ratio, medians[2],
+                  holds ? "holds" : "DOES NOT HOLD");
+      rc = holds ? 0 : 2;
+    }
+  }
+  std::filesystem::remove_all(scratch);
+  return rc;
+}
