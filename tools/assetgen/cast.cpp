@@ -808,8 +808,8 @@ void drawCloud(cairo_t* cr, double cx, double cy, double s, double alpha) {
   cairo_restore(cr);
 }
 
-void drawSun(cairo_t* cr, double cx, double cy, double r) {
-  if (!lineArt()) {
+void drawSun(cairo_t* cr, double cx, double cy, double r, bool glow) {
+  if (glow && !lineArt()) {
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, r, cx, cy, r * 2.6);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.93, 0.6, 0.6);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.93, 0.6, 0);
@@ -832,8 +832,8 @@ void drawSun(cairo_t* cr, double cx, double cy, double r) {
   face(cr, cx, cy - r * 0.1, false, r * 0.32);
 }
 
-void drawMoon(cairo_t* cr, double cx, double cy, double r) {
-  if (!lineArt()) {
+void drawMoon(cairo_t* cr, double cx, double cy, double r, bool glow) {
+  if (glow && !lineArt()) {
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, r * 0.8, cx, cy, r * 2.4);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.97, 0.8, 0.35);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.97, 0.8, 0);

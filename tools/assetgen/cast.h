@@ -36,8 +36,8 @@ void drawWindmill(cairo_t* cr, double x, double y, double scale, double turn = 0
 void drawTree(cairo_t* cr, double x, double y, double scale, Rgb crown = pal::leaf);
 void drawPine(cairo_t* cr, double x, double y, double scale);
 void drawCloud(cairo_t* cr, double cx, double cy, double scale, double alpha = 1);
-void drawSun(cairo_t* cr, double cx, double cy, double r);
-void drawMoon(cairo_t* cr, double cx, double cy, double r);
+void drawSun(cairo_t* cr, double cx, double cy, double r, bool glow = true);
+void drawMoon(cairo_t* cr, double cx, double cy, double r, bool glow = true);
 void drawFlower(cairo_t* cr, double x, double y, double scale, Rgb petals);
 void drawBird(cairo_t* cr, double cx, double cy, double scale);
 void drawKite(cairo_t* cr, double cx, double cy, double scale, double tail = 1);

@@ -432,7 +432,7 @@ void storyScene(cairo_t* cr, int n) {
 void drawMenuBackground(cairo_t* cr, double w, double h) {
   cairo_save(cr);
   cover(cr, w, h);
-  Land l{Sky::Day, true, true, false, false, false, true, 3, -20};
+  Land l{Sky::Day, true, true, false, false, false, true, 3, -20, true};
   land(cr, l);
   // a soft vignette keeps the edges calm under the controls
   cairo_pattern_t* g = cairo_pattern_create_radial(kW / 2, kH / 2, 150, kW / 2, kH / 2, 360);

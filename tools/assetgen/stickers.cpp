@@ -194,7 +194,7 @@ void draw(cairo_t* cr, int k, double w, double h) {
       drawFlower(cr, 17, 36.5, 1.35, pal::rose);
       break;
     case 11:  // sun
-      drawSun(cr, 17, 17, 9);
+      drawSun(cr, 17, 17, 9, false);
       break;
     case 12:
       bubble(cr, w, h, "Hello!", pal::white, true);
@@ -216,7 +216,7 @@ void draw(cairo_t* cr, int k, double w, double h) {
       shade(cr, pal::coral, L);
       break;
     case 14:  // smiling cloud
-      drawCloud(cr, 22.5, 17, 1.05);
+      drawCloud(cr, 22.5, 17, 0.82);
       circle(cr, 18, 17, 1.1);
       dark(cr);
       circle(cr, 27, 17, 1.1);
@@ -410,7 +410,7 @@ void draw(cairo_t* cr, int k, double w, double h) {
       cairo_stroke(cr);
       break;
     case 30:  // moon and stars
-      drawMoon(cr, 15, 17, 13);
+      drawMoon(cr, 15, 17, 13, false);
       star(cr, 27, 7, 4, 1.8);
       shade(cr, pal::gold, 0.8);
       star(cr, 28, 24, 2.6, 1.2);
@@ -421,13 +421,13 @@ void draw(cairo_t* cr, int k, double w, double h) {
       break;
     case 32:  // bunny ears, left and right
     case 33: {
-      double tilt = k == 32 ? -0.12 : 0.12;
+      double tilt = k == 32 ? -0.06 : 0.06;
       cairo_save(cr);
       cairo_translate(cr, 6.5, 33);
       cairo_rotate(cr, tilt);
-      ellipse(cr, 0, -16, 5.5, 16);
+      ellipse(cr, 0, -16.5, 4.6, 16);
       shade(cr, hex(0xf4eef2), L);
-      ellipse(cr, 0, -15, 2.8, 11.5);
+      ellipse(cr, 0, -15.5, 2.3, 11.5);
       flat(cr, pal::rose);
       cairo_restore(cr);
       break;
