@@ -6,6 +6,7 @@
 // Prints a summary line; exits non-zero on a failed check (sanitizers abort on their own).
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +23,8 @@
 #define PEBBLE_ASAN 1
 #endif
 #ifdef PEBBLE_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (GCC ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
