@@ -16,7 +16,7 @@
 
 namespace app::puzzle::testing {
 
-inline constexpr app::testing::EmulatedDevice kWide{"Desktop", 1140, 640};  // 570 x 320
+inline constexpr app::testing::EmulatedDevice kWide{"Desktop", 570, 320};  // 570 x 320 content, one pixel a unit
 inline constexpr app::testing::EmulatedDevice kNarrow{"iPhone1,1", 480, 320};
 
 inline plat::Point centreOf(const plat::DisplayObject& o) {
@@ -71,11 +71,11 @@ class PuzzleHarness {
   void bringIntoWindow(int id) {
     for (int i = 0; i < 6 && centreOf(slot(id)).x > windowRight() - 20; ++i) {
       app->tap(*ui().next);
-      app->step(700);
+      app->step(620);
     }
     for (int i = 0; i < 6 && centreOf(slot(id)).x < windowRight() - 380; ++i) {
       app->tap(*ui().prev);
-      app->step(700);
+      app->step(620);
     }
   }
   // The window's right edge on the screen: the 500-wide mask at 0.8 around its centre.

@@ -356,6 +356,27 @@ TEST(PuzzleVisitTest, EnteringDropsEveryOtherSceneAndLeavingStartsAfreshNextTime
   EXPECT_EQ(h.puzzle().placedCount(), 1);
 }
 
+TEST(PuzzleVisitTest, EachOfTheFivePuzzlesCanBeSolvedByDragging) {
+  PuzzleHarness h;
+  h.start();
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(n);
+    h.openPuzzle();
+    ASSERT_EQ(h.ui().picture->path(), "content/image/puzzle/img_" + std::to_string(n) + ".png");
+    for (std::size_t k = 0; k < kPieces; ++k) {
+      const int id = dynamic_cast<Slot&>(h.ui().puzzleTile->child(k)).id;
+      h.takeAndDrop(id, h.target(id));
+      ASSERT_TRUE(h.taken(id)->isPlaced) << "piece " << id;
+      EXPECT_EQ(h.taken(id)->path(), pieceImage(n, id));
+    }
+    h.app->step(1000);
+    EXPECT_TRUE(h.app->audio().isPlaying(kFinishChannel));
+    h.app->tap(*h.ui().Back);
+    h.app->settle();
+    if (n < 5) h.app->tap(*h.chooser().ui().slide_next);
+  }
+}
+
 TEST(PuzzleVisitTest, LeavingRightAfterTheLastDropSilencesAllThreeChannels) {
   PuzzleHarness h;
   h.start();
