@@ -1,0 +1,114 @@
+#include "app/booth/booth_ui.h"
+
+#include <string>
+
+#include "app/shell/config.h"
+
+namespace app::booth {
+
+namespace {
+
+constexpr float kBarHeight = 58, kBarWidth = 570;
+constexpr float kItemWidth = 62, kItemHeight = 47;
+constexpr float kItemPitch = 1.25f * kItemWidth;
+constexpr float kPopupWidth = 85, kPopupHeight = 48;
+
+// Unscaled thumbnail sizes, by sticker number.
+constexpr float kThumbs[kStickerCount][2] = {
+    {18, 34}, {34, 34}, {22, 32}, {34, 32}, {45, 19}, {39, 26}, {29, 31}, {34, 15}, {34, 30}, {34, 34},
+    {34, 34}, {45, 33}, {19, 34}, {45, 31}, {19, 34}, {14, 28}, {32, 32}, {22, 33}, {42, 34}, {13, 34},
+    {42, 11}, {36, 25}, {33, 33}, {42, 30}, {33, 33}, {34, 34}, {40, 34}, {40, 32}, {42, 26}, {33, 33},
+    {34, 34}, {13, 34}, {13, 34}, {32, 34}, {34, 34}};
+
+plat::Image* place(plat::Group& g, const char* field, const std::string& path, float w, float h, float x, float y,
+                   float scale = 1) {
+  auto* img = g.add<plat::Image>(path, w, h);
+  img->setName(field);
+  img->setScale(scale, scale);
+  img->setPosition(x, y);
+  return img;
+}
+
+void buildPad(BoothUI& ui) {
+  ui.scroller->setMask("content/image/booth/mask.png");
+  ui.slideGroup = ui.scroller->content().add<plat::Group>();
+  ui.slideGroup->setName("slideGroup");
+  ui.slideGroup->setPosition(30, 0.6f * kItemHeight);
+  for (int k = 1; k <= kStickerCount; ++k) {
+    plat::Group* item = ui.slideGroup->add<plat::Group>();
+    item->setName(std::to_string(k));
+    item->setPosition(static_cast<float>(k - 1) * kItemPitch, 0);
+    item->add<plat::Image>("content/image/booth/pad.png", kItemWidth, kItemHeight);
+    const plat::Point thumb = thumbnailSize(k);
+    item->add<plat::Image>("content/image/booth/img" + std::to_string(k) + ".png", thumb.x, thumb.y);
+    ui.pad[static_cast<std::size_t>(k - 1)] = item;
+  }
+}
+
+void buildPopup(BoothUI& ui, const ContentArea& a) {
+  PopupGroup& p = *(ui.CameraPopup = ui.group->add<PopupGroup>());
+  p.setName("CameraPopup");
+  p.popupg = place(p, "popupg", "content/image/booth/popup.png", kPopupWidth, kPopupHeight, 0, 0);
+  auto choice = [&p](const char* field, float x) {
+    auto* r = p.add<plat::Rect>(37, 29);
+    r->setName(field);
+    r->setAlpha(0);
+    r->setPosition(x, -kPopupHeight / 8);
+    return r;
+  };
+  p.camera = choice("camera", -kPopupWidth / 4);
+  p.library = choice("library", kPopupWidth / 4);
+  p.oldY = 0.92f * a.height - kPopupHeight;
+  p.oldY2 = p.oldY + kPopupHeight;
+  p.setPosition(0.09f * a.width, p.oldY2);
+  p.setAlpha(0);
+}
+
+}  // namespace
+
+plat::Point thumbnailSize(int k) {
+  if (k < 1 || k > kStickerCount) return {};
+  return {kThumbs[k - 1][0], kThumbs[k - 1][1]};
+}
+
+BoothUI createUI(plat::Group& parent) {
+  const ContentArea a = contentArea();
+  const float h = a.height;
+  BoothUI ui;
+  ui.group = parent.add<plat::Group>();
+  plat::Group& g = *ui.group;
+  ui.Bg = place(g, "Bg", "content/image/menu/bg.png", 570, 360, a.centreX(), a.centreY());
+  ui.Work_area =
+      place(g, "Work_area", "content/image/booth/work_area.png", kWorkWidth, kWorkHeight, a.centreX(), 0.4175f * h);
+
+  ui.photoGroup = g.add<plat::Group>();
+  ui.photoGroup->setName("photoGroup");
+  const plat::Point home = homeButtonPlace();
+  ui.HomeButton = makeHomeButton(*ui.photoGroup, home.x, home.y);
+  const plat::Point toggle = audioIconPlace();
+  ui.AudioIcon = makeAudioIcon(*ui.photoGroup, toggle.x, toggle.y);
+  ui.trash = place(*ui.photoGroup, "trash", "content/image/menu/trash.png", 37, 46, home.x, toggle.y + 46, 0.75f);
+
+  const float barY = h - kBarHeight / 2;
+  ui.control_pad = place(g, "control_pad", "content/image/booth/element_pad.png", kBarWidth, kBarHeight,
+                         a.centreX() + 0.002f * kBarWidth, barY);
+  const float scrollerWidth = 0.66f * kBarWidth;
+  ui.scroller = g.add<plat::ScrollView>(scrollerWidth, kBarHeight);
+  ui.scroller->setName("scroller");
+  ui.scroller->setPosition(a.centreX(), barY);
+  buildPad(ui);
+
+  const float f = a.wide() ? 0.8f : 0.5f;
+  ui.camera = place(g, "camera", "content/image/booth/camera_button.png", 48, 39,
+                    a.centreX() - scrollerWidth / 2 - 48 * f, barY, 0.85f);
+  ui.save_button = place(g, "save_button", "content/image/booth/save_button.png", 46, 41,
+                         a.centreX() + scrollerWidth / 2 + 46 * f, barY, 0.75f);
+  buildPopup(ui, a);
+  ui.Popup_pad = place(g, "Popup_pad", "content/image/coloring/popup_pad.png", 168, 103, a.centreX(), 0.4f * h);
+  ui.Popup_pad->setAlpha(0);
+  ui.Saved = place(g, "Saved", "content/image/booth/saved.png", 139, 50, a.centreX(), 0.4f * h);
+  ui.Saved->setAlpha(0);
+  return ui;
+}
+
+}  // namespace app::booth

@@ -1,0 +1,203 @@
+#include "app/booth/photobooth_scene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "app/puzzle/box_overlap.h"
+#include "app/shell/config.h"
+#include "app/shell/save_to_library.h"
+#include "app/shell/scene_registry.h"
+#include "platform/display/image_sampler.h"
+#include "platform/input/input.h"
+#include "platform/media/camera.h"
+#include "platform/runtime/runtime.h"
+
+namespace app::booth {
+
+namespace {
+
+const SceneRegistrar<PhotoboothScene> registrar(kBoothScene);
+
+plat::Runtime& rt() { return plat::Runtime::get(); }
+
+constexpr float kStickerScale = 0.25f;
+
+// A sticker is drawn one content unit per pixel of its picture before its quarter scale; a
+// picture that cannot be read keeps the pad thumbnail's proportions.
+plat::Point stickerSize(const std::string& path, int k) {
+  if (plat::ImageSampler* s = plat::imageSampler())
+    if (std::optional<plat::Point> px = s->size(path)) return *px;
+  const plat::Point thumb = thumbnailSize(k);
+  return {thumb.x / kStickerScale, thumb.y / kStickerScale};
+}
+
+}  // namespace
+
+PhotoboothScene::PhotoboothScene() : Screen(kBoothScene) {}
+
+void PhotoboothScene::onCreate(plat::Group& view) {
+  // From the booth's first visit on, every screen gets the touches of several fingers.
+  rt().input().setMultitouch(true);
+  ui_ = createUI(view);
+  pinch_ = std::make_unique<plat::PinchRotate>();
+  visit_ = std::make_shared<int>(0);
+
+  const ContentArea a = contentArea();
+  plat::Group& photos = *ui_.photoGroup;
+  backing_ = static_cast<plat::Rect*>(photos.insertAt(std::make_unique<plat::Rect>(kWorkWidth, kWorkHeight), 0));
+  backing_->setName("Bg");
+  backing_->setFill({1, 1, 1, 1});
+  backing_->setPosition(a.centreX(), 0.416f * a.height);
+  backing_->setAlpha(0);
+  const float wx = ui_.Work_area->x(), wy = ui_.Work_area->y();
+  const plat::Point corner =
+      logoInside({wx - kWorkWidth / 2, wy - kWorkHeight / 2, wx + kWorkWidth / 2, wy + kWorkHeight / 2});
+  logo_ = makeLogo(photos, corner.x, corner.y, "logo");
+  // Hidden, the popup's choices would lie over the camera button and the first pad item.
+  ui_.CameraPopup->setHitTestable(false);
+
+  useCommonControls(ui_.HomeButton, &ui_.AudioIcon);
+  listenTaps({ui_.save_button, ui_.camera, ui_.trash, ui_.CameraPopup->camera, ui_.CameraPopup->library});
+  for (plat::Group* item : ui_.pad) listenTaps({item});
+}
+
+void PhotoboothScene::onExit() {
+  // The base cancels the hide timer, the popup's animation and every handler; the gesture's
+  // kept state goes with the routine, so the next visit starts it afresh.
+  hideTimer_.reset();
+  popupAnim_.reset();
+  points_.clear();
+  pinch_.reset();
+  visit_.reset();
+}
+
+void PhotoboothScene::onDestroy() {
+  ui_ = {};
+  backing_ = nullptr;
+  logo_ = nullptr;
+  photo_ = nullptr;
+  stickers_.clear();
+}
+
+void PhotoboothScene::tapped(plat::DisplayObject& target) {
+  if (&target == ui_.save_button) return save();
+  if (&target == ui_.camera) return togglePopup();
+  if (&target == ui_.trash) return clearPicture();
+  if (&target == ui_.CameraPopup->camera) {
+    if (rt().camera().available()) rt().camera().pick(answerHere());
+    return;
+  }
+  if (&target == ui_.CameraPopup->library) return rt().photos().pick(answerHere());
+  if (std::find(ui_.pad.begin(), ui_.pad.end(), &target) != ui_.pad.end()) addSticker(target);
+}
+
+void PhotoboothScene::addSticker(const plat::DisplayObject& item) {
+  std::printf("image %s\n", item.name().c_str());
+  std::fflush(stdout);
+  const int k = std::stoi(item.name());
+  const std::string path = "content/image/photo/img" + std::to_string(k) + ".png";
+  const plat::Point size = stickerSize(path, k);
+  const ContentArea a = contentArea();
+  plat::Image* sticker = ui_.photoGroup->add<plat::Image>(path, size.x, size.y);
+  sticker->setName("sticker" + item.name());
+  sticker->setScale(kStickerScale, kStickerScale);
+  sticker->setPosition(a.centreX(), a.centreY());
+  listenTouch(*sticker, [this, sticker](const plat::TouchEvent& e) { return stickerTouched(*sticker, e); });
+  stickers_.push_back(sticker);
+  logo_->toFront();
+}
+
+bool PhotoboothScene::stickerTouched(plat::Image& sticker, const plat::TouchEvent& e) {
+  plat::Input& input = rt().input();
+  plat::TouchEvent ev = e;
+  ev.target = &sticker;
+  switch (e.phase) {
+    case plat::Phase::Began:
+      // A second finger anywhere lands here too: both fingers become the new start, no jump.
+      input.setFocus(&sticker);
+      pinch_->apply(sticker, {});
+      devPinch(points_, ev, false, *pinch_);
+      break;
+    case plat::Phase::Moved:
+      devPinch(points_, ev, false, *pinch_);
+      break;
+    case plat::Phase::Ended:
+    case plat::Phase::Cancelled:
+      // Any finger lifted ends the whole gesture; a finger still down drags what lies under it.
+      input.setFocus(nullptr);
+      pinch_->apply(sticker, {});
+      devPinch(points_, ev, true, *pinch_);
+      points_.clear();
+      if (puzzle::overlapsStrictly(sticker.contentBounds(), ui_.trash->contentBounds())) deleteSticker(sticker);
+      break;
+  }
+  return true;
+}
+
+void PhotoboothScene::deleteSticker(plat::Image& sticker) {
+  std::erase(stickers_, &sticker);
+  sticker.removeSelf();  // its touch handler goes with it
+}
+
+void PhotoboothScene::clearPicture() {
+  if (photo_) photo_->removeSelf();
+  photo_ = nullptr;
+  for (plat::Image* s : stickers_) s->removeSelf();
+  stickers_.clear();
+}
+
+void PhotoboothScene::togglePopup() {
+  PopupGroup& popup = *ui_.CameraPopup;
+  if (popupAnim_) cancelTween(*popupAnim_);
+  const bool hidden = popup.y() == popup.oldY2;
+  popup.setHitTestable(hidden);  // its choices answer only while it shows or is coming up
+  popupAnim_ = transitionTo(popup, {{plat::Prop::Y, hidden ? popup.oldY : popup.oldY2}, {plat::Prop::Alpha, hidden ? 1.f : 0.f}},
+                            kPopupMs, 0, plat::Easing::Linear, [this](const plat::TweenInfo&) { popupAnim_.reset(); });
+}
+
+plat::PictureCallback PhotoboothScene::answerHere() {
+  return [this, visit = std::weak_ptr<int>(visit_)](std::shared_ptr<plat::PixelImage> picture) {
+    if (!visit.expired()) pictureChosen(std::move(picture));
+  };
+}
+
+void PhotoboothScene::pictureChosen(std::shared_ptr<plat::PixelImage> picture) {
+  if (picture) {
+    if (photo_) photo_->removeSelf();
+    plat::Group& photos = *ui_.photoGroup;
+    auto img = std::make_unique<plat::Image>(std::shared_ptr<const plat::PixelImage>(std::move(picture)), kWorkWidth,
+                                             kWorkHeight);
+    photo_ = static_cast<plat::Image*>(photos.insertAt(std::move(img), photos.indexOf(*backing_) + 1));
+    photo_->setName("Capture");
+    photo_->setScale(kPhotoXScale, kPhotoYScale);
+    photo_->setPosition(backing_->x(), backing_->y());
+    photo_->setHitTestable(false);
+  }
+  togglePopup();
+}
+
+void PhotoboothScene::save() {
+  plat::DisplayObject* const controls[] = {ui_.HomeButton, ui_.AudioIcon.group, ui_.trash};
+  // All within this one event: the child never sees the controls go or the backing show.
+  for (plat::DisplayObject* c : controls) c->setAlpha(0);
+  backing_->setAlpha(1);
+  saveToLibrary(ui_.Work_area->contentBounds());
+  backing_->setAlpha(0);
+  for (plat::DisplayObject* c : controls) c->setAlpha(1);
+
+  ui_.Popup_pad->setAlpha(1);
+  ui_.Saved->setAlpha(1);
+  hideTimer_ = after(kSavedNoticeMs, [this] { hideSavedNotice(); });
+}
+
+// The first of several saves' timers hides the notice and takes the later ones with it.
+void PhotoboothScene::hideSavedNotice() {
+  if (hideTimer_) cancelTimer(*hideTimer_);
+  hideTimer_.reset();
+  ui_.Popup_pad->setAlpha(0);
+  ui_.Saved->setAlpha(0);
+}
+
+}  // namespace app::booth
