@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
 
   const auto home = std::filesystem::temp_directory_path() / ("pebble-soak-" + std::to_string(seed));
   std::filesystem::remove_all(home);
-  const std::vector<std::string> args = {"--headless", "--screen", "480x320", "--content", content,
+  const std::vector<std::string> args = {"--headless", "--model", "iPhone", "--screen", "480x320", "--content", content,
                                          "--documents", (home / "docs").string(), "--temp", (home / "tmp").string(),
                                          "--pictures", (home / "pics").string()};
   const app::ParsedOptions parsed = app::parseOptions(args, content);
