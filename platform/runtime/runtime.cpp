@@ -19,6 +19,7 @@
 #include "platform/render/fonts.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_image_sampler.h"
+#include "platform/runtime/mirrored_mouse.h"
 #include "platform/runtime/pointer_tracker.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/system/atomic_file.h"
@@ -51,6 +52,7 @@ struct Runtime::Impl {
   std::unique_ptr<Animator> animator;
   std::unique_ptr<Input> input;
   std::unique_ptr<PointerTracker> pointers;
+  std::unique_ptr<MirroredMouse> mouse;  // Shift or Ctrl held: a mirrored second finger
   std::unique_ptr<SceneManager> scenes;
   std::unique_ptr<Audio> audio;
   std::unique_ptr<VideoPlayer> video;
@@ -104,6 +106,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
   m.input = std::make_unique<Input>(m.stage);
   m.input->onUnhandledBack([this] { requestExit(); });
   m.pointers = std::make_unique<PointerTracker>(*m.input);
+  m.mouse = std::make_unique<MirroredMouse>(*m.pointers, *m.input);
   m.scenes = std::make_unique<SceneManager>(m.stage, *m.input, *m.animator, config_.viewport.contentWidth);
 
   if (config_.headless) {
@@ -134,6 +137,7 @@ Runtime::~Runtime() {
   m.recorder.reset();
   m.video.reset();
   m.audio.reset();
+  m.mouse.reset();
   m.pointers.reset();
   m.input.reset();
   m.animator.reset();
@@ -341,15 +345,15 @@ void Runtime::handleEvent(const void* raw) {
       // Touch screens also send mouse events; the finger events below carry them.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       if (Point p = content(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y)); e.type == SDL_MOUSEBUTTONDOWN)
-        m.pointers->down(PointerTracker::kMouse, p.x, p.y);
+        m.mouse->down(p.x, p.y, (SDL_GetModState() & (KMOD_SHIFT | KMOD_CTRL)) != 0);
       else
-        m.pointers->up(PointerTracker::kMouse, p.x, p.y);
+        m.mouse->up(p.x, p.y);
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !m.pointers->isDown(PointerTracker::kMouse)) break;
       {
         Point p = content(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        m.pointers->move(PointerTracker::kMouse, p.x, p.y);
+        m.mouse->move(p.x, p.y, (SDL_GetModState() & (KMOD_SHIFT | KMOD_CTRL)) != 0);
       }
       break;
     case SDL_FINGERDOWN:

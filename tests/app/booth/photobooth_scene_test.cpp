@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/media/pixel_image.h"
+#include "platform/runtime/mirrored_mouse.h"
+#include "platform/runtime/pointer_tracker.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
 #include "tests/app/booth/booth_fixture.h"
@@ -120,6 +122,23 @@ TEST_F(BoothTest, TwoFingersPinchTheStickerAndLiftingOneLeavesADragWithoutScalin
   touch(Phase::Ended, 1, {onIt.x + 25, onIt.y + 5});
   EXPECT_TRUE(ids().empty());
   ASSERT_EQ(booth().stickers().size(), 1u);
+}
+
+TEST_F(BoothTest, AMouseWithTheModifierHeldPinchesAndTurnsAStickerAboutItsCentre) {
+  open();
+  plat::Image& s = addSticker(2);  // centred at (240, 160)
+  plat::PointerTracker pointers(input());
+  plat::MirroredMouse mouse(pointers, input());
+  mouse.down(250, 160, true);
+  EXPECT_EQ(booth().touchPoints().size(), 2u);
+  mouse.move(240, 180, true);  // twice as far from the centre, a quarter turn clockwise
+  EXPECT_NEAR(s.xScale(), 0.5, 1e-4);
+  EXPECT_NEAR(s.rotation(), 90, 1e-3);
+  EXPECT_NEAR(s.x(), 240, 1e-3);
+  EXPECT_NEAR(s.y(), 160, 1e-3);
+  mouse.up(240, 180);
+  EXPECT_TRUE(booth().touchPoints().empty());
+  EXPECT_EQ(booth().stickers().size(), 1u);
 }
 
 TEST_F(BoothTest, AStickerReleasedOverlappingTheTrashGoesEdgeToEdgeStays) {
