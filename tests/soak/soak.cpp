@@ -95,14 +95,14 @@ struct Soak {
 
   // One gesture: a burst of commands.
   std::vector<Cmd> next() {
-    const int r = pick(100);
-    if (r < 30) return {tap(rx(), ry())};
-    if (r < 55) {
+    const int r = pick(1000);  // per mille
+    if (r < 300) return {tap(rx(), ry())};
+    if (r < 550) {
       const auto spots = hotSpots();
       const auto& s = spots[pick(static_cast<int>(spots.size()))];
       return {tap(s.first, s.second)};
     }
-    if (r < 85) {
+    if (r < 850) {
       const int fingers = pick(3) == 0 ? 2 : 1;
       std::vector<Cmd> out;
       std::vector<std::pair<float, float>> at;
@@ -122,8 +122,9 @@ struct Soak {
                             at[f].second));
       return out;
     }
-    if (r < 90) return {simple(T::Key, "back")};
-    if (r < 94) return {simple(T::VideoClose)};
+    // Rare enough that a launch usually tours every screen before a back key on a menu-like screen ends it.
+    if (r < 855) return {simple(T::Key, "back")};
+    if (r < 930) return {simple(T::VideoClose)};
     return {simple(T::Suspend), simple(T::Resume)};
   }
 };
@@ -157,9 +158,10 @@ int main(int argc, char** argv) {
 
   Soak soak{std::mt19937(seed)};
   std::uniform_real_distribution<double> pause(0, 250);
-  std::vector<double> menuLevels;
   std::vector<std::string> seen;
-  long suspends = 0, events = 0, launches = 0;
+  long suspends = 0, events = 0, launches = 0, measuredLaunches = 0;
+  double worstGrowth = 0;           // on the menu, above its level once a launch had seen every screen
+  std::vector<double> betweenLaunches;  // with no runtime alive
   // A back key on a screen that leaves it to the platform ends the app: launch it again, as a child would.
   while (events < wanted) {
     app::Launch launch = app::launchConfig(parsed.options, app::queryDesktop(false));
@@ -168,43 +170,55 @@ int main(int argc, char** argv) {
                                  &launch.config.folders.pictures})
       std::filesystem::create_directories(*f);
     const std::string documents = launch.config.folders.documents;
-    plat::Runtime rt(std::move(launch.config));
-    app::startApp(rt);
-    rt.start();
-    ++launches;
-    while (events < wanted && !rt.ended()) {
-      for (const Cmd& c : soak.next()) {
-        if (rt.ended()) break;
-        rt.runCommand(c);
-        ++events;
-        if (c.type == T::Suspend) {
-          ++suspends;
-          if (!app::readSettings(documents)) return fail("settings file not valid after suspend " + std::to_string(suspends));
+    {
+      plat::Runtime rt(std::move(launch.config));
+      app::startApp(rt);
+      rt.start();
+      ++launches;
+      std::vector<std::string> seenThisLaunch;
+      double baseline = -1;
+      while (events < wanted && !rt.ended()) {
+        for (const Cmd& c : soak.next()) {
+          if (rt.ended()) break;
+          rt.runCommand(c);
+          ++events;
+          if (c.type == T::Suspend) {
+            ++suspends;
+            if (!app::readSettings(documents))
+              return fail("settings file not valid after suspend " + std::to_string(suspends));
+          }
+          if (!rt.ended()) rt.step(c.type == T::Touch ? 16 : pause(soak.rng));
         }
-        if (!rt.ended()) rt.step(c.type == T::Touch ? 16 : pause(soak.rng));
-      }
-      if (rt.ended()) break;
-      const std::string& scene = rt.scenes().currentName();
-      if (std::find(seen.begin(), seen.end(), scene) == seen.end()) seen.push_back(scene);
-      if (scene == "content.page.menu" && !rt.scenes().inTransition() && events > wanted / 10) {
-        rt.step(500);
-        menuLevels.push_back(allocatedBytes());
+        if (rt.ended()) break;
+        const std::string scene = rt.scenes().currentName();
+        for (auto* list : {&seen, &seenThisLaunch})
+          if (std::find(list->begin(), list->end(), scene) == list->end()) list->push_back(scene);
+        // Once every screen has been built in this launch, caches hold what they will hold: from then
+        // on, coming back to the menu must come back to the same memory.
+        if (scene == "content.page.menu" && !rt.scenes().inTransition() && seenThisLaunch.size() >= 9) {
+          rt.step(500);
+          const double level = allocatedBytes();
+          if (baseline < 0) {
+            baseline = level;
+            ++measuredLaunches;
+          }
+          worstGrowth = std::max(worstGrowth, level - baseline);
+        }
       }
     }
     if (!app::readSettings(documents)) return fail("settings file not valid after the app ended");
+    betweenLaunches.push_back(allocatedBytes());
   }
-  std::printf("soak seed %u: %ld events, %ld launches, %zu screens seen, %ld suspends, %zu menu visits measured\n", seed,
-              events, launches, seen.size(), suspends, menuLevels.size());
-  if (menuLevels.size() >= 20) {
-    const std::size_t q = menuLevels.size() / 4;
-    auto median = [](std::vector<double> v) {
-      std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-      return v[v.size() / 2];
-    };
-    const double early = median({menuLevels.begin(), menuLevels.begin() + q});
-    const double late = median({menuLevels.end() - q, menuLevels.end()});
-    std::printf("soak seed %u: memory on the menu %.1f MB early, %.1f MB late\n", seed, early / 1e6, late / 1e6);
-    if (late - early > 16e6) return fail("memory on the menu grew by " + std::to_string((late - early) / 1e6) + " MB");
+  std::printf("soak seed %u: %ld events, %ld launches, %zu screens seen, %ld suspends\n", seed, events, launches,
+              seen.size(), suspends);
+  std::printf("soak seed %u: menu memory above its level after a full tour: worst %.2f MB over %ld launches\n", seed,
+              worstGrowth / 1e6, measuredLaunches);
+  if (worstGrowth > 16e6) return fail("memory on the menu grew by " + std::to_string(worstGrowth / 1e6) + " MB");
+  if (betweenLaunches.size() >= 3) {
+    const double growth = betweenLaunches.back() - betweenLaunches[1];
+    std::printf("soak seed %u: memory with no app running: %.2f MB after launch 2, %.2f MB at the end\n", seed,
+                betweenLaunches[1] / 1e6, betweenLaunches.back() / 1e6);
+    if (growth > 8e6) return fail("memory left behind by ended launches grew by " + std::to_string(growth / 1e6) + " MB");
   }
   std::filesystem::remove_all(home);
   return 0;
