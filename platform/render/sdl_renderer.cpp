@@ -16,6 +16,7 @@
 #include "platform/display/shapes.h"
 #include "platform/display/widgets.h"
 #include "platform/render/affine.h"
+#include "platform/render/cache_snapshot.h"
 #include "platform/render/fonts.h"
 #include "platform/render/gl_driver_pin.h"
 #include "platform/render/renderer.h"
@@ -194,6 +195,7 @@ class SdlRenderer final : public Renderer, public DestroyListener {
     unsigned long version = 0;
     std::size_t drawnChildren = 0;
     std::vector<CachedLine> lines;
+    ChildrenSnapshot drawn;
   };
 
   void makeFrame() {
@@ -496,6 +498,9 @@ class SdlRenderer final : public Renderer, public DestroyListener {
   // False when the group is too large to cache; it is then drawn as usual.
   bool drawCached(const Group& g, const Affine& m, float alpha) {
     GroupCache& c = caches_[g.serial()];
+    // Setting up a child just appended (its position, colour) bumps the version too; when every
+    // child already drawn is as it was, that is still only an append.
+    if (c.texture && c.version != g.structureVersion() && c.drawn.unchangedPrefix(g)) c.version = g.structureVersion();
     bool rebuild = !c.texture || c.version != g.structureVersion() || !c.built.sameLinearPart(m) ||
                    c.drawnChildren > g.numChildren();
     for (std::size_t i = c.drawnChildren; !rebuild && i < g.numChildren(); ++i)
@@ -534,6 +539,7 @@ class SdlRenderer final : public Renderer, public DestroyListener {
         for (std::size_t i = c.drawnChildren; i < g.numChildren(); ++i) drawObject(g.child(i), c.toCache, 1);
         recording_ = nullptr;
         c.drawnChildren = g.numChildren();
+        c.drawn.append(g);
         popTarget();
       }
     }
@@ -573,6 +579,7 @@ class SdlRenderer final : public Renderer, public DestroyListener {
     recording_ = nullptr;
     popTarget();
     c.drawnChildren = g.numChildren();
+    c.drawn.take(g);
     return true;
   }
 

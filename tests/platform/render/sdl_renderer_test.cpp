@@ -154,7 +154,8 @@ TEST_F(SdlRendererTest, MaskClipsToItsAlpha) {
   r->setMaskX(-50);
   img = frame(stage);
   EXPECT_TRUE(isRgb(rgb(img, 60, 150), 255, 0, 0));
-  EXPECT_TRUE(isRgb(rgb(img, 150, 120), 0, 0, 0)) << (software() ? "outside the box" : "transparent half");
+  EXPECT_TRUE(isRgb(rgb(img, 150, 70), 0, 0, 0));  // above the widened box
+  if (!software()) EXPECT_TRUE(isRgb(rgb(img, 150, 150), 0, 0, 0));  // its transparent half
 }
 
 TEST_F(SdlRendererTest, MaskedGroupKeepsItsChildrensColours) {
