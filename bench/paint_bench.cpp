@@ -27,6 +27,7 @@ namespace {
 constexpr double kFrameMs = 1000.0 / 60;
 constexpr int kMovesPerStroke = 47;  // a stroke of 47 moves makes 50 paint objects
 constexpr int kTimedFrames = 240;
+constexpr int kRounds = 3;
 
 struct Figures {
   double medianMs, meanMs, worstMs;
@@ -125,16 +126,26 @@ int main() {
       std::fprintf(stderr, "paint_bench: the colouring screen did not open\n");
       rc = 1;
     } else {
-      std::printf("paint_bench: renderer %s, content scale 2, %d painting frames per figure\n", bench.driver().c_str(),
-                  kTimedFrames);
+      std::printf("paint_bench: renderer %s, content scale 2, %d painting frames a figure, %d rounds\n",
+                  bench.driver().c_str(), kTimedFrames, kRounds);
+      // The sizes take turns over several rounds, so a change in the machine's load between
+      // them weighs on every size alike; each figure is the median of its rounds' medians.
+      const std::size_t sizes[] = {0, 10000, 100000};
+      std::vector<double> roundMedians[3];
+      for (int round = 1; round <= kRounds; ++round)
+        for (int k = 0; k < 3; ++k) {
+          bench.fill(sizes[k]);
+          const std::size_t held = bench.paintObjects();
+          const Figures f = bench.paintFrames();
+          std::printf("  round %d, %6zu paint objects: frame median %.3f ms, mean %.3f ms, worst %.3f ms\n", round,
+                      held, f.medianMs, f.meanMs, f.worstMs);
+          roundMedians[k].push_back(f.medianMs);
+        }
       std::vector<double> medians;
-      for (std::size_t n : {std::size_t{0}, std::size_t{10000}, std::size_t{100000}}) {
-        bench.fill(n);
-        const std::size_t held = bench.paintObjects();
-        const Figures f = bench.paintFrames();
-        std::printf("  %6zu paint objects: frame median %.3f ms, mean %.3f ms, worst %.3f ms\n", held, f.medianMs,
-                    f.meanMs, f.worstMs);
-        medians.push_back(f.medianMs);
+      for (int k = 0; k < 3; ++k) {
+        std::sort(roundMedians[k].begin(), roundMedians[k].end());
+        medians.push_back(roundMedians[k][roundMedians[k].size() / 2]);
+        std::printf("  %6zu paint objects: %.3f ms a painting frame\n", sizes[k], medians.back());
       }
       const double ratio = medians[2] / medians[0];
       const bool holds = ratio <= 1.25 && medians[2] < 16;
