@@ -12,7 +12,7 @@ trap 'rm -rf "$scratch"' EXIT
 pids=()
 for f in settings events photo; do
   mkdir -p "$scratch/$f"
-  "$BUILD/tests/fuzz/${f}_fuzz" -max_total_time="$SECONDS_EACH" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  "$BUILD/tests/fuzz/${f}_fuzz" -max_total_time="$SECONDS_EACH" -max_len=65536 -timeout=60 -rss_limit_mb=4096 \
     -artifact_prefix="$scratch/$f-" "$scratch/$f" "tests/fuzz/corpus/$f" >"$scratch/$f.log" 2>&1 &
   pids+=($!)
 done

@@ -17,8 +17,22 @@ long long le32s(const std::string& b, std::size_t i) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(le16(b, i) | le16(b, i + 2) << 16));
 }
 
+// Every chunk lies whole inside the file and the last is IEND. libpng, handed a chunk whose length
+// runs past the end, can spin for minutes on a file of a few hundred bytes.
+bool pngChunksFit(const std::string& b) {
+  std::size_t pos = 8;
+  while (pos + 12 <= b.size()) {
+    const unsigned long length = be32(b, pos);
+    if (length > b.size() - pos - 12) return false;
+    if (b.compare(pos + 4, 4, "IEND") == 0) return true;
+    pos += 12 + length;
+  }
+  return false;
+}
+
 std::optional<ImageHeader> png(const std::string& b) {
   if (b.size() < 24 || b.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || b.compare(12, 4, "IHDR") != 0) return std::nullopt;
+  if (!pngChunksFit(b)) return std::nullopt;
   return ImageHeader{ImageFormat::Png, static_cast<long long>(be32(b, 16)), static_cast<long long>(be32(b, 20))};
 }
 

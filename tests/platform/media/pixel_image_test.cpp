@@ -91,6 +91,9 @@ TEST(PixelImage, DefensiveDecodeRefusesWhatIsNotASaneImage) {
                         std::string("\x10\0\0\0", 4) + std::string(64, '\0');
   std::string pngLyingAboutSize = png;  // header says 64 x 65, data holds 64 x 64
   pngLyingAboutSize[23] = 65;
+  // A chunk after IHDR whose length runs far past the end of the file (a fuzzer's find: libpng
+  // spins on it for minutes instead of failing).
+  std::string pngOverlongChunk = png.substr(0, 33) + be32(0x003D0009) + "pHYs" + png.substr(33);
   struct Case {
     const char* name;
     std::string bytes;
@@ -104,6 +107,7 @@ TEST(PixelImage, DefensiveDecodeRefusesWhatIsNotASaneImage) {
       {"no-frame.jpg", jpegWithoutFrame},
       {"huge.bmp", hugeBmp},
       {"lying-header.png", pngLyingAboutSize},
+      {"overlong-chunk.png", pngOverlongChunk},
       {"gif.gif", "GIF89a\x01\x00\x01\x00\x00\x00\x00;"},
   };
   for (const auto& c : cases) {
