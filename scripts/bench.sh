@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the Release configuration with the content and the benchmarks and prints every figure
+# in one run: start-up (headless and in an X11 window under Xvfb), memory and frame times on
+# each screen, page turns, painting, the renderer, and the narration's drift. Benchmarks print
+# figures; this fails only when one of them cannot run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install.sh
+BUILD=${BUILD_DIR:-build-bench}
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DPEBBLE_TESTS=OFF >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target pebblelite pebble_content benches >/dev/null
+BENCH="$BUILD/bench"
+
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+failed=()
+run() {
+  local name=$1
+  shift
+  echo
+  echo "== $name"
+  local t0=$SECONDS
+  if ! "$@"; then failed+=("$name"); fi
+  echo "   ($((SECONDS - t0)) s)"
+}
+headless() { SDL_VIDEODRIVER=offscreen "$@"; }
+
+# A display of our own: Xvfb picks a free one and tells us its number.
+xvfb_pid=""
+xvfb_dir=$(mktemp -d)
+stop_xvfb() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$xvfb_dir"
+}
+trap stop_xvfb EXIT
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$xvfb_dir/display" 2>"$xvfb_dir/log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$xvfb_dir/display" ] && break; sleep 0.05; done
+display=$(head -n1 "$xvfb_dir/display" 2>/dev/null || true)
+window() { DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$@"; }
+
+echo "pebblelite benchmarks, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg), $(date -u +%FT%TZ)"
+run "start-up, headless" headless "$BENCH/app_bench" startup
+if [ -n "$display" ]; then
+  run "start-up, X11 window (Xvfb :$display)" window "$BENCH/app_bench" startup --window
+else
+  echo "Xvfb did not start: $(cat "$xvfb_dir/log")"
+  failed+=("Xvfb")
+fi
+run "screens, headless" headless "$BENCH/app_bench" screens
+if [ -n "$display" ]; then run "screens, X11 window (Xvfb :$display)" window "$BENCH/app_bench" screens --window; fi
+stop_xvfb
+xvfb_pid=""
+trap - EXIT
+
+run "page turns" headless "$BENCH/book_bench"
+if [ -x "$BENCH/paint_bench" ]; then run "painting" headless "$BENCH/paint_bench"; else echo "painting: not built"; fi
+run "narration drift" headless "$BENCH/drift_bench"
+run "renderer" headless "$BENCH/render_bench"
+
+echo
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "could not run: ${failed[*]}"
+  exit 1
+fi
+echo "every benchmark ran (figures above; none of them is a pass or fail)"
