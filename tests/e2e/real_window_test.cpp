@@ -1,0 +1,477 @@
+// The real executable in a real X window (Xvfb, Mesa's software OpenGL, the SDL_mixer dummy
+// device, libmpv against the local clip server), driven through every screen by an events
+// script, and checked as a person would: the right screen shows, the pictures and the settings
+// are on disk and right, the console says what happened.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "app/shell/scene_registry.h"
+#include "app/shell/settings.h"
+#include "platform/media/pixel_image.h"
+#include "platform/render/viewport.h"
+#include "tests/e2e/child_run.h"
+#include "tests/e2e/screen_pixels.h"
+#include "tests/e2e/xvfb_server.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Pt {
+  float x, y;
+};
+
+// The window: 960 x 640 pixels show the 512 x 320 fill content area at scale 2.
+constexpr int kWindowW = 960, kWindowH = 640;
+constexpr float kContentW = 512, kContentH = 320;
+constexpr float kCx = kContentW / 2, kCy = kContentH / 2;
+
+// Control centres in content units on that area (from the screens' layouts).
+constexpr Pt kHome{486.4f, 32};         // 0.95 w, 0.1 h
+constexpr Pt kBookHome{493.25f, 22.5f};  // w - 18.75, 22.5
+constexpr Pt kMenuMute{483.5f, 28.5f};   // w - 28.5, 28.5
+constexpr Pt kMenuBook{261.12f, 105.6f};
+constexpr Pt kMenuColouring{337.92f, 257.36f};
+constexpr Pt kMenuPuzzle{327.68f, 108.8f};
+constexpr Pt kMenuBooth{394.24f, 112};
+constexpr Pt kMenuTraining{332.8f, 166.4f};
+constexpr Pt kMenuTv{445.44f, 262.4f};
+constexpr Pt kChooserPreview{271.36f, 132.8f};  // 53 % w, 41.5 % h
+constexpr Pt kChooserNext{318.28f, 224.08f};    // board centre + (46.9, 64.1)
+constexpr Pt kSwatch4{108.71f, 290.18f};        // rgb 168, 10, 13
+constexpr Pt kColouringSave{495.27f, 294};
+constexpr Pt kTrayFirstSlot{211.575f, 294};  // the tray's first slot, inside its window on every visit
+constexpr Pt kBoothPadItem1{97.9f, 290.2f};
+constexpr Pt kBoothSave{480.9f, 291};
+constexpr Pt kBoothTrash{486.4f, 123.6f};
+constexpr Pt kTrainingVideo1{154.6f, 111.6f};
+
+// Each piece's place, from the content centre (the piece table, row by row).
+constexpr Pt kPieceTargets[12] = {{-84.00f, -91.00f}, {-12.00f, -78.49f}, {47.00f, -91.17f}, {106.00f, -78.27f},
+                                  {-96.73f, -32.00f}, {-24.58f, -19.73f}, {47.00f, -19.00f}, {106.00f, -19.39f},
+                                  {-84.00f, 39.00f},  {-24.44f, 39.00f},  {47.00f, 51.42f},  {119.00f, 38.94f}};
+
+constexpr int kPaint[3] = {168, 10, 13};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+json readJson(const fs::path& p) { return json::parse(slurp(p), nullptr, false); }
+
+std::string num(float v) {
+  std::ostringstream s;
+  s.precision(6);
+  s << v;
+  return s.str();
+}
+
+// A screen the tour photographs, and the objects only that screen shows.
+struct Shot {
+  std::string name, scene;
+  std::vector<std::string> uniqueObjects;  // a field name or an image path in the dump
+};
+
+// Builds the events script on a timeline of real milliseconds.
+class Tour {
+ public:
+  Tour(fs::path dir, double startMs) : dir_(std::move(dir)), t_(startMs) {}
+
+  void wait(double ms) { t_ += ms; }
+  void tap(Pt p) { add("tap " + num(p.x) + " " + num(p.y)); }
+  void touch(const char* phase, int id, Pt p) { add(std::string("touch ") + phase + " " + std::to_string(id) + " " + num(p.x) + " " + num(p.y)); }
+  // A finger put down at from, moved there in steps of at most step units, lifted at to.
+  void carry(int id, Pt from, Pt to, float step, double stepMs) {
+    touch("began", id, from);
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(dx, dy) / step)));
+    for (int i = 1; i <= n; ++i) {
+      wait(stepMs);
+      const float f = static_cast<float>(i) / static_cast<float>(n);
+      touch("moved", id, {from.x + dx * f, from.y + dy * f});
+    }
+    wait(stepMs);
+    touch("ended", id, to);
+  }
+  void dump(const std::string& name) { add("dump " + (dir_ / (name + ".json")).string()); }
+  // A screenshot and a dump in the same frame, so the two describe the same picture.
+  void shot(const Shot& s) {
+    add("screenshot " + (dir_ / (s.name + ".png")).string());
+    dump(s.name);
+    shots_.push_back(s);
+  }
+  void command(const std::string& c) { add(c); }
+
+  const std::string& text() const { return text_; }
+  const std::vector<Shot>& shots() const { return shots_; }
+  double now() const { return t_; }
+
+ private:
+  void add(const std::string& c) {
+    text_ += "at " + std::to_string(static_cast<long long>(std::lround(t_))) + " " + c + "\n";
+  }
+  fs::path dir_;
+  double t_;
+  std::string text_;
+  std::vector<Shot> shots_;
+};
+
+// A run folder that stays behind for a look when the test fails.
+class RunFolder {
+ public:
+  RunFolder() {
+    path_ = fs::temp_directory_path() / ("pebble-real-window-" + std::to_string(::getpid()));
+    fs::remove_all(path_);
+    fs::create_directories(path_ / "shots");
+  }
+  ~RunFolder() {
+    if (::testing::Test::HasFailure())
+      std::fprintf(stderr, "real-window run kept in %s\n", path_.c_str());
+    else
+      fs::remove_all(path_);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+bool registered(const std::set<std::string>& names, std::initializer_list<const char*> scenes) {
+  return std::all_of(scenes.begin(), scenes.end(), [&](const char* s) { return names.count(s) > 0; });
+}
+
+// Pixels of the given colour (within tolerance) in an image.
+int countColour(const plat::PixelImage& img, const int rgb[3], int tolerance) {
+  int n = 0;
+  for (std::uint32_t px : img.rgba)
+    if (std::abs(channel(px, 24) - rgb[0]) <= tolerance && std::abs(channel(px, 16) - rgb[1]) <= tolerance &&
+        std::abs(channel(px, 8) - rgb[2]) <= tolerance)
+      ++n;
+  return n;
+}
+
+const DrawnObject* objectNamed(const std::vector<DrawnObject>& objects, const std::string& name) {
+  int i = findObject(objects, name);
+  return i < 0 ? nullptr : &objects[static_cast<std::size_t>(i)];
+}
+
+TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
+  const auto xvfbBinary = findOnPath("Xvfb");
+  if (!xvfbBinary) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer xvfb(*xvfbBinary);
+  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not report a display";
+
+  RunFolder run;
+  const fs::path dir = run.path(), shots = dir / "shots";
+  const fs::path docs = dir / "documents", pictures = dir / "pictures", temp = dir / "temp";
+  const fs::path buildDir = fs::path(PEBBLE_TEST_CONTENT_DIR).parent_path();
+  ASSERT_TRUE(fs::exists(buildDir / "videos" / "Books/Assets/Pebbleby/hero1.m4v")) << "the clips are not generated";
+
+  const std::vector<std::string> sceneList = app::registeredSceneNames();
+  const std::set<std::string> scenes(sceneList.begin(), sceneList.end());
+  ASSERT_TRUE(registered(scenes, {"content.page.menu"}));
+  const bool withBook = registered(scenes, {"content.page.book"});
+  const bool withColouring = registered(scenes, {"content.page.slidercolor", "content.page.coloring"});
+  const bool withPuzzle = registered(scenes, {"content.page.sliderpuzzle", "content.page.puzzle"});
+  const bool withBooth = registered(scenes, {"content.page.photobooth"});
+  const bool withTraining = registered(scenes, {"content.page.training"});
+  const bool withVideoPage = registered(scenes, {"content.page.videopage"});
+
+  // Generous gaps: a slide takes 400 ms, and a sanitizer build on software GL is slow to start.
+  constexpr double kSettle = 1300;
+  Tour tour(shots, 3000);
+  tour.shot({"menu", "content.page.menu", {"book_icon", "training_video_icon"}});
+
+  if (withBook) {
+    tour.tap(kMenuBook);
+    tour.wait(3000);  // reading starts 0.5 s after the page opens: by now a word is lit
+    tour.dump("book_reading");
+    tour.wait(2000);  // the control bar has gone down (3 s after entering) and stays
+    tour.shot({"book", "content.page.book", {"AirShip", "content/image/book/video_1.png"}});
+    tour.tap(kBookHome);
+    tour.wait(kSettle);
+  }
+  if (withColouring) {
+    tour.tap(kMenuColouring);
+    tour.wait(kSettle);
+    tour.tap(kChooserNext);  // picture 2, kept in the settings
+    tour.wait(600);
+    tour.shot({"slidercolor", "content.page.slidercolor", {"Brush"}});
+    tour.tap(kChooserPreview);
+    tour.wait(500 + kSettle);
+    tour.tap(kSwatch4);
+    tour.wait(300);
+    tour.carry(1, {200, 135}, {310, 135}, 6, 16);
+    tour.wait(300);
+    tour.tap(kColouringSave);
+    tour.wait(1600);  // the saved popup shows for one second
+    tour.shot({"coloring", "content.page.coloring", {"Pen", "color_pad"}});
+    tour.tap(kHome);
+    tour.wait(kSettle);
+  }
+  if (withPuzzle) {
+    tour.tap(kMenuPuzzle);
+    tour.wait(kSettle);
+    tour.tap(kChooserNext);  // puzzle 2, kept in the settings
+    tour.wait(600);
+    tour.shot({"sliderpuzzle", "content.page.sliderpuzzle", {"girl", "puzzle_icon"}});
+    tour.tap(kChooserPreview);
+    tour.wait(kSettle);
+    // The tray is shuffled: carry whatever piece the first slot holds to each place in turn,
+    // letting go on each; a wrong drop leaves it there to be picked up again, a right one hides it.
+    Pt at = kTrayFirstSlot;
+    for (const Pt& offset : kPieceTargets) {
+      const Pt target{kCx + offset.x, kCy + offset.y};
+      tour.carry(2, at, target, 8, 16);
+      tour.wait(250);
+      at = target;
+    }
+    tour.wait(800);
+    tour.shot({"puzzle", "content.page.puzzle", {"prev", "content/image/puzzle/img_2.png"}});
+    tour.tap(kHome);
+    tour.wait(kSettle);
+  }
+  if (withBooth) {
+    tour.tap(kMenuBooth);
+    tour.wait(kSettle);
+    tour.tap(kBoothPadItem1);
+    tour.wait(500);
+    tour.dump("booth_sticker");
+    tour.tap(kBoothSave);
+    tour.wait(1500);  // the saved notice shows for one second
+    tour.carry(3, {kCx, kCy}, kBoothTrash, 10, 16);
+    tour.wait(600);
+    tour.shot({"booth", "content.page.photobooth", {"camera", "trash"}});
+    tour.tap(kHome);
+    tour.wait(kSettle);
+  }
+  if (withTraining) {
+    tour.tap(kMenuTraining);
+    tour.wait(kSettle);
+    tour.shot({"training", "content.page.training", {"video1", "video4"}});
+    tour.tap(kTrainingVideo1);
+    tour.wait(2500);
+    tour.dump("training_video");
+    tour.command("video-close");
+    tour.wait(800);
+    tour.dump("training_after");
+    tour.tap(kHome);
+    tour.wait(kSettle);
+  }
+  if (withVideoPage) {
+    tour.tap(kMenuTv);
+    tour.wait(kSettle);
+    tour.shot({"videopage", "content.page.videopage", {"Video_Icon1", "Video_Icon2"}});
+    tour.tap(kHome);
+    tour.wait(kSettle);
+  }
+  tour.tap(kMenuMute);
+  tour.wait(500);
+  tour.dump("menu_muted");
+  tour.tap(kMenuMute);
+  tour.wait(500);
+  tour.shot({"menu_end", "content.page.menu", {"book_icon", "coloring_button"}});
+  tour.wait(300);
+  tour.command("suspend");
+  tour.wait(500);
+  tour.command("exit");
+
+  const fs::path events = dir / "events.txt";
+  std::ofstream(events) << tour.text();
+
+  const ChildResult result = runChild(
+      {"bash", std::string(PEBBLE_SOURCE_DIR) + "/scripts/video-server.sh", buildDir.string(), PEBBLE_BINARY,
+       "--window", std::to_string(kWindowW) + "x" + std::to_string(kWindowH), "--content", PEBBLE_TEST_CONTENT_DIR,
+       "--documents", docs.string(), "--temp", temp.string(), "--pictures", pictures.string(), "--events",
+       events.string()},
+      {{"SDL_VIDEODRIVER", "x11"},
+       {"DISPLAY", xvfb.display()},
+       {"LIBGL_ALWAYS_SOFTWARE", "1"},
+       {"SDL_AUDIODRIVER", "dummy"},
+       {"ASAN_OPTIONS", "detect_leaks=0"},  // the GL driver's own allocations outlive the process
+       {"XDG_CONFIG_HOME", (dir / "config").string()}},  // no remembered video server from elsewhere
+      {"PEBBLE_VIDEO_SERVER", "SDL_RENDER_DRIVER"}, (dir / "stdout.txt").string(), (dir / "stderr.txt").string(),
+      std::chrono::seconds(static_cast<long>(tour.now() / 1000) + 60));
+  const std::string out = slurp(dir / "stdout.txt"), err = slurp(dir / "stderr.txt");
+  std::printf("real-window tour: %.1f s for a script of %.1f s\n", result.seconds, tour.now() / 1000);
+  ASSERT_FALSE(result.timedOut) << "stdout:\n" << out << "\nstderr:\n" << err;
+  EXPECT_EQ(result.exitCode, 0) << "stderr:\n" << err;
+  EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
+  EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+
+  // Console lines.
+  if (withTraining) {
+    EXPECT_NE(out.find("video session ended\n"), std::string::npos) << out;
+  }
+  if (withBooth) {
+    EXPECT_NE(out.find("image 1\n"), std::string::npos) << out;
+  }
+
+  // The settings file holds what the tour left: music on, no bookmark set, picture and puzzle 2.
+  // Compared in order: the file keeps its members in this order.
+  const nlohmann::ordered_json expected = {{"Appdb",
+                                            {{"volume", 1}, {"bookMark", 1}, {"colorlevel", withColouring ? 2 : 1},
+                                             {"puzzlelevel", withPuzzle ? 2 : 1}}}};
+  const std::string settingsText = slurp(docs / app::kSettingsFile);
+  EXPECT_EQ(nlohmann::ordered_json::parse(settingsText, nullptr, false), expected) << settingsText;
+
+  // Every screen: its dump names it, its screenshot shows pixels of images only it carries.
+  const plat::Viewport vp = plat::computeViewport(kContentW, kContentH, plat::Scaling::Fill, kWindowW, kWindowH);
+  ASSERT_FLOAT_EQ(vp.scale, 2);
+  std::map<std::string, plat::PixelImage> images;
+  AssetFiles files(PEBBLE_TEST_CONTENT_DIR);
+  for (const Shot& s : tour.shots()) {
+    const auto shot = plat::loadImageDefensively((shots / (s.name + ".png")).string());
+    ASSERT_TRUE(shot) << "no screenshot of " << s.name;
+    ASSERT_EQ(shot->width, kWindowW);
+    ASSERT_EQ(shot->height, kWindowH);
+    images[s.name] = *shot;
+  }
+  for (const Shot& s : tour.shots()) {
+    SCOPED_TRACE(s.name);
+    const json dump = readJson(shots / (s.name + ".json"));
+    ASSERT_FALSE(dump.is_discarded()) << "no dump of " << s.name;
+    EXPECT_EQ(dump.value("scene", ""), s.scene);
+    const plat::PixelImage* shot = &images[s.name];
+    const auto objects = drawnObjects(dump);
+    for (const std::string& name : s.uniqueObjects) {
+      SCOPED_TRACE(name);
+      const int i = findObject(objects, name);
+      ASSERT_GE(i, 0) << "not on the screen";
+      const DrawnObject& o = objects[static_cast<std::size_t>(i)];
+      ASSERT_FALSE(o.image.empty());
+      EXPECT_TRUE(o.shown && o.alpha > 0.99f && !o.clipped) << "shown " << o.shown << " alpha " << o.alpha;
+      ASSERT_TRUE(files.get(o.image)) << o.image;
+      const PixelAgreement a = compareWithAsset(objects, i, *shot, vp, files);
+      EXPECT_GE(a.compared, 12) << "too few uncovered opaque points of " << o.image;
+      EXPECT_GE(a.share(), 0.8) << a.matched << " of " << a.compared << " points show " << o.image;
+      // The same points on every other screen show something else.
+      for (const Shot& other : tour.shots()) {
+        if (other.scene == s.scene) continue;
+        const PixelAgreement elsewhere = compareWithAsset(objects, i, images[other.name], vp, files);
+        EXPECT_LT(elsewhere.share(), 0.5) << o.image << " also shows on " << other.name;
+      }
+    }
+  }
+  // Different screens look different.
+  for (const Shot& a : tour.shots())
+    for (const Shot& b : tour.shots())
+      if (a.name < b.name && a.scene != b.scene) {
+        EXPECT_GT(differingShare(images[a.name], images[b.name]), 0.02) << a.name << " and " << b.name << " look alike";
+      }
+
+  // The menu's mute toggle: the sound-on image hidden after the first tap, shown after the second.
+  {
+    const auto muted = drawnObjects(readJson(shots / "menu_muted.json"));
+    const auto unmuted = drawnObjects(readJson(shots / "menu_end.json"));
+    const DrawnObject* off = objectNamed(muted, "audio_on");
+    const DrawnObject* on = objectNamed(unmuted, "audio_on");
+    ASSERT_TRUE(off && on);
+    EXPECT_FLOAT_EQ(off->alpha, 0);
+    EXPECT_FLOAT_EQ(on->alpha, 1);
+  }
+
+  if (withBook) {
+    // A word of the page lit: a highlight copy in the highlight colour, mostly faded in.
+    const auto objects = drawnObjects(readJson(shots / "book_reading.json"));
+    const bool lit = std::any_of(objects.begin(), objects.end(), [](const DrawnObject& o) {
+      return o.kind == "text" && o.shown && o.alpha > 0.5f && o.color == std::vector<float>{1, 0, 0};
+    });
+    EXPECT_TRUE(lit) << "no word lit 3 s into the page";
+  }
+
+  std::vector<plat::PixelImage> saved;
+  if (fs::exists(pictures))
+    for (const auto& e : fs::directory_iterator(pictures))
+      if (e.path().extension() == ".png")
+        if (auto img = plat::loadImageDefensively(e.path().string())) saved.push_back(*img);
+  auto savedOfSize = [&](int w, int h) -> const plat::PixelImage* {
+    for (const auto& img : saved)
+      if (std::abs(img.width - w) <= 2 && std::abs(img.height - h) <= 2) return &img;
+    return nullptr;
+  };
+  EXPECT_EQ(saved.size(), static_cast<std::size_t>(withColouring) + static_cast<std::size_t>(withBooth));
+
+  if (withColouring) {
+    // The drawing area, 326 x 223.2 units at scale 2, holding the stroke in swatch 4's colour.
+    const plat::PixelImage* picture = savedOfSize(652, 446);
+    ASSERT_TRUE(picture) << "no saved colouring picture";
+    EXPECT_GT(countColour(*picture, kPaint, 12), 1000);
+  }
+
+  if (withPuzzle) {
+    // Exactly one piece went to its place: its outline is hidden, the other eleven show.
+    const auto objects = drawnObjects(readJson(shots / "puzzle.json"));
+    int hidden = 0, outlines = 0;
+    for (const auto& o : objects)
+      if (o.image.rfind("content/image/puzzle_out/", 0) == 0) {
+        ++outlines;
+        if (o.alpha == 0) ++hidden;
+      }
+    EXPECT_EQ(outlines, 12);
+    EXPECT_EQ(hidden, 1);
+  }
+
+  if (withBooth) {
+    const auto isSticker = [](const DrawnObject& o) { return o.image.rfind("content/image/photo/", 0) == 0; };
+    const auto withSticker = drawnObjects(readJson(shots / "booth_sticker.json"));
+    const auto after = drawnObjects(readJson(shots / "booth.json"));
+    EXPECT_EQ(std::count_if(withSticker.begin(), withSticker.end(), isSticker), 1);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), isSticker), 0) << "the sticker over the trash stays";
+    // The work area saved with the sticker on the white backing.
+    const DrawnObject* area = objectNamed(withSticker, "Work_area");
+    const auto sticker = std::find_if(withSticker.begin(), withSticker.end(), isSticker);
+    ASSERT_TRUE(area && sticker != withSticker.end());
+    const plat::PixelImage* picture = savedOfSize(764, 484);
+    ASSERT_TRUE(picture) << "no saved booth picture";
+    int inkInSticker = 0, boxPixels = 0, whiteCorner = 0;
+    for (int y = static_cast<int>((sticker->yMin - area->yMin) * 2); y < static_cast<int>((sticker->yMax - area->yMin) * 2); ++y)
+      for (int x = static_cast<int>((sticker->xMin - area->xMin) * 2); x < static_cast<int>((sticker->xMax - area->xMin) * 2); ++x) {
+        if (x < 0 || y < 0 || x >= picture->width || y >= picture->height) continue;
+        ++boxPixels;
+        if (!closeColour(picture->at(x, y), 0xFFFFFFFF, 30)) ++inkInSticker;
+      }
+    for (int y = picture->height - 44; y < picture->height - 4; ++y)
+      for (int x = 4; x < 44; ++x) whiteCorner += closeColour(picture->at(x, y), 0xFFFFFFFF, 10);
+    EXPECT_GT(inkInSticker, boxPixels / 10) << "the sticker is not in the saved picture";
+    EXPECT_EQ(whiteCorner, 40 * 40) << "the backing is not white";
+  }
+
+  if (withTraining) {
+    const json during = readJson(shots / "training_video.json");
+    const json after = readJson(shots / "training_after.json");
+    ASSERT_FALSE(during.is_discarded() || after.is_discarded());
+    EXPECT_EQ(during["video"]["showing"], true);
+    const std::string url = during["video"].value("url", "");
+    EXPECT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
+    EXPECT_NE(url.find("/Books/Assets/Pebbleby/hero1.m4v"), std::string::npos) << url;
+    EXPECT_EQ(after["video"]["showing"], false);
+  }
+
+  const std::pair<const char*, bool> parts[] = {{"book", withBook},           {"colouring", withColouring},
+                                                {"puzzle", withPuzzle},       {"photo booth", withBooth},
+                                                {"training videos", withTraining}, {"video page", withVideoPage}};
+  for (const auto& [part, ran] : parts)
+    if (!ran) std::printf("real-window tour: the %s screens are not registered; that part was left out\n", part);
+}
+
+}  // namespace
+}  // namespace e2e
