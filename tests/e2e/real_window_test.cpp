@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -154,10 +156,6 @@ class RunFolder {
   fs::path path_;
 };
 
-bool registered(const std::set<std::string>& names, std::initializer_list<const char*> scenes) {
-  return std::all_of(scenes.begin(), scenes.end(), [&](const char* s) { return names.count(s) > 0; });
-}
-
 // Pixels of the given colour (within tolerance) in an image.
 int countColour(const plat::PixelImage& img, const int rgb[3], int tolerance) {
   int n = 0;
@@ -173,34 +171,33 @@ const DrawnObject* objectNamed(const std::vector<DrawnObject>& objects, const st
   return i < 0 ? nullptr : &objects[static_cast<std::size_t>(i)];
 }
 
-TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
-  const auto xvfbBinary = findOnPath("Xvfb");
-  if (!xvfbBinary) GTEST_SKIP() << "Xvfb is not installed";
-  XvfbServer xvfb(*xvfbBinary);
-  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not report a display";
+// Which screens this build has; a screen that is not registered yet is left out of the tour.
+struct Parts {
+  bool book, colouring, puzzle, booth, training, videoPage;
+};
 
-  RunFolder run;
-  const fs::path dir = run.path(), shots = dir / "shots";
-  const fs::path docs = dir / "documents", pictures = dir / "pictures", temp = dir / "temp";
-  const fs::path buildDir = fs::path(PEBBLE_TEST_CONTENT_DIR).parent_path();
-  ASSERT_TRUE(fs::exists(buildDir / "videos" / "Books/Assets/Pebbleby/hero1.m4v")) << "the clips are not generated";
+Parts registeredParts() {
+  const std::vector<std::string> list = app::registeredSceneNames();
+  const std::set<std::string> names(list.begin(), list.end());
+  auto has = [&](std::initializer_list<const char*> scenes) {
+    return std::all_of(scenes.begin(), scenes.end(), [&](const char* s) { return names.count(s) > 0; });
+  };
+  return {has({"content.page.book"}),
+          has({"content.page.slidercolor", "content.page.coloring"}),
+          has({"content.page.sliderpuzzle", "content.page.puzzle"}),
+          has({"content.page.photobooth"}),
+          has({"content.page.training"}),
+          has({"content.page.videopage"})};
+}
 
-  const std::vector<std::string> sceneList = app::registeredSceneNames();
-  const std::set<std::string> scenes(sceneList.begin(), sceneList.end());
-  ASSERT_TRUE(registered(scenes, {"content.page.menu"}));
-  const bool withBook = registered(scenes, {"content.page.book"});
-  const bool withColouring = registered(scenes, {"content.page.slidercolor", "content.page.coloring"});
-  const bool withPuzzle = registered(scenes, {"content.page.sliderpuzzle", "content.page.puzzle"});
-  const bool withBooth = registered(scenes, {"content.page.photobooth"});
-  const bool withTraining = registered(scenes, {"content.page.training"});
-  const bool withVideoPage = registered(scenes, {"content.page.videopage"});
-
+// The whole visit, each screen entered from the menu and left by its home button.
+Tour buildTour(const fs::path& shots, const Parts& parts) {
   // Generous gaps: a slide takes 400 ms, and a sanitizer build on software GL is slow to start.
   constexpr double kSettle = 1300;
   Tour tour(shots, 3000);
   tour.shot({"menu", "content.page.menu", {"book_icon", "training_video_icon"}});
 
-  if (withBook) {
+  if (parts.book) {
     tour.tap(kMenuBook);
     tour.wait(3000);  // reading starts 0.5 s after the page opens: by now a word is lit
     tour.dump("book_reading");
@@ -209,7 +206,7 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     tour.tap(kBookHome);
     tour.wait(kSettle);
   }
-  if (withColouring) {
+  if (parts.colouring) {
     tour.tap(kMenuColouring);
     tour.wait(kSettle);
     tour.tap(kChooserNext);  // picture 2, kept in the settings
@@ -227,7 +224,7 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     tour.tap(kHome);
     tour.wait(kSettle);
   }
-  if (withPuzzle) {
+  if (parts.puzzle) {
     tour.tap(kMenuPuzzle);
     tour.wait(kSettle);
     tour.tap(kChooserNext);  // puzzle 2, kept in the settings
@@ -245,11 +242,12 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
       at = target;
     }
     tour.wait(800);
+    // The finished picture counts only where no outline lies over it: the piece's place.
     tour.shot({"puzzle", "content.page.puzzle", {"prev", "content/image/puzzle/img_2.png"}});
     tour.tap(kHome);
     tour.wait(kSettle);
   }
-  if (withBooth) {
+  if (parts.booth) {
     tour.tap(kMenuBooth);
     tour.wait(kSettle);
     tour.tap(kBoothPadItem1);
@@ -263,12 +261,12 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     tour.tap(kHome);
     tour.wait(kSettle);
   }
-  if (withTraining) {
+  if (parts.training) {
     tour.tap(kMenuTraining);
     tour.wait(kSettle);
     tour.shot({"training", "content.page.training", {"video1", "video4"}});
     tour.tap(kTrainingVideo1);
-    tour.wait(2500);
+    tour.wait(2500);  // the clip runs 6 s: still playing here, so only video-close can end it
     tour.dump("training_video");
     tour.command("video-close");
     tour.wait(800);
@@ -276,7 +274,7 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     tour.tap(kHome);
     tour.wait(kSettle);
   }
-  if (withVideoPage) {
+  if (parts.videoPage) {
     tour.tap(kMenuTv);
     tour.wait(kSettle);
     tour.shot({"videopage", "content.page.videopage", {"Video_Icon1", "Video_Icon2"}});
@@ -293,7 +291,125 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
   tour.command("suspend");
   tour.wait(500);
   tour.command("exit");
+  return tour;
+}
 
+const plat::Viewport& windowViewport() {
+  static const plat::Viewport vp = plat::computeViewport(kContentW, kContentH, plat::Scaling::Fill, kWindowW, kWindowH);
+  return vp;
+}
+
+// Each dump names its screen, and its screenshot shows the screen's own images where they are
+// not covered, at points where every other screen shows something else.
+void checkScreens(const std::vector<Shot>& tourShots, const fs::path& shots,
+                  std::map<std::string, plat::PixelImage>& images) {
+  const plat::Viewport& vp = windowViewport();
+  ASSERT_FLOAT_EQ(vp.scale, 2);
+  AssetFiles files(PEBBLE_TEST_CONTENT_DIR);
+  for (const Shot& s : tourShots) {
+    const auto shot = plat::loadImageDefensively((shots / (s.name + ".png")).string());
+    ASSERT_TRUE(shot) << "no screenshot of " << s.name;
+    ASSERT_EQ(shot->width, kWindowW);
+    ASSERT_EQ(shot->height, kWindowH);
+    images[s.name] = *shot;
+  }
+  for (const Shot& s : tourShots) {
+    SCOPED_TRACE(s.name);
+    const json dump = readJson(shots / (s.name + ".json"));
+    ASSERT_FALSE(dump.is_discarded()) << "no dump of " << s.name;
+    EXPECT_EQ(dump.value("scene", ""), s.scene);
+    const auto objects = drawnObjects(dump);
+    for (const std::string& name : s.uniqueObjects) {
+      SCOPED_TRACE(name);
+      const int i = findObject(objects, name);
+      ASSERT_GE(i, 0) << "not on the screen";
+      const DrawnObject& o = objects[static_cast<std::size_t>(i)];
+      ASSERT_FALSE(o.image.empty());
+      EXPECT_TRUE(o.shown && o.alpha > 0.99f && !o.clipped) << "shown " << o.shown << " alpha " << o.alpha;
+      ASSERT_TRUE(files.get(o.image)) << o.image;
+      const PixelAgreement here = compareWithAsset(objects, i, images[s.name], vp, files);
+      EXPECT_GE(here.compared, 12) << "too few uncovered opaque points of " << o.image;
+      EXPECT_GE(here.share(), 0.8) << here.matched << " of " << here.compared << " points show " << o.image;
+      for (const Shot& other : tourShots) {
+        if (other.scene == s.scene) continue;
+        const PixelAgreement elsewhere = compareWithAsset(objects, i, images[other.name], vp, files);
+        EXPECT_LT(elsewhere.share(), 0.5) << o.image << " also shows on " << other.name;
+      }
+    }
+  }
+  for (const Shot& a : tourShots)
+    for (const Shot& b : tourShots)
+      if (a.name < b.name && a.scene != b.scene) {
+        EXPECT_GT(differingShare(images[a.name], images[b.name]), 0.02) << a.name << " and " << b.name << " look alike";
+      }
+}
+
+std::vector<plat::PixelImage> savedPictures(const fs::path& pictures) {
+  std::vector<plat::PixelImage> saved;
+  if (fs::exists(pictures))
+    for (const auto& e : fs::directory_iterator(pictures))
+      if (e.path().extension() == ".png")
+        if (auto img = plat::loadImageDefensively(e.path().string())) saved.push_back(*img);
+  return saved;
+}
+
+const plat::PixelImage* ofSize(const std::vector<plat::PixelImage>& pictures, int w, int h) {
+  for (const auto& img : pictures)
+    if (std::abs(img.width - w) <= 1 && std::abs(img.height - h) <= 1) return &img;
+  return nullptr;
+}
+
+// The drawing area as it showed, the stroke in swatch 4's colour included.
+void checkColouringSave(const plat::PixelImage& picture, const fs::path& shots, const plat::PixelImage& screen) {
+  EXPECT_GT(countColour(picture, kPaint, 12), 1000) << "the stroke is not in the saved picture";
+  const auto objects = drawnObjects(readJson(shots / "coloring.json"));
+  const DrawnObject* area = objectNamed(objects, "rect");
+  ASSERT_TRUE(area);
+  const plat::Point corner = windowViewport().toPixels({area->xMin, area->yMin});
+  const int x0 = static_cast<int>(std::lround(corner.x)), y0 = static_cast<int>(std::lround(corner.y));
+  int same = 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) same += closeColour(picture.at(x, y), screen.at(x0 + x, y0 + y), 8);
+  EXPECT_GT(same, picture.width * picture.height * 99 / 100) << "the saved picture differs from the screen";
+}
+
+// The work area on its white backing, with the sticker that was on it.
+void checkBoothSave(const plat::PixelImage& picture, const fs::path& shots) {
+  const auto isSticker = [](const DrawnObject& o) { return o.image.rfind("content/image/photo/", 0) == 0; };
+  const auto withSticker = drawnObjects(readJson(shots / "booth_sticker.json"));
+  const auto after = drawnObjects(readJson(shots / "booth.json"));
+  EXPECT_EQ(std::count_if(withSticker.begin(), withSticker.end(), isSticker), 1);
+  EXPECT_EQ(std::count_if(after.begin(), after.end(), isSticker), 0) << "the sticker let go over the trash stays";
+  const DrawnObject* area = objectNamed(withSticker, "Work_area");
+  const auto sticker = std::find_if(withSticker.begin(), withSticker.end(), isSticker);
+  ASSERT_TRUE(area && sticker != withSticker.end());
+  int ink = 0, box = 0, whiteCorner = 0;
+  for (int y = static_cast<int>((sticker->yMin - area->yMin) * 2); y < static_cast<int>((sticker->yMax - area->yMin) * 2); ++y)
+    for (int x = static_cast<int>((sticker->xMin - area->xMin) * 2); x < static_cast<int>((sticker->xMax - area->xMin) * 2); ++x) {
+      if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) continue;
+      ++box;
+      if (!closeColour(picture.at(x, y), 0xFFFFFFFF, 30)) ++ink;
+    }
+  for (int y = picture.height - 44; y < picture.height - 4; ++y)
+    for (int x = 4; x < 44; ++x) whiteCorner += closeColour(picture.at(x, y), 0xFFFFFFFF, 10);
+  EXPECT_GT(ink, box / 10) << "the sticker is not in the saved picture";
+  EXPECT_EQ(whiteCorner, 40 * 40) << "the backing is not white";
+}
+
+TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
+  const auto xvfbBinary = findOnPath("Xvfb");
+  if (!xvfbBinary) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer xvfb(*xvfbBinary);
+  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not report a display";
+
+  RunFolder run;
+  const fs::path dir = run.path(), shots = dir / "shots";
+  const fs::path docs = dir / "documents", pictures = dir / "pictures", temp = dir / "temp";
+  const fs::path buildDir = fs::path(PEBBLE_TEST_CONTENT_DIR).parent_path();
+  ASSERT_TRUE(fs::exists(buildDir / "videos" / "Books/Assets/Pebbleby/hero1.m4v")) << "the clips are not generated";
+
+  const Parts parts = registeredParts();
+  const Tour tour = buildTour(shots, parts);
   const fs::path events = dir / "events.txt";
   std::ofstream(events) << tour.text();
 
@@ -316,67 +432,26 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
   EXPECT_EQ(result.exitCode, 0) << "stderr:\n" << err;
   EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
   EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+  EXPECT_EQ(err.find("pebblelite: video"), std::string::npos) << "the clip did not play: " << err;
 
-  // Console lines.
-  if (withTraining) {
+  // The console lines of the video session and of the sticker.
+  if (parts.training) {
     EXPECT_NE(out.find("video session ended\n"), std::string::npos) << out;
   }
-  if (withBooth) {
+  if (parts.booth) {
     EXPECT_NE(out.find("image 1\n"), std::string::npos) << out;
   }
 
-  // The settings file holds what the tour left: music on, no bookmark set, picture and puzzle 2.
-  // Compared in order: the file keeps its members in this order.
+  // The settings file holds what the tour left: music on, no bookmark set, picture and puzzle 2,
+  // its members in this order.
   const nlohmann::ordered_json expected = {{"Appdb",
-                                            {{"volume", 1}, {"bookMark", 1}, {"colorlevel", withColouring ? 2 : 1},
-                                             {"puzzlelevel", withPuzzle ? 2 : 1}}}};
+                                            {{"volume", 1}, {"bookMark", 1}, {"colorlevel", parts.colouring ? 2 : 1},
+                                             {"puzzlelevel", parts.puzzle ? 2 : 1}}}};
   const std::string settingsText = slurp(docs / app::kSettingsFile);
   EXPECT_EQ(nlohmann::ordered_json::parse(settingsText, nullptr, false), expected) << settingsText;
 
-  // Every screen: its dump names it, its screenshot shows pixels of images only it carries.
-  const plat::Viewport vp = plat::computeViewport(kContentW, kContentH, plat::Scaling::Fill, kWindowW, kWindowH);
-  ASSERT_FLOAT_EQ(vp.scale, 2);
   std::map<std::string, plat::PixelImage> images;
-  AssetFiles files(PEBBLE_TEST_CONTENT_DIR);
-  for (const Shot& s : tour.shots()) {
-    const auto shot = plat::loadImageDefensively((shots / (s.name + ".png")).string());
-    ASSERT_TRUE(shot) << "no screenshot of " << s.name;
-    ASSERT_EQ(shot->width, kWindowW);
-    ASSERT_EQ(shot->height, kWindowH);
-    images[s.name] = *shot;
-  }
-  for (const Shot& s : tour.shots()) {
-    SCOPED_TRACE(s.name);
-    const json dump = readJson(shots / (s.name + ".json"));
-    ASSERT_FALSE(dump.is_discarded()) << "no dump of " << s.name;
-    EXPECT_EQ(dump.value("scene", ""), s.scene);
-    const plat::PixelImage* shot = &images[s.name];
-    const auto objects = drawnObjects(dump);
-    for (const std::string& name : s.uniqueObjects) {
-      SCOPED_TRACE(name);
-      const int i = findObject(objects, name);
-      ASSERT_GE(i, 0) << "not on the screen";
-      const DrawnObject& o = objects[static_cast<std::size_t>(i)];
-      ASSERT_FALSE(o.image.empty());
-      EXPECT_TRUE(o.shown && o.alpha > 0.99f && !o.clipped) << "shown " << o.shown << " alpha " << o.alpha;
-      ASSERT_TRUE(files.get(o.image)) << o.image;
-      const PixelAgreement a = compareWithAsset(objects, i, *shot, vp, files);
-      EXPECT_GE(a.compared, 12) << "too few uncovered opaque points of " << o.image;
-      EXPECT_GE(a.share(), 0.8) << a.matched << " of " << a.compared << " points show " << o.image;
-      // The same points on every other screen show something else.
-      for (const Shot& other : tour.shots()) {
-        if (other.scene == s.scene) continue;
-        const PixelAgreement elsewhere = compareWithAsset(objects, i, images[other.name], vp, files);
-        EXPECT_LT(elsewhere.share(), 0.5) << o.image << " also shows on " << other.name;
-      }
-    }
-  }
-  // Different screens look different.
-  for (const Shot& a : tour.shots())
-    for (const Shot& b : tour.shots())
-      if (a.name < b.name && a.scene != b.scene) {
-        EXPECT_GT(differingShare(images[a.name], images[b.name]), 0.02) << a.name << " and " << b.name << " look alike";
-      }
+  checkScreens(tour.shots(), shots, images);
 
   // The menu's mute toggle: the sound-on image hidden after the first tap, shown after the second.
   {
@@ -389,7 +464,7 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     EXPECT_FLOAT_EQ(on->alpha, 1);
   }
 
-  if (withBook) {
+  if (parts.book) {
     // A word of the page lit: a highlight copy in the highlight colour, mostly faded in.
     const auto objects = drawnObjects(readJson(shots / "book_reading.json"));
     const bool lit = std::any_of(objects.begin(), objects.end(), [](const DrawnObject& o) {
@@ -398,26 +473,22 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     EXPECT_TRUE(lit) << "no word lit 3 s into the page";
   }
 
-  std::vector<plat::PixelImage> saved;
-  if (fs::exists(pictures))
-    for (const auto& e : fs::directory_iterator(pictures))
-      if (e.path().extension() == ".png")
-        if (auto img = plat::loadImageDefensively(e.path().string())) saved.push_back(*img);
-  auto savedOfSize = [&](int w, int h) -> const plat::PixelImage* {
-    for (const auto& img : saved)
-      if (std::abs(img.width - w) <= 2 && std::abs(img.height - h) <= 2) return &img;
-    return nullptr;
-  };
-  EXPECT_EQ(saved.size(), static_cast<std::size_t>(withColouring) + static_cast<std::size_t>(withBooth));
-
-  if (withColouring) {
-    // The drawing area, 326 x 223.2 units at scale 2, holding the stroke in swatch 4's colour.
-    const plat::PixelImage* picture = savedOfSize(652, 446);
+  const std::vector<plat::PixelImage> saved = savedPictures(pictures);
+  EXPECT_EQ(saved.size(), static_cast<std::size_t>(parts.colouring) + static_cast<std::size_t>(parts.booth));
+  if (parts.colouring) {
+    // The drawing area, 326 x 223.2 units, at scale 2.
+    const plat::PixelImage* picture = ofSize(saved, 652, 446);
     ASSERT_TRUE(picture) << "no saved colouring picture";
-    EXPECT_GT(countColour(*picture, kPaint, 12), 1000);
+    checkColouringSave(*picture, shots, images["coloring"]);
+  }
+  if (parts.booth) {
+    // The work area, 382 x 242 units, at scale 2.
+    const plat::PixelImage* picture = ofSize(saved, 764, 484);
+    ASSERT_TRUE(picture) << "no saved booth picture";
+    checkBoothSave(*picture, shots);
   }
 
-  if (withPuzzle) {
+  if (parts.puzzle) {
     // Exactly one piece went to its place: its outline is hidden, the other eleven show.
     const auto objects = drawnObjects(readJson(shots / "puzzle.json"));
     int hidden = 0, outlines = 0;
@@ -430,32 +501,8 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     EXPECT_EQ(hidden, 1);
   }
 
-  if (withBooth) {
-    const auto isSticker = [](const DrawnObject& o) { return o.image.rfind("content/image/photo/", 0) == 0; };
-    const auto withSticker = drawnObjects(readJson(shots / "booth_sticker.json"));
-    const auto after = drawnObjects(readJson(shots / "booth.json"));
-    EXPECT_EQ(std::count_if(withSticker.begin(), withSticker.end(), isSticker), 1);
-    EXPECT_EQ(std::count_if(after.begin(), after.end(), isSticker), 0) << "the sticker over the trash stays";
-    // The work area saved with the sticker on the white backing.
-    const DrawnObject* area = objectNamed(withSticker, "Work_area");
-    const auto sticker = std::find_if(withSticker.begin(), withSticker.end(), isSticker);
-    ASSERT_TRUE(area && sticker != withSticker.end());
-    const plat::PixelImage* picture = savedOfSize(764, 484);
-    ASSERT_TRUE(picture) << "no saved booth picture";
-    int inkInSticker = 0, boxPixels = 0, whiteCorner = 0;
-    for (int y = static_cast<int>((sticker->yMin - area->yMin) * 2); y < static_cast<int>((sticker->yMax - area->yMin) * 2); ++y)
-      for (int x = static_cast<int>((sticker->xMin - area->xMin) * 2); x < static_cast<int>((sticker->xMax - area->xMin) * 2); ++x) {
-        if (x < 0 || y < 0 || x >= picture->width || y >= picture->height) continue;
-        ++boxPixels;
-        if (!closeColour(picture->at(x, y), 0xFFFFFFFF, 30)) ++inkInSticker;
-      }
-    for (int y = picture->height - 44; y < picture->height - 4; ++y)
-      for (int x = 4; x < 44; ++x) whiteCorner += closeColour(picture->at(x, y), 0xFFFFFFFF, 10);
-    EXPECT_GT(inkInSticker, boxPixels / 10) << "the sticker is not in the saved picture";
-    EXPECT_EQ(whiteCorner, 40 * 40) << "the backing is not white";
-  }
-
-  if (withTraining) {
+  if (parts.training) {
+    // The real player had the clip from the local server, and video-close ended it.
     const json during = readJson(shots / "training_video.json");
     const json after = readJson(shots / "training_after.json");
     ASSERT_FALSE(during.is_discarded() || after.is_discarded());
@@ -466,11 +513,11 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     EXPECT_EQ(after["video"]["showing"], false);
   }
 
-  const std::pair<const char*, bool> parts[] = {{"book", withBook},           {"colouring", withColouring},
-                                                {"puzzle", withPuzzle},       {"photo booth", withBooth},
-                                                {"training videos", withTraining}, {"video page", withVideoPage}};
-  for (const auto& [part, ran] : parts)
-    if (!ran) std::printf("real-window tour: the %s screens are not registered; that part was left out\n", part);
+  const std::pair<const char*, bool> ran[] = {{"book", parts.book},         {"colouring", parts.colouring},
+                                              {"puzzle", parts.puzzle},     {"photo booth", parts.booth},
+                                              {"training videos", parts.training}, {"video page", parts.videoPage}};
+  for (const auto& [part, done] : ran)
+    if (!done) std::printf("real-window tour: the %s screens are not registered; that part was left out\n", part);
 }
 
 }  // namespace
