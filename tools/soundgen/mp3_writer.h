@@ -10,8 +10,16 @@ namespace sound {
 
 inline constexpr int kSampleRate = 44100;  // the rate the app's mixer plays at
 
-// Writes left/right samples (-1..1, same length; right may be empty for mono) to path.
-// Returns an error text, empty on success.
+struct Mp3 {
+  std::vector<unsigned char> bytes;
+  std::string error;  // empty on success
+};
+
+// Encodes left/right samples (-1..1, same length; right may be empty for mono) at kSampleRate;
+// vbrQuality is lame's VBR scale, 0 best to 9 smallest.
+Mp3 encodeMp3(const std::vector<float>& left, const std::vector<float>& right, int vbrQuality = 3);
+
+// Encodes as encodeMp3 does and writes the file to path. Returns an error text, empty on success.
 std::string writeMp3(const std::string& path, const std::vector<float>& left, const std::vector<float>& right,
                      int vbrQuality = 3);
 

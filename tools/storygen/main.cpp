@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/soundgen/mp3_writer.h"
 #include "tools/storygen/line_fit.h"
-#include "tools/storygen/mp3_writer.h"
 #include "tools/storygen/narration.h"
 #include "tools/storygen/output_file.h"
 #include "tools/storygen/page_rules.h"
@@ -80,13 +82,25 @@ bool report(const std::vector<std::string>& problems) {
   return problems.empty();
 }
 
+static_assert(2 * kSpeechRate == sound::kSampleRate, "the narration is encoded at the mixer's rate");
+
+// The narration's MP3 at a VBR quality that keeps speech clear and the files small.
+void writeNarration(const std::string& path, const std::vector<std::int16_t>& samples) {
+  // lame scales float input by 32767, so this hands it exactly the 16-bit samples.
+  std::vector<float> pcm(samples.size());
+  std::transform(samples.begin(), samples.end(), pcm.begin(), [](std::int16_t s) { return s / 32767.0f; });
+  const sound::Mp3 mp3 = sound::encodeMp3(pcm, {}, 4);
+  if (!mp3.error.empty()) throw std::runtime_error("lame: " + mp3.error);
+  writeOutputFile(path, std::string(mp3.bytes.begin(), mp3.bytes.end()));
+}
+
 // Everything one page produces; runs in its own process.
 int generatePage(const StoryPage& page, const Options& o) {
   const PageShape& shape = pageShape(page.number);
   const Narration n = narratePage(page, storyVoice(), shape.lengthMs);
   if (!report(checkTimings(page.number, n.records))) return 1;
   const std::string number = std::to_string(page.number);
-  writeMp3(o.content + "/audio/page" + number + ".mp3", doubleRate(n.samples), 2 * kSpeechRate);
+  writeNarration(o.content + "/audio/page" + number + ".mp3", doubleRate(n.samples));
   writeTextImage(page, o.font, shape.imageWidth, shape.imageHeight,
                  o.content + "/image/record/page" + number + "_text.png");
   writeOutputFile(o.generated + "/book/word_table_page" + number + ".cpp", pageTableSource(page.number, n.records));
