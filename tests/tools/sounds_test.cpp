@@ -1,20 +1,19 @@
 // The tune and the puzzle sounds as the app's mixer hears them: decoded by SDL_mixer at 44100 Hz.
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "tests/tools/mixer_decode.h"
+
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = testsound::kMixerRate;
 
 struct Decoded {
   std::vector<float> left, right;  // -1..1
@@ -27,35 +26,23 @@ class GeneratedSounds : public ::testing::Test {
   static inline std::string failure;
 
   static void SetUpTestSuite() {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
-      failure = std::string("audio did not open: ") + SDL_GetError();
-      return;
-    }
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    if (rate != kRate || format != AUDIO_S16SYS || channels != 2) failure = "mixer opened in another format";
-    for (const char* name : {"main", "puzzle_finished", "success_piece", "wrong_piece"}) {
-      if (!failure.empty()) break;
-      std::string path = std::string(PEBBLE_TEST_CONTENT_DIR) + "/audio/" + name + ".mp3";
-      Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-      if (!chunk) {
-        failure = "cannot decode " + path + ": " + Mix_GetError();
-        break;
-      }
-      const auto* s = reinterpret_cast<const Sint16*>(chunk->abuf);
-      size_t frames = chunk->alen / 4;
+    const std::vector<std::string> names = {"main", "puzzle_finished", "success_piece", "wrong_piece"};
+    std::vector<std::string> paths;
+    for (const std::string& name : names)
+      paths.push_back(std::string(PEBBLE_TEST_CONTENT_DIR) + "/audio/" + name + ".mp3");
+    const testsound::MixerDecode decoded = testsound::decodeWithMixer(paths);
+    failure = decoded.failure;
+    if (failure.empty() && decoded.channels != 2) failure = "mixer opened in another format";
+    if (!failure.empty()) return;
+    for (size_t n = 0; n < names.size(); ++n) {
+      const std::vector<float>& pcm = decoded.samples[n];
       Decoded d;
-      for (size_t i = 0; i < frames; ++i) {
-        d.left.push_back(s[2 * i] / 32768.f);
-        d.right.push_back(s[2 * i + 1] / 32768.f);
+      for (size_t i = 0; i + 1 < pcm.size(); i += 2) {
+        d.left.push_back(pcm[i]);
+        d.right.push_back(pcm[i + 1]);
       }
-      sounds[name] = std::move(d);
-      Mix_FreeChunk(chunk);
+      sounds[names[n]] = std::move(d);
     }
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   void SetUp() override {

@@ -1,21 +1,19 @@
 // The story as the app gets it: the compiled word tables against the page
 // shapes, the narration files against the tables, and the story checker's refusals.
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/book/word_table.h"
+#include "tests/tools/mixer_decode.h"
 #include "tools/storygen/page_rules.h"
 #include "tools/storygen/story.h"
 
@@ -129,40 +127,28 @@ TEST(StoryTables, SpacersPhrasesAndPunctuationStandWhereTheBookNeedsThem) {
 // The narrations decoded the way the app plays them: SDL_mixer at the mixer's 44100 Hz.
 class StoryNarration : public ::testing::Test {
  protected:
-  static constexpr int kRate = 44100;
+  static constexpr int kRate = testsound::kMixerRate;
   static inline std::array<std::vector<float>, 14> pages;  // mono, -1..1
   static inline std::string failure;
 
   static void SetUpTestSuite() {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
-      failure = std::string("audio did not open: ") + SDL_GetError();
-      return;
-    }
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    if (rate != kRate || format != AUDIO_S16SYS) failure = "mixer opened at another rate or format";
-    for (int p = 1; p <= 14 && failure.empty(); ++p) {
-      const std::string path = std::string(PEBBLE_TEST_CONTENT_DIR) + "/audio/page" + std::to_string(p) + ".mp3";
-      Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-      if (!chunk) {
-        failure = "cannot decode " + path + ": " + Mix_GetError();
-        break;
-      }
-      const auto* s = reinterpret_cast<const Sint16*>(chunk->abuf);
-      const size_t frames = chunk->alen / (2 * channels);
-      auto& out = pages[p - 1];
-      out.resize(frames);
-      for (size_t i = 0; i < frames; ++i) {
+    std::vector<std::string> paths;
+    for (int p = 1; p <= 14; ++p)
+      paths.push_back(std::string(PEBBLE_TEST_CONTENT_DIR) + "/audio/page" + std::to_string(p) + ".mp3");
+    const testsound::MixerDecode decoded = testsound::decodeWithMixer(paths);
+    failure = decoded.failure;
+    if (!failure.empty()) return;
+    const int channels = decoded.channels;
+    for (size_t p = 0; p < pages.size(); ++p) {
+      const std::vector<float>& pcm = decoded.samples[p];
+      auto& out = pages[p];
+      out.resize(pcm.size() / channels);
+      for (size_t i = 0; i < out.size(); ++i) {
         float sum = 0;
-        for (int c = 0; c < channels; ++c) sum += s[i * channels + c];
-        out[i] = sum / channels / 32768.0f;
+        for (int c = 0; c < channels; ++c) sum += pcm[i * channels + c];
+        out[i] = sum / channels;
       }
-      Mix_FreeChunk(chunk);
     }
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   void SetUp() override {
