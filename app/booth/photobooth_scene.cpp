@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "app/puzzle/box_overlap.h"
 #include "app/shell/config.h"
 #include "app/shell/save_to_library.h"
 #include "app/shell/scene_registry.h"
@@ -130,7 +129,7 @@ bool PhotoboothScene::stickerTouched(plat::Image& sticker, const plat::TouchEven
       pinch_->apply(sticker, {});
       devPinch(points_, ev, true, *pinch_);
       points_.clear();
-      if (puzzle::overlapsStrictly(sticker.contentBounds(), ui_.trash->contentBounds())) deleteSticker(sticker);
+      if (plat::overlapsStrictly(sticker.contentBounds(), ui_.trash->contentBounds())) deleteSticker(sticker);
       break;
   }
   return true;

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "app/puzzle/box_overlap.h"
 #include "app/puzzle/sliderpuzzle_scene.h"
 #include "app/shell/globals.h"
 #include "app/shell/scene_registry.h"
@@ -125,7 +124,7 @@ bool PuzzleScene::drag(Piece& piece, const plat::TouchEvent& e) {
 void PuzzleScene::judge(Piece& piece) {
   Outline& outline = *ui_.Tile[piece.id - 1];
   plat::Audio& audio = rt().audio();
-  if (!overlapsStrictly(piece.contentBounds(), outline.contentBounds())) {
+  if (!plat::overlapsStrictly(piece.contentBounds(), outline.contentBounds())) {
     audio.stop(kWrongChannel);
     play(kWrongChannel, wrong_);
     return;
