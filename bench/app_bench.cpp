@@ -34,7 +34,7 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 constexpr double kFrameMs = 1000.0 / 60;
 constexpr const char* kMenu = "content.page.menu";
-constexpr int kTimedFrames = 300;
+constexpr int kTimedFrames = 240;
 constexpr int kStrokeFrames = 60;  // one finger down, across the screen and up again, per second
 
 double msBetween(SteadyClock::time_point a, SteadyClock::time_point b) {
@@ -91,13 +91,13 @@ Child runSelf(const std::vector<std::string>& args, bool capture, long long* spa
 // the virtual clock the step advances.
 void frame(plat::Runtime& rt) { rt.step(kFrameMs); }
 
-// Frames until the scene change has ended, then a second more for loads and entry animations.
-void settle(plat::Runtime& rt, bool window) {
+// Frames until the scene change has ended, then some more for loads and entry animations.
+void settle(plat::Runtime& rt, bool window, int frames) {
   for (int i = 0; i < 600 && rt.scenes().inTransition(); ++i) {
     frame(rt);
     if (window) SDL_Delay(static_cast<Uint32>(kFrameMs));
   }
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < frames; ++i) {
     frame(rt);
     if (window) SDL_Delay(static_cast<Uint32>(kFrameMs));
   }
@@ -161,7 +161,7 @@ int screen(const std::string& name, bool window) {
   plat::Runtime rt(bench::appConfig(!window, scratch));
   app::startApp(rt);
   rt.start();
-  settle(rt, window);
+  settle(rt, window, 30);
   const long menuKb = bench::residentKb();
 
   double slideWorst = 0;
@@ -175,7 +175,8 @@ int screen(const std::string& name, bool window) {
       if (window) SDL_Delay(static_cast<Uint32>(kFrameMs));
     }
   }
-  settle(rt, window);
+  // A second: long enough for the book's reading to have begun 500 ms after the page was built.
+  settle(rt, window, 60);
   const long screenKb = bench::residentKb();
 
   const plat::Viewport& vp = rt.config().viewport;

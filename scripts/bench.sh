@@ -18,9 +18,10 @@ run() {
   shift
   echo
   echo "== $name"
-  local t0=$SECONDS
-  if ! "$@"; then failed+=("$name"); fi
+  local t0=$SECONDS status=0
+  "$@" || status=$?
   echo "   ($((SECONDS - t0)) s)"
+  if [ "$status" -ne 0 ]; then failed+=("$name (status $status)"); fi
 }
 headless() { SDL_VIDEODRIVER=offscreen "$@"; }
 
@@ -44,7 +45,7 @@ if [ -n "$display" ]; then
   run "start-up, X11 window (Xvfb :$display)" window "$BENCH/app_bench" startup --window
 else
   echo "Xvfb did not start: $(cat "$xvfb_dir/log")"
-  failed+=("Xvfb")
+  failed+=("Xvfb (no display)")
 fi
 run "screens, headless" headless "$BENCH/app_bench" screens
 if [ -n "$display" ]; then run "screens, X11 window (Xvfb :$display)" window "$BENCH/app_bench" screens --window; fi
@@ -58,8 +59,9 @@ run "narration drift" headless "$BENCH/drift_bench"
 run "renderer" headless "$BENCH/render_bench"
 
 echo
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 if [ ${#failed[@]} -gt 0 ]; then
-  echo "could not run: ${failed[*]}"
+  printf 'ended with an error: %s\n' "${failed[@]}"
   exit 1
 fi
-echo "every benchmark ran (figures above; none of them is a pass or fail)"
+echo "every benchmark ran"
