@@ -1,7 +1,6 @@
 #include "app/colouring/slidercolor_scene.h"
 
-#include <memory>
-
+#include "app/shell/chooser.h"
 #include "app/shell/globals.h"
 #include "app/shell/scene_registry.h"
 
@@ -38,18 +37,11 @@ void SlidercolorScene::tapped(plat::DisplayObject& target) {
 }
 
 void SlidercolorScene::step(int delta) {
-  const int level = Appdb.colorlevel() + delta;
-  if (level < 1 || level > kPictureCount) return;
-  Appdb.setColorlevel(level);
-  // The new preview takes the old one's size, centre and place in the drawing order.
-  plat::Group& g = *ui_.group;
-  plat::Image& old = *ui_.image1;
-  const std::size_t index = g.indexOf(old);
-  auto fresh = std::make_unique<plat::Image>(previewPath(level), old.width(), old.height());
-  fresh->setName("image1");
-  fresh->setPosition(old.x(), old.y());
-  old.removeSelf();
-  ui_.image1 = static_cast<plat::Image*>(g.insertAt(std::move(fresh), index));
+  const std::optional<int> level = steppedLevel(Appdb.colorlevel(), delta, kPictureCount);
+  if (!level) return;
+  Appdb.setColorlevel(*level);
+  // The old preview's handler goes with it (the base forgets destroyed objects).
+  ui_.image1 = replacePreview(*ui_.image1, previewPath(*level));
   listenTaps({ui_.image1});
 }
 

@@ -1,5 +1,6 @@
 #include "app/colouring/slidercolor_ui.h"
 
+#include "app/shell/chooser.h"
 #include "app/shell/config.h"
 #include "app/shell/globals.h"
 
@@ -7,23 +8,11 @@ namespace app::slidercolor {
 
 namespace {
 
-constexpr float kBoardWidth = 244, kBoardHeight = 314;
-
 plat::Image* place(plat::Group& g, const char* field, const std::string& path, float w, float h, float x, float y) {
   plat::Image* img = g.add<plat::Image>(path, w, h);
   img->setName(field);
   img->setPosition(x, y);
   return img;
-}
-
-// An arrow's hit area: drawn nowhere, tapped like any object.
-plat::Rect* hitArea(plat::Group& g, const char* field, float x, float y) {
-  plat::Rect* r = g.add<plat::Rect>(28, 28);
-  r->setName(field);
-  r->setScale(0.85f, 0.85f);
-  r->setAlpha(0);
-  r->setPosition(x, y);
-  return r;
 }
 
 }  // namespace
@@ -41,9 +30,9 @@ SlidercolorUI createUI(plat::Group& parent) {
   ui.image1 = place(g, "image1", previewPath(Appdb.colorlevel()), kPreviewWidth, kPreviewHeight, 0.53f * w, 0.415f * h);
   ui.board = place(g, "board", dir + "colorslider/board.png", kBoardWidth, kBoardHeight, 0.53f * w, 0.5f * h);
   ui.Brush = place(g, "Brush", dir + "colorslider/brush.png", 57, 145, 0.72f * w, 0.76f * h);
-  const float bx = ui.board->x(), by = ui.board->y();
-  ui.slide_prev = hitArea(g, "slide_prev", bx - kBoardWidth / 4, by + kBoardHeight / 4.5f);
-  ui.slide_next = hitArea(g, "slide_next", bx + kBoardWidth / 5.2f, by + kBoardHeight / 4.9f);
+  const BoardArrows arrows = addBoardArrows(g, *ui.board);
+  ui.slide_prev = arrows.slide_prev;
+  ui.slide_next = arrows.slide_next;
   const plat::Point home = homeButtonPlace();
   ui.HomeButton = makeHomeButton(g, home.x, home.y);
   const plat::Point logo = logoPlace();

@@ -1,6 +1,7 @@
 #include "app/puzzle/sliderpuzzle_scene.h"
 
 #include "app/puzzle/puzzle_scene.h"
+#include "app/shell/chooser.h"
 #include "app/shell/globals.h"
 #include "app/shell/scene_registry.h"
 
@@ -21,20 +22,21 @@ void SliderPuzzleScene::onCreate(plat::Group& view) {
 void SliderPuzzleScene::onDestroy() { ui_ = {}; }
 
 void SliderPuzzleScene::tapped(plat::DisplayObject& target) {
-  const int level = Appdb.puzzlelevel();
   if (&target == ui_.image1) {
     goTo(puzzle::kPuzzleScene, plat::Effect::SlideLeft);
   } else if (&target == ui_.slide_next) {
-    if (level < kPuzzleCount) show(level + 1);
+    step(+1);
   } else if (&target == ui_.slide_prev) {
-    if (level > 1) show(level - 1);
+    step(-1);
   }
 }
 
-// The old preview's handler goes with it (the base forgets destroyed objects).
-void SliderPuzzleScene::show(int level) {
-  Appdb.setPuzzlelevel(level);
-  replacePreview(ui_, level);
+void SliderPuzzleScene::step(int delta) {
+  const std::optional<int> level = steppedLevel(Appdb.puzzlelevel(), delta, kPuzzleCount);
+  if (!level) return;
+  Appdb.setPuzzlelevel(*level);
+  // The old preview's handler goes with it (the base forgets destroyed objects).
+  ui_.image1 = replacePreview(*ui_.image1, previewPath(*level));
   listenTaps({ui_.image1});
 }
 

@@ -18,7 +18,7 @@ class SliderPuzzleScene : public Screen {
   void onCreate(plat::Group& view) override;
   void onDestroy() override;
   void tapped(plat::DisplayObject& target) override;
-  void show(int level);
+  void step(int delta);
 
   SliderPuzzleUI ui_;
 };

@@ -2,6 +2,8 @@
 // com.pagemodule.sliderpuzzleUI: the puzzle chooser's layout, a preview of Appdb.puzzlelevel
 // showing through the drawing board's window, with invisible hit areas over the board's arrows.
 
+#include <string>
+
 #include "app/shell/common_controls.h"
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
@@ -24,9 +26,9 @@ struct SliderPuzzleUI {
   MuteToggle AudioIcon;
 };
 
+// "content/image/puzzleslider/image_<level>.png", the preview of puzzle level.
+std::string previewPath(int level);
 // Builds the layout into parent on the content area in force, drawn in field order.
 SliderPuzzleUI createUI(plat::Group& parent);
-// Removes the preview and puts the one of level in its place (size, centre, drawing order).
-void replacePreview(SliderPuzzleUI& ui, int level);
 
 }  // namespace app::sliderpuzzle
