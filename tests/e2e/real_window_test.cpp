@@ -193,7 +193,7 @@ Parts registeredParts() {
 // The whole visit, each screen entered from the menu and left by its home button.
 Tour buildTour(const fs::path& shots, const Parts& parts) {
   // Generous gaps: a slide takes 400 ms, and a sanitizer build on software GL is slow to start.
-  constexpr double kSettle = 1300;
+  constexpr double kSettle = 1700;
   Tour tour(shots, 3000);
   tour.shot({"menu", "content.page.menu", {"book_icon", "training_video_icon"}});
 
