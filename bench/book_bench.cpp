@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "app/book/book_scene.h"
-#include "app/shell/config.h"
 #include "app/shell/music.h"
 #include "app/shell/startup.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
+#include "tests/support/headless_app_config.h"
 
 namespace {
 
@@ -47,18 +47,7 @@ struct Figures {
 // The book in the app on the headless runtime; every frame of each turn is timed, the turn's
 // touch handling counted into the frame that follows it.
 Figures turnPages(const std::string& content, const std::string& docs, int width, int height) {
-  plat::RuntimeConfig c;
-  c.headless = true;
-  c.folders = plat::defaultFolders(content);
-  c.folders.documents = docs;
-  c.folders.temp = docs + "/tmp";
-  c.folders.pictures = docs + "/pictures";
-  c.device.model = "Desktop";
-  c.device.platformName = "Linux";
-  c.device.screenWidth = width;
-  c.device.screenHeight = height;
-  c.viewport = app::viewportFor(app::chooseContentArea("Desktop", width, height), width, height);
-  plat::Runtime rt(std::move(c));
+  plat::Runtime rt(app::testing::headlessAppConfig(content, docs, {"Desktop", width, height}));
   app::startApp(rt);
   rt.start();
   rt.step(kFrame);

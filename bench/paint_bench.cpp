@@ -14,13 +14,13 @@
 
 #include "app/colouring/coloring_scene.h"
 #include "app/colouring/slidercolor_scene.h"
-#include "app/shell/config.h"
 #include "app/shell/startup.h"
 #include "platform/display/group.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
+#include "tests/support/headless_app_config.h"
 
 namespace {
 
@@ -36,18 +36,8 @@ struct Figures {
 class Bench {
  public:
   explicit Bench(const std::string& scratch) {
-    plat::RuntimeConfig c;
-    c.headless = true;
-    c.folders = plat::defaultFolders(PEBBLE_BENCH_CONTENT_DIR);
-    c.folders.documents = scratch;
-    c.folders.temp = scratch + "/tmp";
-    c.folders.pictures = scratch + "/pictures";
-    c.device.model = "iPhone3,1";
-    c.device.platformName = "Linux";
-    c.device.screenWidth = 960;
-    c.device.screenHeight = 640;
-    c.viewport = app::viewportFor(app::chooseContentArea(c.device.model, 960, 640), 960, 640);
-    rt_ = std::make_unique<plat::Runtime>(std::move(c));
+    rt_ = std::make_unique<plat::Runtime>(
+        app::testing::headlessAppConfig(PEBBLE_BENCH_CONTENT_DIR, scratch, {"iPhone3,1", 960, 640}));
     app::startApp(*rt_);
     rt_->start();
     rt_->step(kFrameMs);

@@ -10,7 +10,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/shell/config.h"
 #include "app/shell/settings.h"
 #include "app/shell/startup.h"
 #include "platform/audio/audio.h"
@@ -18,13 +17,9 @@
 #include "platform/input/input.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
+#include "tests/support/headless_app_config.h"
 
 namespace app::testing {
-
-struct EmulatedDevice {
-  std::string model = "Desktop";
-  int width = 1024, height = 640;
-};
 
 // A documents folder of its own, removed afterwards.
 class TempFolder {
@@ -57,18 +52,7 @@ class TempFolder {
 class AppHarness {
  public:
   explicit AppHarness(const std::string& documents, EmulatedDevice device = {}) {
-    plat::RuntimeConfig c;
-    c.headless = true;
-    c.folders = plat::defaultFolders(PEBBLE_TEST_CONTENT_DIR);
-    c.folders.documents = documents;
-    c.folders.temp = documents + "/tmp";
-    c.folders.pictures = documents + "/pictures";
-    c.device.model = device.model;
-    c.device.platformName = "Linux";
-    c.device.screenWidth = device.width;
-    c.device.screenHeight = device.height;
-    c.viewport = viewportFor(chooseContentArea(device.model, device.width, device.height), device.width, device.height);
-    rt = std::make_unique<plat::Runtime>(std::move(c));
+    rt = std::make_unique<plat::Runtime>(headlessAppConfig(PEBBLE_TEST_CONTENT_DIR, documents, device));
     startApp(*rt);
   }
   ~AppHarness() { rt.reset(); }
