@@ -6,6 +6,7 @@
 
 #include "platform/display/group.h"
 #include "platform/display/image_sampler.h"
+#include "platform/display/image_use.h"
 #include "platform/input/events.h"
 
 namespace plat {
@@ -56,6 +57,7 @@ DisplayObject::DisplayObject() : serial_(nextSerial++) {
 }
 
 DisplayObject::~DisplayObject() {
+  if (mask_) noteImageUnused(mask_->path);
   liveObjects().erase(serial_);
   // A listener may remove itself (or others) while being told; walk a copy and re-check membership.
   auto snapshot = listeners();
@@ -68,8 +70,11 @@ DisplayObject::~DisplayObject() {
 
 void DisplayObject::changed() {
   markFrameDirty();
-  for (Group* g = parent_; g; g = g->parent_)
-    if (g->cacheAsBitmap()) g->noteStructureChange();
+  // A child appended after its cached group was last drawn is drawn into the cache as it is then:
+  // setting it up (its position, its colour) changes nothing the cache holds.
+  const DisplayObject* below = this;
+  for (Group* g = parent_; g; below = g, g = g->parent_)
+    if (g->cacheAsBitmap() && below->insertStamp_ <= g->cacheDrawnStamp_) g->noteStructureChange();
 }
 
 void DisplayObject::setX(float v) {
@@ -206,12 +211,15 @@ void DisplayObject::removeSelf() {
 void DisplayObject::setMask(std::string path) {
   if (mask_ && mask_->path == path) return;
   if (!mask_) mask_ = std::make_unique<Mask>();
+  noteImageUsed(path);
+  noteImageUnused(mask_->path);
   mask_->path = std::move(path);
   changed();
 }
 
 void DisplayObject::clearMask() {
   if (!mask_) return;
+  noteImageUnused(mask_->path);
   mask_.reset();
   changed();
 }

@@ -135,6 +135,7 @@ class DisplayObject {
   TapHandler tap_;
   TouchHandler touch_;
   unsigned long serial_;
+  unsigned long insertStamp_ = 0;  // when it was last put into a group (see Group::noteCacheDrawn)
 };
 
 // Services that keep references to objects (timers, tweens, input focus) register here

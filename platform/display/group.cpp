@@ -4,6 +4,15 @@
 
 namespace plat {
 
+namespace {
+// Counts every insertion into any group: a child stamped after its group's cache was drawn is not in it.
+unsigned long insertions = 0;
+}  // namespace
+
+void Group::stamp(DisplayObject& child) { child.insertStamp_ = ++insertions; }
+
+void Group::noteCacheDrawn() const { cacheDrawnStamp_ = insertions; }
+
 Group::~Group() {
   // Top first, so the last object drawn is the first one told about; the vector is emptied
   // before anything is destroyed, so no listener ever sees a half-removed child.
@@ -15,6 +24,7 @@ Group::~Group() {
 DisplayObject* Group::insert(std::unique_ptr<DisplayObject> child) {
   if (!child) return nullptr;
   child->parent_ = this;
+  stamp(*child);
   children_.push_back(std::move(child));
   changed();
   return children_.back().get();
@@ -24,6 +34,7 @@ DisplayObject* Group::insertAt(std::unique_ptr<DisplayObject> child, std::size_t
   if (!child) return nullptr;
   if (index >= children_.size()) return insert(std::move(child));
   child->parent_ = this;
+  stamp(*child);
   DisplayObject* raw = child.get();
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
   noteStructureChange();

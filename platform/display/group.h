@@ -53,16 +53,21 @@ class Group : public DisplayObject {
   // not grow with the number of children. Any other change rebuilds the cache.
   void setCacheAsBitmap(bool on);
   bool cacheAsBitmap() const { return cached_; }
-  // Bumped on every change inside a cached group that is not an append; the renderer compares it.
+  // Bumped on every change inside a cached group that is not an append, nor the set-up of a child
+  // appended since the cache was last drawn; the renderer compares it.
   unsigned long structureVersion() const { return structureVersion_; }
   void noteStructureChange() { ++structureVersion_; }
+  // The renderer has drawn every child the group holds now into its cache.
+  void noteCacheDrawn() const;
 
  private:
   friend class DisplayObject;
   std::unique_ptr<DisplayObject> release(DisplayObject& child);
   std::vector<std::unique_ptr<DisplayObject>> children_;
+  void stamp(DisplayObject& child);
   bool cached_ = false;
   unsigned long structureVersion_ = 0;
+  mutable unsigned long cacheDrawnStamp_ = 0;
 };
 
 }  // namespace plat

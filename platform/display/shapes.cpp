@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/display/image_sampler.h"
+#include "platform/display/image_use.h"
 #include "platform/media/pixel_image.h"
 
 namespace plat {
@@ -29,7 +30,11 @@ std::size_t codePoints(const std::string& s) {
 void setTextMeasurer(TextMeasurer* m) { measurer = m; }
 TextMeasurer* textMeasurer() { return measurer; }
 
-Image::Image(std::string path, float width, float height) : path_(std::move(path)), w_(width), h_(height) {}
+Image::Image(std::string path, float width, float height) : path_(std::move(path)), w_(width), h_(height) {
+  noteImageUsed(path_);
+}
+
+Image::~Image() { noteImageUnused(path_); }
 
 Image::Image(std::shared_ptr<const PixelImage> pixels, float width, float height)
     : pixels_(std::move(pixels)), w_(width), h_(height) {}

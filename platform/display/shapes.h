@@ -17,6 +17,7 @@ class Image : public DisplayObject {
  public:
   Image(std::string path, float width, float height);
   Image(std::shared_ptr<const PixelImage> pixels, float width, float height);
+  ~Image() override;
   Kind kind() const override { return Kind::Image; }
   const std::string& path() const { return path_; }
   const std::shared_ptr<const PixelImage>& pixels() const { return pixels_; }

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the display list into a window or an offscreen target, and reads pixels back.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,13 @@
 namespace plat {
 
 class Group;
+
+// What the renderer holds on the GPU side, for soaks and tests that watch memory.
+struct RenderStats {
+  std::size_t textureBytes = 0;  // every texture below, width x height x 4
+  std::size_t fileTextures = 0, pixelTextures = 0, textTextures = 0, groupCaches = 0, scratchLayers = 0;
+  std::size_t pendingDecodes = 0;  // image files still being decoded off the event thread
+};
 
 class Renderer {
  public:
@@ -27,6 +35,8 @@ class Renderer {
   virtual void resize(int pixelWidth, int pixelHeight) = 0;
   // The backend in use ("opengl", "opengles2", "software"), for logs and benchmarks.
   virtual std::string driverName() const = 0;
+  // Textures held now and what they weigh.
+  virtual RenderStats stats() const = 0;
 };
 
 struct RendererOptions {
@@ -35,6 +45,7 @@ struct RendererOptions {
   std::string title = "pebblelite";
   std::string contentDir;     // where "content/..." images and fonts resolve
   Viewport viewport;          // content area and window size
+  std::size_t idleTextureBytes = 32u << 20;  // image files no live object uses, kept for a return visit
 };
 
 // Accelerated SDL renderer (opengl / opengles2; llvmpipe without a GPU) with mask blending.

@@ -13,10 +13,10 @@
 
 #include "platform/display/group.h"
 #include "platform/display/image_sampler.h"
+#include "platform/display/image_use.h"
 #include "platform/display/shapes.h"
 #include "platform/display/widgets.h"
 #include "platform/render/affine.h"
-#include "platform/render/cache_snapshot.h"
 #include "platform/render/fonts.h"
 #include "platform/render/gl_driver_pin.h"
 #include "platform/render/renderer.h"
@@ -73,11 +73,11 @@ class ShapeBatch {
   std::vector<int> indices_;
 };
 
-class SdlRenderer final : public Renderer, public DestroyListener {
+class SdlRenderer final : public Renderer, public DestroyListener, public ImageUseListener {
  public:
   SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, const RendererOptions& o, std::string driver)
       : window_(window), r_(renderer), headless_(o.headless), driver_(std::move(driver)),
-        textures_(std::make_unique<TextureCache>(renderer, o.contentDir)), fonts_(o.contentDir) {
+        textures_(std::make_unique<TextureCache>(renderer, o.contentDir, o.idleTextureBytes)), fonts_(o.contentDir) {
     vp_ = computeViewport(o.viewport.contentWidth, o.viewport.contentHeight, o.viewport.scaling,
                           o.viewport.pixelWidth, o.viewport.pixelHeight);
     SDL_RendererInfo info{};
@@ -93,10 +93,14 @@ class SdlRenderer final : public Renderer, public DestroyListener {
       customBlend_ = SDL_SetTextureBlendMode(frame_, maskBlend_) == 0 && SDL_SetTextureBlendMode(frame_, premultiplied_) == 0;
       SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     }
+    if (headless_ && driver_ != "software")
+      glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     addDestroyListener(this);
+    addImageUseListener(this);
   }
 
   ~SdlRenderer() override {
+    removeImageUseListener(this);
     removeDestroyListener(this);
     for (auto& [serial, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [serial, c] : caches_) SDL_DestroyTexture(c.texture);
@@ -109,23 +113,36 @@ class SdlRenderer final : public Renderer, public DestroyListener {
 
   void draw(const Group& stage) override {
     if (!frame_) return;
+    textures_->collect();
+    lastStage_ = stage.serial();
+    skipped_ = 0;
+    ++frameCount_;
     pushTarget(frame_, vp_.pixelWidth, vp_.pixelHeight);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
     drawObject(stage, Affine::scaleOffset(vp_.scale, vp_.offsetX, vp_.offsetY), 1);
     popTarget();
-    if (!headless_) {
+    if (headless_) {
+      finishHeadless();
+    } else {
       SDL_SetRenderTarget(r_, nullptr);
       SDL_RenderCopy(r_, frame_, nullptr, nullptr);
       SDL_RenderPresent(r_);
     }
     textures_->endFrame();
+    dropUnusedScratch();
     clearFrameDirty();
+    // Images still being decoded come in a later frame, as soon as they land.
+    if (skipped_ > 0) markFrameDirty();
   }
 
-  std::optional<PixelImage> readPixels() override { return read({0, 0, vp_.pixelWidth, vp_.pixelHeight}); }
+  std::optional<PixelImage> readPixels() override {
+    completeFrame();
+    return read({0, 0, vp_.pixelWidth, vp_.pixelHeight});
+  }
 
   std::optional<PixelImage> capture(Bounds contentRect) override {
+    completeFrame();
     Point a = vp_.toPixels({contentRect.xMin, contentRect.yMin});
     Point b = vp_.toPixels({contentRect.xMax, contentRect.yMax});
     int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), y0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
@@ -152,6 +169,26 @@ class SdlRenderer final : public Renderer, public DestroyListener {
 
   std::string driverName() const override { return driver_; }
 
+  RenderStats stats() const override {
+    RenderStats st = textures_->stats();
+    auto bytes = [](SDL_Texture* t) {
+      int w = 0, h = 0;
+      if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+      return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    };
+    for (const auto& [serial, t] : texts_) st.textureBytes += bytes(t.texture);
+    for (const auto& [serial, c] : caches_) st.textureBytes += bytes(c.texture);
+    for (const auto& s : scratch_) st.textureBytes += bytes(s.texture);
+    st.textureBytes += bytes(frame_);
+    st.textTextures = texts_.size();
+    st.groupCaches = caches_.size();
+    st.scratchLayers = scratch_.size();
+    return st;
+  }
+
+  void imageUsed(const std::string& path) override { textures_->use(path, vp_.highRes()); }
+  void imageUnused(const std::string& path) override { textures_->unuse(path); }
+
   void objectDestroyed(const DisplayObject& obj) override {
     if (auto it = texts_.find(obj.serial()); it != texts_.end()) {
       SDL_DestroyTexture(it->second.texture);
@@ -173,6 +210,7 @@ class SdlRenderer final : public Renderer, public DestroyListener {
     SDL_Texture* texture;
     int w, h;
     bool inUse;
+    unsigned long lastUsed;
   };
   struct TextTexture {
     std::string text, font;
@@ -195,8 +233,41 @@ class SdlRenderer final : public Renderer, public DestroyListener {
     unsigned long version = 0;
     std::size_t drawnChildren = 0;
     std::vector<CachedLine> lines;
-    ChildrenSnapshot drawn;
+    bool incomplete = false;  // an image in it was still being decoded
   };
+
+  // A frame read back shows every image: what was still being decoded is waited for, and the
+  // frame drawn again.
+  void completeFrame() {
+    for (int tries = 0; skipped_ > 0 && tries < 3; ++tries) {
+      textures_->finishDecodes();
+      const auto* stage = dynamic_cast<const Group*>(liveObject(lastStage_));
+      if (!stage) return;
+      draw(*stage);
+    }
+  }
+
+  // A frame nobody presents is never drawn by Mesa's llvmpipe: it queues the frame's work and
+  // keeps everything it draws with (vertex uploads, textures long destroyed) until a present or a
+  // read, hundreds of megabytes within minutes. A headless frame is finished here instead, which
+  // also makes its time the real one.
+  void finishHeadless() {
+    SDL_RenderFlush(r_);
+    if (glFinish_) glFinish_();
+  }
+
+  // Layers of a size no frame has needed for a while (a mask inside a cache since rebuilt) go.
+  void dropUnusedScratch() {
+    constexpr unsigned long kKeepFrames = 120;
+    for (auto it = scratch_.begin(); it != scratch_.end();) {
+      if (!it->inUse && frameCount_ - it->lastUsed > kKeepFrames) {
+        SDL_DestroyTexture(it->texture);
+        it = scratch_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
 
   void makeFrame() {
     frame_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, vp_.pixelWidth, vp_.pixelHeight);
@@ -266,11 +337,12 @@ class SdlRenderer final : public Renderer, public DestroyListener {
     for (auto& s : scratch_)
       if (!s.inUse && s.w == w && s.h == h) {
         s.inUse = true;
+        s.lastUsed = frameCount_;
         return &s;
       }
     SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) return nullptr;
-    scratch_.push_back({t, w, h, true});
+    scratch_.push_back({t, w, h, true, frameCount_});
     return &scratch_.back();
   }
 
@@ -367,7 +439,15 @@ class SdlRenderer final : public Renderer, public DestroyListener {
   }
 
   void drawImage(const Image& img, const Affine& m, float alpha) {
-    SDL_Texture* tex = img.pixels() ? textures_->pixels(img.pixels()) : textures_->image(img.path(), vp_.highRes()).texture;
+    SDL_Texture* tex = nullptr;
+    if (img.pixels()) {
+      tex = textures_->pixels(img.pixels());
+    } else if (const ImageTexture* t = textures_->image(img.path(), vp_.highRes())) {
+      tex = t->texture;
+    } else {
+      ++skipped_;
+      return;
+    }
     drawQuad(tex, img.localBounds(), m, alpha, {1, 1, 1, 1}, SDL_BLENDMODE_BLEND);
   }
 
@@ -452,7 +532,12 @@ class SdlRenderer final : public Renderer, public DestroyListener {
   // to the mask's box instead.
   void drawMasked(const DisplayObject& o, const Affine& m, float alpha) {
     const Mask& mask = *o.mask();
-    const ImageTexture& mt = textures_->image(mask.path, vp_.highRes());
+    const ImageTexture* pending = textures_->image(mask.path, vp_.highRes());
+    if (!pending) {  // nothing of it shows until its mask is known
+      ++skipped_;
+      return;
+    }
+    const ImageTexture& mt = *pending;
     Bounds mbox = maskBox(mask, mt, o);
     SDL_Rect area = intersect(outward(m.box(mbox)), currentClip());
     if (area.w <= 0 || area.h <= 0) return;
@@ -498,10 +583,8 @@ class SdlRenderer final : public Renderer, public DestroyListener {
   // False when the group is too large to cache; it is then drawn as usual.
   bool drawCached(const Group& g, const Affine& m, float alpha) {
     GroupCache& c = caches_[g.serial()];
-    // Setting up a child just appended (its position, colour) bumps the version too; when every
-    // child already drawn is as it was, that is still only an append.
-    if (c.texture && c.version != g.structureVersion() && c.drawn.unchangedPrefix(g)) c.version = g.structureVersion();
-    bool rebuild = !c.texture || c.version != g.structureVersion() || !c.built.sameLinearPart(m) ||
+    const std::size_t skippedBefore = skipped_;
+    bool rebuild = !c.texture || c.incomplete || c.version != g.structureVersion() || !c.built.sameLinearPart(m) ||
                    c.drawnChildren > g.numChildren();
     for (std::size_t i = c.drawnChildren; !rebuild && i < g.numChildren(); ++i)
       rebuild = !inside(Affine::of(g.child(i)).box(g.child(i).localBounds()), c.area);
@@ -539,10 +622,11 @@ class SdlRenderer final : public Renderer, public DestroyListener {
         for (std::size_t i = c.drawnChildren; i < g.numChildren(); ++i) drawObject(g.child(i), c.toCache, 1);
         recording_ = nullptr;
         c.drawnChildren = g.numChildren();
-        c.drawn.append(g);
+        g.noteCacheDrawn();
         popTarget();
       }
     }
+    c.incomplete = c.incomplete || skipped_ != skippedBefore;
     drawQuad(c.texture, c.area, m, alpha, {1, 1, 1, 1}, customBlend_ ? premultiplied_ : SDL_BLENDMODE_BLEND,
              customBlend_);
     return true;
@@ -571,6 +655,7 @@ class SdlRenderer final : public Renderer, public DestroyListener {
     c.built = m;
     c.toCache = Affine{k, 0, 0, k, -area.xMin * k, -area.yMin * k};
     c.version = g.structureVersion();
+    c.incomplete = false;
     c.lines.clear();
     pushTarget(c.texture, w, h);
     clearTransparent();
@@ -579,7 +664,7 @@ class SdlRenderer final : public Renderer, public DestroyListener {
     recording_ = nullptr;
     popTarget();
     c.drawnChildren = g.numChildren();
-    c.drawn.take(g);
+    g.noteCacheDrawn();
     return true;
   }
 
@@ -600,6 +685,10 @@ class SdlRenderer final : public Renderer, public DestroyListener {
   std::unordered_map<unsigned long, TextTexture> texts_;
   std::unordered_map<unsigned long, GroupCache> caches_;
   std::vector<CachedLine>* recording_ = nullptr;
+  void (*glFinish_)() = nullptr;
+  unsigned long lastStage_ = 0;     // the stage of the last frame, by serial
+  std::size_t skipped_ = 0;         // images the last frame left out, still being decoded
+  unsigned long frameCount_ = 0;
 };
 
 // SDL_RENDER_DRIVER, when set, wins; otherwise GL first, then GLES2, then software.

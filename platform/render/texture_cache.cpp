@@ -1,7 +1,6 @@
 #include "platform/render/texture_cache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -31,14 +30,13 @@ std::string highResName(const std::string& path) {
   return path.substr(0, dot) + "@2x" + path.substr(dot);
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentDir, std::size_t budgetBytes)
-    : renderer_(renderer), budget_(budgetBytes) {
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentDir, std::size_t idleBudgetBytes)
+    : renderer_(renderer), idleBudget_(idleBudgetBytes) {
   folders_.content = std::move(contentDir);
 }
 
 TextureCache::~TextureCache() {
-  for (auto& [path, e] : files_)
-    if (!e.tex.placeholder) SDL_DestroyTexture(e.tex.texture);
+  for (auto& [file, e] : files_) release(e);
   for (auto& [key, e] : pixels_) SDL_DestroyTexture(e.texture);
   if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
@@ -68,31 +66,75 @@ SDL_Texture* TextureCache::placeholder() {
   return placeholder_;
 }
 
-const ImageTexture& TextureCache::image(const std::string& path, bool highRes) {
+void TextureCache::release(FileEntry& e) {
+  if (e.tex.texture && !e.tex.placeholder) SDL_DestroyTexture(e.tex.texture);
+  bytes_ -= e.bytes;
+  e.tex = {};
+  e.bytes = 0;
+}
+
+void TextureCache::request(const std::string& path, bool highRes) {
   std::string file = chooseFile(path, highRes);
-  auto it = files_.find(file);
-  if (it != files_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.tex;
-  }
+  if (files_.count(file)) return;
   FileEntry e;
+  e.path = path;
+  e.highResFile = file != folders_.resolve(path);
   e.lastUsed = frame_;
-  SDL_Surface* s = IMG_Load(file.c_str());
+  files_.emplace(file, std::move(e));
+  decoder_.request(file);
+}
+
+void TextureCache::use(const std::string& path, bool highRes) {
+  if (++users_[path] == 1) request(path, highRes);
+}
+
+void TextureCache::unuse(const std::string& path) {
+  auto it = users_.find(path);
+  if (it != users_.end() && --it->second <= 0) users_.erase(it);
+}
+
+const ImageTexture* TextureCache::image(const std::string& path, bool highRes) {
+  auto it = files_.find(chooseFile(path, highRes));
+  if (it == files_.end()) {
+    request(path, highRes);
+    return nullptr;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.pending ? nullptr : &it->second.tex;
+}
+
+void TextureCache::land(ImageDecoder::Decoded& d) {
+  auto it = files_.find(d.file);
+  SDL_Surface* s = d.surface;
+  if (it == files_.end() || !it->second.pending) {  // let go of while it was being decoded
+    if (s) SDL_FreeSurface(s);
+    return;
+  }
+  FileEntry& e = it->second;
+  e.pending = false;
   SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
   if (t) {
-    float div = file != folders_.resolve(path) ? 2.0f : 1.0f;
+    float div = e.highResFile ? 2.0f : 1.0f;
     e.tex = {t, static_cast<float>(s->w) / div, static_cast<float>(s->h) / div, false};
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     e.bytes = textureBytes(t);
     bytes_ += e.bytes;
   } else {
-    if (reported_.insert(path).second)
-      std::fprintf(stderr, "pebblelite: missing image %s (%s)\n", path.c_str(), SDL_GetError());
+    if (reported_.insert(e.path).second)
+      std::fprintf(stderr, "pebblelite: missing image %s (%s)\n", e.path.c_str(),
+                   s ? SDL_GetError() : d.error.c_str());
     e.tex = {placeholder(), 0, 0, true};
   }
   if (s) SDL_FreeSurface(s);
-  return files_.emplace(file, e).first->second.tex;
+}
+
+void TextureCache::collect() {
+  for (ImageDecoder::Decoded& d : decoder_.takeDone()) land(d);
+}
+
+void TextureCache::finishDecodes() {
+  for (ImageDecoder::Decoded& d : decoder_.takeAll()) land(d);
 }
 
 SDL_Texture* TextureCache::pixels(const std::shared_ptr<const PixelImage>& img) {
@@ -131,18 +173,36 @@ void TextureCache::endFrame() {
       ++it;
     }
   }
-  while (bytes_ > budget_) {
+  // Files no live object uses, and not drawn this frame, may stay only within the idle budget.
+  auto idle = [&](const FileEntry& e) {
+    return !e.pending && e.lastUsed < frame_ && !users_.count(e.path);
+  };
+  std::size_t idleBytes = 0;
+  for (const auto& [file, e] : files_)
+    if (idle(e)) idleBytes += e.bytes;
+  while (idleBytes > idleBudget_) {
     auto oldest = files_.end();
     for (auto it = files_.begin(); it != files_.end(); ++it)
-      if (!it->second.tex.placeholder && it->second.lastUsed < frame_ &&
+      if (idle(it->second) && it->second.bytes > 0 &&
           (oldest == files_.end() || it->second.lastUsed < oldest->second.lastUsed))
         oldest = it;
     if (oldest == files_.end()) break;
-    bytes_ -= oldest->second.bytes;
-    SDL_DestroyTexture(oldest->second.tex.texture);
+    idleBytes -= oldest->second.bytes;
+    release(oldest->second);
     files_.erase(oldest);
   }
   ++frame_;
+}
+
+RenderStats TextureCache::stats() const {
+  RenderStats st;
+  st.textureBytes = bytes_;
+  for (const auto& [file, e] : files_) {
+    if (e.pending) ++st.pendingDecodes;
+    else if (!e.tex.placeholder) ++st.fileTextures;
+  }
+  st.pixelTextures = pixels_.size();
+  return st;
 }
 
 }  // namespace plat

@@ -1,13 +1,18 @@
 #pragma once
-// Image textures by resolved file, with the "@2x" rule, a placeholder for missing files,
-// textures for pixels in memory, and eviction of textures no frame has used for a while.
+// Image textures by resolved file, with the "@2x" rule, a placeholder for missing files and
+// textures for pixels in memory. Files are decoded off the event thread: a file asked for is not
+// drawn until it has landed. Textures of files a live object uses stay; the others are kept only
+// within a small budget, the least recently drawn freed first.
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "platform/media/pixel_image.h"
+#include "platform/render/image_decoder.h"
+#include "platform/render/renderer.h"
 #include "platform/system/system.h"
 
 struct SDL_Renderer;
@@ -26,19 +31,33 @@ std::string highResName(const std::string& path);
 
 class TextureCache {
  public:
-  TextureCache(SDL_Renderer* renderer, std::string contentDir, std::size_t budgetBytes = 256u << 20);
+  TextureCache(SDL_Renderer* renderer, std::string contentDir, std::size_t idleBudgetBytes = 32u << 20);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
-  // The texture for an image path; the placeholder (logged once) when the file does not load.
-  const ImageTexture& image(const std::string& path, bool highRes);
+
+  // A live object took or dropped an image path; the first use starts its decoding.
+  void use(const std::string& path, bool highRes);
+  void unuse(const std::string& path);
+  // The texture for an image path; nullptr while it is being decoded; the placeholder (logged
+  // once) when the file does not load.
+  const ImageTexture* image(const std::string& path, bool highRes);
   SDL_Texture* pixels(const std::shared_ptr<const PixelImage>& img);
-  // Frees what is over the budget, least recently used first; textures used this frame stay.
+  // Makes textures of the files decoded so far.
+  void collect();
+  // Waits for every file being decoded and makes its texture.
+  void finishDecodes();
+  // Frees textures of pixels that are gone, and of files no one uses beyond the idle budget.
   void endFrame();
+  // The file and pixel textures held, and their bytes.
+  RenderStats stats() const;
 
  private:
   struct FileEntry {
     ImageTexture tex;
+    std::string path;  // the image path it was asked for
+    bool highResFile = false;
+    bool pending = true;
     std::size_t bytes = 0;
     unsigned long lastUsed = 0;
   };
@@ -49,17 +68,22 @@ class TextureCache {
     unsigned long lastUsed = 0;
   };
   std::string chooseFile(const std::string& path, bool highRes);
+  void request(const std::string& path, bool highRes);
+  void land(ImageDecoder::Decoded& d);
+  void release(FileEntry& e);
   SDL_Texture* placeholder();
 
   SDL_Renderer* renderer_;
   Folders folders_;
-  std::size_t budget_, bytes_ = 0;
+  std::size_t idleBudget_, bytes_ = 0;
   unsigned long frame_ = 1;
   std::map<std::pair<std::string, bool>, std::string> chosen_;
   std::map<std::string, FileEntry> files_;
+  std::map<std::string, int> users_;  // live objects per image path
   std::map<const PixelImage*, PixelEntry> pixels_;
   std::set<std::string> reported_;
   SDL_Texture* placeholder_ = nullptr;
+  ImageDecoder decoder_;  // last: its workers stop before anything they hand over is gone
 };
 
 }  // namespace plat

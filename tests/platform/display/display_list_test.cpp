@@ -209,6 +209,7 @@ TEST(DisplayCache, AppendsKeepACachedGroupAndOtherChangesRebuildIt) {
   auto* layer = stage.add<Group>();
   layer->setCacheAsBitmap(true);
   auto* line = layer->add<Polyline>(Point{0, 0}, Point{1, 1});
+  layer->noteCacheDrawn();  // as the renderer does once the line is in the cache
   auto version = layer->structureVersion();
   line->append({2, 2});
   layer->add<Circle>(2.0f);
@@ -227,6 +228,47 @@ TEST(DisplayCache, AppendsKeepACachedGroupAndOtherChangesRebuildIt) {
     f();
     EXPECT_GT(layer->structureVersion(), before) << what;
   }
+}
+
+TEST(DisplayCache, SettingUpChildrenTheCacheHasNotDrawnKeepsIt) {
+  Group stage;
+  auto* layer = stage.add<Group>();
+  layer->setCacheAsBitmap(true);
+  auto* drawn = layer->add<Circle>(2.0f);
+  layer->noteCacheDrawn();
+  const auto version = layer->structureVersion();
+  // Appended since: set up freely, however deep, until the cache has drawn them.
+  auto* dot = layer->add<Circle>(3.0f);
+  dot->setPosition(10, 20);
+  dot->setFill({1, 0, 0, 1});
+  dot->setAlpha(0.5f);
+  auto* stroke = layer->add<Group>();
+  auto* inner = stroke->add<Rect>(4, 4);
+  inner->setRotation(30);
+  stroke->setX(5);
+  EXPECT_EQ(layer->structureVersion(), version);
+
+  layer->noteCacheDrawn();
+  const std::vector<std::pair<std::string, std::function<void()>>> rebuilds = {
+      {"child drawn before", [&] { drawn->setX(1); }},
+      {"child drawn in the last frame", [&] { dot->setFill({0, 1, 0, 1}); }},
+      {"inside a drawn subgroup", [&] { inner->setY(2); }},
+  };
+  for (const auto& [what, f] : rebuilds) {
+    auto before = layer->structureVersion();
+    f();
+    EXPECT_GT(layer->structureVersion(), before) << what;
+  }
+
+  // A cached group inside a cached group: each judges by its own cache.
+  auto* nested = layer->add<Group>();
+  nested->setCacheAsBitmap(true);
+  auto* deep = nested->add<Circle>(1.0f);
+  nested->noteCacheDrawn();  // drawn into its own cache, not yet into the outer one
+  auto outer = layer->structureVersion(), own = nested->structureVersion();
+  deep->setX(3);
+  EXPECT_EQ(layer->structureVersion(), outer);
+  EXPECT_GT(nested->structureVersion(), own);
 }
 
 }  // namespace

@@ -4,12 +4,32 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
 #include "platform/display/widgets.h"
 #include "support/headless_runtime.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PEBBLE_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PEBBLE_TEST_ASAN 1
+#endif
+#ifdef PEBBLE_TEST_ASAN
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 namespace plat {
 namespace {
@@ -41,6 +61,29 @@ void writePng(const std::string& path, int w, int h, F f) {
   SDL_FreeSurface(s);
 }
 
+// Bytes the process has allocated now, the GL driver's included.
+double heapBytes() {
+#ifdef PEBBLE_TEST_ASAN
+  return static_cast<double>(__sanitizer_get_current_allocated_bytes());
+#else
+  return static_cast<double>(mallinfo2().uordblks);
+#endif
+}
+
+// Writes bytes into a named pipe once its reader has opened it (gives up after five seconds).
+bool feedPipe(const std::string& path, const std::string& bytes) {
+  for (int i = 0; i < 500; ++i) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) {
+      bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+      ::close(fd);
+      return ok;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 class SdlRendererTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -52,9 +95,11 @@ class SdlRendererTest : public testing::Test {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   }
-  Renderer& make(float cw, float ch, int pw, int ph, Scaling s = Scaling::Letterbox) {
+  Renderer& make(float cw, float ch, int pw, int ph, Scaling s = Scaling::Letterbox,
+                 std::size_t idleTextureBytes = RendererOptions{}.idleTextureBytes) {
     RendererOptions o;
     o.headless = true;
+    o.idleTextureBytes = idleTextureBytes;
     o.contentDir = content_.path();
     o.viewport = computeViewport(cw, ch, s, pw, ph);
     renderer_ = makeSdlRenderer(o);
@@ -314,6 +359,125 @@ TEST_F(SdlRendererTest, CachedGroupShowsAppendsAndRebuildsOnOtherChanges) {
   outside->setPosition(-30, 50);
   img = frame(stage);
   EXPECT_TRUE(isRgb(rgb(img, 20, 50), 255, 0, 255));
+}
+
+TEST_F(SdlRendererTest, ARotatedMaskInsideAMaskedGroupHidesEverythingOutsideItsTurnedBox) {
+  // Opaque left half; the group's own mask is opaque everywhere. The turned mask needs two layers
+  // of its own while the group's layer is in use.
+  writePng(content_.file("image/half.png"), 40, 40, [](int x, int) { return x < 20 ? 0xFFFFFFFFu : 0xFFFFFF00u; });
+  writePng(content_.file("image/all.png"), 200, 200, [](int, int) { return 0xFFFFFFFFu; });
+  make(200, 200, 200, 200);
+  if (software()) GTEST_SKIP() << "the software renderer clips by boxes only";
+  Group stage;
+  auto* g = stage.add<Group>();
+  g->setPosition(100, 100);
+  g->setMask("content/image/all.png");
+  auto* r = g->add<Rect>(100, 100);
+  r->setFill({0, 1, 0, 1});
+  r->setRotation(90);  // the mask's opaque half now lies above the centre
+  r->setMask("content/image/half.png");
+  PixelImage img = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(img, 100, 90), 0, 255, 0));   // opaque half, turned up
+  EXPECT_TRUE(isRgb(rgb(img, 100, 110), 0, 0, 0));    // transparent half, turned down
+  EXPECT_TRUE(isRgb(rgb(img, 100, 70), 0, 0, 0));     // the rect goes on, its mask does not
+  EXPECT_TRUE(isRgb(rgb(img, 70, 90), 0, 0, 0));
+
+  r->setRotation(45);  // corners of the mask's box no longer cover its area
+  img = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(img, 92, 92), 0, 255, 0));
+  EXPECT_TRUE(isRgb(rgb(img, 108, 108), 0, 0, 0));
+  EXPECT_TRUE(isRgb(rgb(img, 82, 118), 0, 0, 0));  // inside the turned box's bounds, outside the box
+}
+
+TEST_F(SdlRendererTest, HeadlessFramesLetGoOfWhatTheyDrewWith) {
+  make(64, 64, 256, 256);
+  Group stage;
+  auto* r = stage.add<Rect>(64, 64);
+  r->setPosition(32, 32);
+  // Every frame a new picture: each texture is destroyed after its frame, so nothing should pile up.
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      auto px = std::make_shared<PixelImage>();
+      px->width = px->height = 256;
+      px->rgba.assign(256 * 256, 0xFF000000u | static_cast<std::uint32_t>(i));
+      auto* img = stage.add<Image>(std::shared_ptr<const PixelImage>(px), 64, 64);
+      img->setPosition(32, 32);
+      renderer_->draw(stage);
+      img->removeSelf();
+      px.reset();
+    }
+    renderer_->draw(stage);
+  };
+  frames(20);
+  const double before = heapBytes();
+  frames(200);  // 50 MB of textures all told
+  EXPECT_LT(heapBytes() - before, 12e6);
+  EXPECT_EQ(renderer_->stats().pixelTextures, 0u);
+}
+
+TEST_F(SdlRendererTest, FilesNoLiveImageUsesGoBeyondTheIdleBudgetAndUsedOnesStay) {
+  constexpr std::size_t kFile = 256 * 256 * 4, kBudget = 3 * kFile;
+  auto file = [&](int i) { return "image/f" + std::to_string(i) + ".png"; };
+  for (int i = 0; i < 40; ++i)
+    writePng(content_.file(file(i)), 256, 256, [i](int, int) { return 0x000000FFu | (static_cast<std::uint32_t>(i) << 8); });
+  writePng(content_.file("image/kept.png"), 256, 256, [](int, int) { return 0xFF00FFFFu; });
+  make(100, 100, 100, 100, Scaling::Letterbox, kBudget);
+  const std::size_t frameBytes = 100 * 100 * 4;
+  Group stage;
+  auto* kept = stage.add<Image>("content/image/kept.png", 10, 10);  // used, never drawn
+  kept->setVisible(false);
+  // Ten screens of four pictures each, visited and left.
+  for (int screen = 0; screen < 10; ++screen) {
+    auto* g = stage.add<Group>();
+    for (int i = 0; i < 4; ++i) g->add<Image>("content/" + file(screen * 4 + i), 50, 50)->setPosition(50, 50);
+    frame(stage);
+    g->removeSelf();
+    frame(stage);
+    RenderStats st = renderer_->stats();
+    EXPECT_LE(st.textureBytes, frameBytes + kBudget + kFile) << "after screen " << screen;
+  }
+  // The file a live image uses is still there: showing it needs no decoding.
+  EXPECT_EQ(renderer_->stats().pendingDecodes, 0u);
+  kept->setVisible(true);
+  renderer_->draw(stage);
+  EXPECT_FALSE(frameDirty());
+  // A screen just left comes back from the cache; one left long ago is decoded again.
+  stage.add<Image>("content/" + file(39), 50, 50);
+  EXPECT_EQ(renderer_->stats().pendingDecodes, 0u);
+  stage.add<Image>("content/" + file(0), 50, 50);
+  EXPECT_EQ(renderer_->stats().pendingDecodes, 1u);
+  frame(stage);
+  EXPECT_EQ(renderer_->stats().pendingDecodes, 0u);
+}
+
+TEST_F(SdlRendererTest, AnImageStillBeingDecodedIsLeftOutUntilItLands) {
+  // A pipe holds the decoder until the test writes into it.
+  const std::string pipe = content_.file("image/slow.png");
+  std::filesystem::create_directories(content_.file("image"));
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  make(100, 100, 100, 100);
+  Group stage;
+  auto* r = stage.add<Rect>(20, 20);
+  r->setFill({0, 0, 1, 1});
+  r->setPosition(20, 20);
+  auto* img = stage.add<Image>("content/image/slow.png", 40, 40);
+  img->setPosition(70, 70);
+  renderer_->draw(stage);
+  EXPECT_EQ(renderer_->stats().pendingDecodes, 1u);
+  EXPECT_TRUE(frameDirty()) << "the frame must come again when the picture lands";
+  renderer_->draw(stage);
+  EXPECT_TRUE(frameDirty());
+
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(feedPipe(pipe, "not a picture"));
+  PixelImage done = *renderer_->readPixels();  // waits for the decode and draws the frame whole
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(frameDirty());
+  EXPECT_EQ(renderer_->stats().pendingDecodes, 0u);
+  EXPECT_TRUE(isRgb(rgb(done, 20, 20), 0, 0, 255));
+  Rgb at = rgb(done, 70, 70);
+  EXPECT_TRUE(at.r > 100 && at.b > 100) << "the unreadable file shows the placeholder";
+  EXPECT_NE(log.find("missing image content/image/slow.png"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#include "platform/render/image_decoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "support/headless_runtime.h"
+
+namespace plat {
+namespace {
+
+void writePng(const std::string& path, int w, int h, std::uint32_t rgba) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
+  ASSERT_NE(s, nullptr);
+  SDL_FillRect(s, nullptr, rgba);
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+}
+
+TEST(ImageDecoder, DecodesEveryFileAskedForIntoUploadableSurfacesAndReportsFailures) {
+  testsupport::TempFolder dir;
+  writePng(dir.file("a.png"), 3, 2, 0xFF0000FFu);
+  writePng(dir.file("b.png"), 5, 7, 0x00FF0080u);
+  ImageDecoder decoder;
+  for (const char* f : {"a.png", "b.png", "none.png"}) decoder.request(dir.file(f));
+  std::map<std::string, ImageDecoder::Decoded> got;
+  for (ImageDecoder::Decoded& d : decoder.takeAll()) got[d.file] = d;
+  ASSERT_EQ(got.size(), 3u);
+  const SDL_Surface* a = got[dir.file("a.png")].surface;
+  const SDL_Surface* b = got[dir.file("b.png")].surface;
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->w, 3);
+  EXPECT_EQ(b->h, 7);
+  EXPECT_EQ(a->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+  EXPECT_EQ(static_cast<const std::uint32_t*>(a->pixels)[0], 0xFFFF0000u);  // red, opaque, as ARGB
+  EXPECT_EQ(static_cast<const std::uint32_t*>(b->pixels)[0] >> 24, 0x80u);
+  EXPECT_EQ(got[dir.file("none.png")].surface, nullptr);
+  EXPECT_FALSE(got[dir.file("none.png")].error.empty());
+  for (auto& [file, d] : got)
+    if (d.surface) SDL_FreeSurface(d.surface);
+  EXPECT_TRUE(decoder.takeDone().empty());
+}
+
+TEST(ImageDecoder, AskingNeverWaitsForTheDecode) {
+  testsupport::TempFolder dir;
+  writePng(dir.file("quick.png"), 2, 2, 0xFFFFFFFFu);
+  const std::string pipe = dir.file("held.png");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  ImageDecoder decoder(1);
+  decoder.request(pipe);  // the worker blocks on the pipe until something writes into it
+  decoder.request(dir.file("quick.png"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(decoder.takeDone().empty()) << "one worker, held by the pipe: nothing can be done yet";
+
+  int fd = -1;
+  for (int i = 0; i < 500 && fd < 0; ++i) {
+    fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  std::vector<ImageDecoder::Decoded> done = decoder.takeAll();
+  ASSERT_EQ(done.size(), 2u);
+  EXPECT_EQ(done[0].surface, nullptr);  // an empty pipe is no picture
+  ASSERT_NE(done[1].surface, nullptr);
+  SDL_FreeSurface(done[1].surface);
+}
+
+}  // namespace
+}  // namespace plat
