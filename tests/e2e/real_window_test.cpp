@@ -242,8 +242,7 @@ Tour buildTour(const fs::path& shots, const Parts& parts) {
       at = target;
     }
     tour.wait(800);
-    // The finished picture counts only where no outline lies over it: the piece's place.
-    tour.shot({"puzzle", "content.page.puzzle", {"prev", "content/image/puzzle/img_2.png"}});
+    tour.shot({"puzzle", "content.page.puzzle", {"prev"}});
     tour.tap(kHome);
     tour.wait(kSettle);
   }
@@ -499,6 +498,15 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
       }
     EXPECT_EQ(outlines, 12);
     EXPECT_EQ(hidden, 1);
+    // On screen the finished picture shows where the piece went, and lies veiled everywhere else.
+    const int picture = findObject(objects, "content/image/puzzle/img_2.png");
+    ASSERT_GE(picture, 0);
+    AssetFiles files(PEBBLE_TEST_CONTENT_DIR);
+    const PixelAgreement uncovered = compareWithAsset(objects, picture, images["puzzle"], windowViewport(), files);
+    const PixelAgreement whole = compareWithAsset(objects, picture, images["puzzle"], windowViewport(), files, false);
+    EXPECT_GE(uncovered.compared, 12);
+    EXPECT_GE(uncovered.share(), 0.8) << uncovered.matched << " of " << uncovered.compared << " points";
+    EXPECT_LT(whole.share(), 0.5) << whole.matched << " of " << whole.compared << " points";
   }
 
   if (parts.training) {

@@ -123,11 +123,13 @@ inline bool mayCover(const DrawnObject& o, float cx, float cy, AssetFiles& files
          channel(filePixel(o, *file, o.xMin + o.xMax - cx, o.yMin + o.yMax - cy), 0) >= 8;
 }
 
-// Samples a grid of window pixels inside the object's box where nothing drawn later may cover
-// the point and the image's file is opaque, and counts those whose screenshot colour is the
-// file's (within tolerance, at the sampled file pixel or a neighbour, which absorbs the filtering).
+// Samples a grid of window pixels inside the object's box where the image's file is opaque (and,
+// unless told otherwise, nothing drawn later may cover the point), and counts those whose
+// screenshot colour is the file's (within tolerance, at the sampled file pixel or a neighbour,
+// which absorbs the filtering).
 inline PixelAgreement compareWithAsset(const std::vector<DrawnObject>& objects, int index, const plat::PixelImage& shot,
-                                       const plat::Viewport& vp, AssetFiles& files, int grid = 32, int tolerance = 24) {
+                                       const plat::Viewport& vp, AssetFiles& files, bool onlyUncovered = true,
+                                       int grid = 32, int tolerance = 24) {
   PixelAgreement r;
   const DrawnObject& o = objects[static_cast<std::size_t>(index)];
   const plat::PixelImage* asset = files.get(o.image);
@@ -142,7 +144,7 @@ inline PixelAgreement compareWithAsset(const std::vector<DrawnObject>& objects, 
       const int px = static_cast<int>(std::floor(p.x)), py = static_cast<int>(std::floor(p.y));
       if (px < 0 || py < 0 || px >= shot.width || py >= shot.height) continue;
       bool covered = false;
-      for (std::size_t j = static_cast<std::size_t>(index) + 1; j < objects.size() && !covered; ++j)
+      for (std::size_t j = static_cast<std::size_t>(index) + 1; onlyUncovered && j < objects.size() && !covered; ++j)
         covered = mayCover(objects[j], cx, cy, files);
       if (covered) continue;
       const int u = std::clamp(static_cast<int>((cx - o.xMin) / w * static_cast<float>(asset->width)), 0, asset->width - 1);
