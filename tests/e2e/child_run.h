@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -22,17 +23,30 @@ struct ChildResult {
   double seconds = 0;
 };
 
+// argv[0] is a path; the child only opens, duplicates and executes (everything else is prepared
+// before the fork, since the parent may have threads holding the allocator's lock).
 inline ChildResult runChild(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
                             const std::vector<std::string>& unset, const std::string& stdoutPath,
                             const std::string& stderrPath, std::chrono::seconds limit) {
   ChildResult r;
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e, name = entry.substr(0, entry.find('='));
+    const bool replaced = std::any_of(env.begin(), env.end(), [&](const auto& kv) { return kv.first == name; });
+    if (!replaced && std::find(unset.begin(), unset.end(), name) == unset.end()) environment.push_back(entry);
+  }
+  for (const auto& [name, value] : env) environment.push_back(name + "=" + value);
+  std::vector<char*> args, envp;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+
   const auto began = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
   if (pid < 0) return r;
   if (pid == 0) {
     ::setpgid(0, 0);
-    for (const auto& name : unset) ::unsetenv(name.c_str());
-    for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
     int out = ::open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int in = ::open("/dev/null", O_RDONLY);
@@ -40,10 +54,7 @@ inline ChildResult runChild(const std::vector<std::string>& argv, const std::vec
     ::dup2(in, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
+    ::execve(args[0], args.data(), envp.data());
     ::_exit(127);
   }
   ::setpgid(pid, pid);  // also from this side, so the group exists before any kill below

@@ -412,8 +412,10 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
   const fs::path events = dir / "events.txt";
   std::ofstream(events) << tour.text();
 
+  const auto bash = findOnPath("bash");
+  ASSERT_TRUE(bash);
   const ChildResult result = runChild(
-      {"bash", std::string(PEBBLE_SOURCE_DIR) + "/scripts/video-server.sh", buildDir.string(), PEBBLE_BINARY,
+      {*bash, std::string(PEBBLE_SOURCE_DIR) + "/scripts/video-server.sh", buildDir.string(), PEBBLE_BINARY,
        "--window", std::to_string(kWindowW) + "x" + std::to_string(kWindowH), "--content", PEBBLE_TEST_CONTENT_DIR,
        "--documents", docs.string(), "--temp", temp.string(), "--pictures", pictures.string(), "--events",
        events.string()},

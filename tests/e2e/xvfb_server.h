@@ -36,6 +36,7 @@ class XvfbServer {
   explicit XvfbServer(const std::string& binary, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     int fds[2];
     if (::pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);  // made before the fork: the child only executes
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(fds[0]);
@@ -45,7 +46,6 @@ class XvfbServer {
         ::dup2(null, STDOUT_FILENO);
         ::dup2(null, STDERR_FILENO);
       }
-      const std::string fd = std::to_string(fds[1]);
       ::execl(binary.c_str(), binary.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
               "tcp", static_cast<char*>(nullptr));
       ::_exit(127);
