@@ -99,8 +99,10 @@ class Tour {
 
   void wait(double ms) { t_ += ms; }
   void tap(Pt p) { add("tap " + num(p.x) + " " + num(p.y)); }
-  void touch(const char* phase, int id, Pt p) { add(std::string("touch ") + phase + " " + std::to_string(id) + " " + num(p.x) + " " + num(p.y)); }
-  // A finger put down at from, moved there in steps of at most step units, lifted at to.
+  void touch(const char* phase, int id, Pt p) {
+    add(std::string("touch ") + phase + " " + std::to_string(id) + " " + num(p.x) + " " + num(p.y));
+  }
+  // A finger put down at from, moved to to in steps of at most step units, and lifted there.
   void carry(int id, Pt from, Pt to, float step, double stepMs) {
     touch("began", id, from);
     const float dx = to.x - from.x, dy = to.y - from.y;
