@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The soak: 200,000 random events (taps, one- and two-finger touches, back keys, suspend/resume,
-# moves between screens) over four seeds in parallel, headless, in the sanitizer build.
+# moves between screens) over eight seeds in parallel, headless, in the sanitizer build.
 # Replay a failure with: <build>/tests/soak/pebble_soak --seed N --events M
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD_DIR:-build-test}
-SEEDS=${SOAK_SEEDS:-"11 12 13 14"}
+SEEDS=${SOAK_SEEDS:-"11 12 13 14 15 16 17 18"}
 TOTAL=${SOAK_EVENTS:-200000}
 set -- $SEEDS
 EACH=$(( (TOTAL + $# - 1) / $# ))

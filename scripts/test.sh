@@ -9,5 +9,7 @@ cmake --build "$BUILD" -j"$(nproc)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout 300
+# 200,000 random events over every screen, in the same sanitizer build.
+BUILD_DIR="$BUILD" bash scripts/soak.sh
 # Hostile input: the settings loader, the --events parser and photo decoding, a minute each.
 bash scripts/fuzz.sh
