@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${FUZZ_SECONDS:-60}
-BUILD=${BUILD_DIR:-build-fuzz}
+BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEBBLE_FUZZ=ON -DPEBBLE_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target settings_fuzz events_fuzz photo_fuzz
 scratch=$(mktemp -d)
