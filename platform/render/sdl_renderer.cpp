@@ -60,6 +60,17 @@ class ShapeBatch {
     }
     for (int i : mesh.indices) indices_.push_back(base + i);
   }
+  // A filled disc straight into the batch: no outline or mesh of its own.
+  void disc(Point centre, float radius, int segments, const Affine& m, SDL_Color colour) {
+    int base = static_cast<int>(vertices_.size());
+    Point c = m.apply(centre);
+    vertices_.push_back({{c.x, c.y}, colour, {0, 0}});
+    for (const Point& u : unitCircle(segments)) {
+      Point q = m.apply({centre.x + radius * u.x, centre.y + radius * u.y});
+      vertices_.push_back({{q.x, q.y}, colour, {0, 0}});
+    }
+    for (int i = 0; i < segments; ++i) indices_.insert(indices_.end(), {base, base + 1 + i, base + 1 + (i + 1) % segments});
+  }
   void flush(SDL_Renderer* r) {
     if (!indices_.empty())
       SDL_RenderGeometry(r, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
@@ -453,28 +464,35 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
 
   void drawShape(const Shape& s, const Affine& m, float alpha) {
     Bounds box = s.localBounds();
+    Point centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
     float pxPerUnit = m.meanScale();
     float sw = s.strokeWidth();
+    bool stroked = sw > 0 && s.strokeColor().a * alpha > 0;
+    float radius = s.kind() == Kind::Circle        ? static_cast<const Circle&>(s).radius()
+                   : s.kind() == Kind::RoundedRect ? static_cast<const RoundedRect&>(s).radius()
+                                                   : 0;
+    radius = std::max(radius, 0.0f);
+    // One count for both edges of a stroke, from the outer one: a ring pairs their points.
+    float outer = (radius + (stroked ? sw / 2 : 0)) * pxPerUnit;
+    int segments = s.kind() == Kind::Circle ? arcSegments(outer, 1) : std::max(2, arcSegments(outer, 0.25f));
     auto outline = [&](float grow) -> std::vector<Point> {
       Bounds b{box.xMin - grow, box.yMin - grow, box.xMax + grow, box.yMax + grow};
-      if (s.kind() == Kind::Circle) {
-        float r = static_cast<const Circle&>(s).radius() + grow;
-        return circleOutline({(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2}, std::max(r, 0.0f),
-                             arcSegments(std::fabs(r) * pxPerUnit, 1));
-      }
-      if (s.kind() == Kind::RoundedRect) {
-        float r = std::max(static_cast<const RoundedRect&>(s).radius() + grow, 0.0f);
-        return roundedBoxOutline(b, r, std::max(2, arcSegments(r * pxPerUnit, 0.25f)));
-      }
+      if (s.kind() == Kind::Circle) return circleOutline(centre, std::max(radius + grow, 0.0f), segments);
+      if (s.kind() == Kind::RoundedRect) return roundedBoxOutline(b, std::max(radius + grow, 0.0f), segments);
       return roundedBoxOutline(b, 0, 0);
     };
-    Point centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
-    if (s.fill().a * alpha > 0) {
-      Mesh mesh;
-      mesh.fan(outline(0), centre);
-      batch_.add(mesh, m, {byte(s.fill().r), byte(s.fill().g), byte(s.fill().b), byte(s.fill().a * alpha)});
+    const Color& f = s.fill();
+    if (f.a * alpha > 0) {
+      SDL_Color colour{byte(f.r), byte(f.g), byte(f.b), byte(f.a * alpha)};
+      if (s.kind() == Kind::Circle) {
+        batch_.disc(centre, radius, arcSegments(radius * pxPerUnit, 1), m, colour);
+      } else {
+        Mesh mesh;
+        mesh.fan(outline(0), centre);
+        batch_.add(mesh, m, colour);
+      }
     }
-    if (sw > 0 && s.strokeColor().a * alpha > 0) {
+    if (stroked) {
       Mesh mesh;
       mesh.ring(outline(sw / 2), outline(-sw / 2));
       const Color& c = s.strokeColor();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace plat {
 
@@ -10,9 +11,24 @@ constexpr float kPi = 3.14159265358979323846f;
 }
 
 int arcSegments(float radiusPx, float turns) {
-  // About one segment per 3 pixels of arc, with a floor so small dots stay round.
-  int n = static_cast<int>(std::ceil(2 * kPi * std::fabs(radiusPx) * turns / 3.0f));
-  return std::clamp(n, std::max(2, static_cast<int>(12 * turns)), static_cast<int>(128 * turns) + 2);
+  // Enough segments that no chord strays more than a quarter pixel from the arc, with a floor so
+  // small dots stay round and a ceiling for huge ones.
+  constexpr float kTolerancePx = 0.25f;
+  float r = std::fabs(radiusPx);
+  float perTurn = r > kTolerancePx ? kPi / std::acos(1 - kTolerancePx / r) : 0;
+  int n = static_cast<int>(std::ceil(perTurn * turns));
+  return std::clamp(n, std::max(2, static_cast<int>(std::ceil(8 * turns))), static_cast<int>(128 * turns) + 2);
+}
+
+const std::vector<Point>& unitCircle(int segments) {
+  static std::map<int, std::vector<Point>> tables;
+  std::vector<Point>& t = tables[segments];
+  if (t.empty())
+    for (int i = 0; i < segments; ++i) {
+      float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+      t.push_back({std::cos(a), std::sin(a)});
+    }
+  return t;
 }
 
 std::vector<Point> roundedBoxOutline(Bounds box, float radius, int segmentsPerCorner) {
@@ -38,10 +54,7 @@ std::vector<Point> roundedBoxOutline(Bounds box, float radius, int segmentsPerCo
 std::vector<Point> circleOutline(Point centre, float radius, int segments) {
   std::vector<Point> out;
   out.reserve(static_cast<std::size_t>(segments));
-  for (int i = 0; i < segments; ++i) {
-    float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-    out.push_back({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)});
-  }
+  for (const Point& u : unitCircle(segments)) out.push_back({centre.x + radius * u.x, centre.y + radius * u.y});
   return out;
 }
 

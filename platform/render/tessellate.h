@@ -12,6 +12,8 @@ int arcSegments(float radiusPx, float turns);
 // The outline of a box with rounded corners (0 segments: the four plain corners), clockwise.
 std::vector<Point> roundedBoxOutline(Bounds box, float radius, int segmentsPerCorner);
 std::vector<Point> circleOutline(Point centre, float radius, int segments);
+// Points on the unit circle, clockwise from angle 0; tables are kept per segment count.
+const std::vector<Point>& unitCircle(int segments);
 
 // Triangles as index triples into a vertex list.
 struct Mesh {

@@ -139,6 +139,27 @@ TEST_F(SdlRendererTest, DrawsShapesThroughTheLetterboxMapping) {
   EXPECT_FALSE(frameDirty());
 }
 
+TEST_F(SdlRendererTest, StrokedShapesDrawTheirOutlineOverTheirFill) {
+  make(200, 100, 200, 100);
+  Group stage;
+  auto* c = stage.add<Circle>(20);
+  c->setFill({0, 0, 1, 1});
+  c->setStroke({1, 0, 0, 1}, 6);
+  c->setPosition(50, 50);
+  auto* r = stage.add<RoundedRect>(60, 40, 10);
+  r->setFill({0, 0, 1, 1});
+  r->setStroke({0, 1, 0, 1}, 6);
+  r->setPosition(140, 50);
+  PixelImage img = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(img, 50, 50), 0, 0, 255));
+  EXPECT_TRUE(isRgb(rgb(img, 70, 50), 255, 0, 0));  // on the circle's edge
+  EXPECT_TRUE(isRgb(rgb(img, 50, 30), 255, 0, 0));
+  EXPECT_TRUE(isRgb(rgb(img, 50, 75), 0, 0, 0));    // beyond the stroke
+  EXPECT_TRUE(isRgb(rgb(img, 140, 50), 0, 0, 255));
+  EXPECT_TRUE(isRgb(rgb(img, 110, 50), 0, 255, 0));  // the rounded box's left edge
+  EXPECT_TRUE(isRgb(rgb(img, 140, 30), 0, 255, 0));
+}
+
 TEST_F(SdlRendererTest, AlphaMultipliesDownTheTreeAndHiddenObjectsDrawNothing) {
   make(100, 100, 100, 100);
   Group stage;
@@ -200,7 +221,9 @@ TEST_F(SdlRendererTest, MaskClipsToItsAlpha) {
   img = frame(stage);
   EXPECT_TRUE(isRgb(rgb(img, 60, 150), 255, 0, 0));
   EXPECT_TRUE(isRgb(rgb(img, 150, 70), 0, 0, 0));  // above the widened box
-  if (!software()) EXPECT_TRUE(isRgb(rgb(img, 150, 150), 0, 0, 0));  // its transparent half
+  if (!software()) {
+    EXPECT_TRUE(isRgb(rgb(img, 150, 150), 0, 0, 0));  // its transparent half
+  }
 }
 
 TEST_F(SdlRendererTest, MaskedGroupKeepsItsChildrensColours) {
