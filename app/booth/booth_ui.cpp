@@ -20,15 +20,6 @@ constexpr float kThumbs[kStickerCount][2] = {
     {42, 11}, {36, 25}, {33, 33}, {42, 30}, {33, 33}, {34, 34}, {40, 34}, {40, 32}, {42, 26}, {33, 33},
     {34, 34}, {13, 34}, {13, 34}, {32, 34}, {34, 34}};
 
-plat::Image* place(plat::Group& g, const char* field, const std::string& path, float w, float h, float x, float y,
-                   float scale = 1) {
-  auto* img = g.add<plat::Image>(path, w, h);
-  img->setName(field);
-  img->setScale(scale, scale);
-  img->setPosition(x, y);
-  return img;
-}
-
 void buildPad(BoothUI& ui) {
   ui.scroller->setMask("content/image/booth/mask.png");
   ui.slideGroup = ui.scroller->content().add<plat::Group>();
@@ -48,7 +39,7 @@ void buildPad(BoothUI& ui) {
 void buildPopup(BoothUI& ui, const ContentArea& a) {
   PopupGroup& p = *(ui.CameraPopup = ui.group->add<PopupGroup>());
   p.setName("CameraPopup");
-  p.popupg = place(p, "popupg", "content/image/booth/popup.png", kPopupWidth, kPopupHeight, 0, 0);
+  p.popupg = placeImage(p, "popupg", "content/image/booth/popup.png", kPopupWidth, kPopupHeight, 0, 0);
   auto choice = [&p](const char* field, float x) {
     auto* r = p.add<plat::Rect>(37, 29);
     r->setName(field);
@@ -77,9 +68,9 @@ BoothUI createUI(plat::Group& parent) {
   BoothUI ui;
   ui.group = parent.add<plat::Group>();
   plat::Group& g = *ui.group;
-  ui.Bg = place(g, "Bg", "content/image/menu/bg.png", 570, 360, a.centreX(), a.centreY());
-  ui.Work_area =
-      place(g, "Work_area", "content/image/booth/work_area.png", kWorkWidth, kWorkHeight, a.centreX(), 0.4175f * h);
+  ui.Bg = placeImage(g, "Bg", "content/image/menu/bg.png", 570, 360, a.centreX(), a.centreY());
+  ui.Work_area = placeImage(g, "Work_area", "content/image/booth/work_area.png", kWorkWidth, kWorkHeight, a.centreX(),
+                            0.4175f * h);
 
   ui.photoGroup = g.add<plat::Group>();
   ui.photoGroup->setName("photoGroup");
@@ -87,11 +78,11 @@ BoothUI createUI(plat::Group& parent) {
   ui.HomeButton = makeHomeButton(*ui.photoGroup, home.x, home.y);
   const plat::Point toggle = audioIconPlace();
   ui.AudioIcon = makeAudioIcon(*ui.photoGroup, toggle.x, toggle.y);
-  ui.trash = place(*ui.photoGroup, "trash", "content/image/menu/trash.png", 37, 46, home.x, toggle.y + 46, 0.75f);
+  ui.trash = placeImage(*ui.photoGroup, "trash", "content/image/menu/trash.png", 37, 46, home.x, toggle.y + 46, 0.75f);
 
   const float barY = h - kBarHeight / 2;
-  ui.control_pad = place(g, "control_pad", "content/image/booth/element_pad.png", kBarWidth, kBarHeight,
-                         a.centreX() + 0.002f * kBarWidth, barY);
+  ui.control_pad = placeImage(g, "control_pad", "content/image/booth/element_pad.png", kBarWidth, kBarHeight,
+                              a.centreX() + 0.002f * kBarWidth, barY);
   const float scrollerWidth = 0.66f * kBarWidth;
   ui.scroller = g.add<plat::ScrollView>(scrollerWidth, kBarHeight);
   ui.scroller->setName("scroller");
@@ -99,14 +90,14 @@ BoothUI createUI(plat::Group& parent) {
   buildPad(ui);
 
   const float f = a.wide() ? 0.8f : 0.5f;
-  ui.camera = place(g, "camera", "content/image/booth/camera_button.png", 48, 39,
-                    a.centreX() - scrollerWidth / 2 - 48 * f, barY, 0.85f);
-  ui.save_button = place(g, "save_button", "content/image/booth/save_button.png", 46, 41,
-                         a.centreX() + scrollerWidth / 2 + 46 * f, barY, 0.75f);
+  ui.camera = placeImage(g, "camera", "content/image/booth/camera_button.png", 48, 39,
+                         a.centreX() - scrollerWidth / 2 - 48 * f, barY, 0.85f);
+  ui.save_button = placeImage(g, "save_button", "content/image/booth/save_button.png", 46, 41,
+                              a.centreX() + scrollerWidth / 2 + 46 * f, barY, 0.75f);
   buildPopup(ui, a);
-  ui.Popup_pad = place(g, "Popup_pad", "content/image/coloring/popup_pad.png", 168, 103, a.centreX(), 0.4f * h);
+  ui.Popup_pad = placeImage(g, "Popup_pad", "content/image/coloring/popup_pad.png", 168, 103, a.centreX(), 0.4f * h);
   ui.Popup_pad->setAlpha(0);
-  ui.Saved = place(g, "Saved", "content/image/booth/saved.png", 139, 50, a.centreX(), 0.4f * h);
+  ui.Saved = placeImage(g, "Saved", "content/image/booth/saved.png", 139, 50, a.centreX(), 0.4f * h);
   ui.Saved->setAlpha(0);
   return ui;
 }

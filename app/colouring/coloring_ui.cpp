@@ -28,15 +28,6 @@ constexpr SwatchSpec kSwatches[8] = {
 
 std::string coloring(const std::string& file) { return GTable.imgDir + "coloring/" + file; }
 
-plat::Image* place(plat::Group& g, const char* field, const std::string& path, float w, float h, float scale, float x,
-                   float y) {
-  plat::Image* img = g.add<plat::Image>(path, w, h);
-  img->setName(field);
-  img->setScale(scale, scale);
-  img->setPosition(x, y);
-  return img;
-}
-
 // A tap target drawn nowhere.
 plat::Rect* hitArea(plat::Group& g, const char* field, float w, float h, float x, float y) {
   plat::Rect* r = g.add<plat::Rect>(w, h);
@@ -76,13 +67,13 @@ ColoringUI createUI(plat::Group& parent) {
   ui.group = parent.add<plat::Group>();
   plat::Group& g = *ui.group;
 
-  ui.Bg = place(g, "Bg", GTable.imgDir + "menu/bg.png", 570, 360, 1, a.centreX(), a.centreY());
-  ui.border = place(g, "border", coloring("border.png"), kFrameWidth, kFrameHeight, 0.9f, cx, cy);
-  ui.control_pad = place(g, "control_pad", coloring("control_pad.png"), 570, kBarHeight, 1, a.centreX(), barY);
+  ui.Bg = placeImage(g, "Bg", GTable.imgDir + "menu/bg.png", 570, 360, a.centreX(), a.centreY());
+  ui.border = placeImage(g, "border", coloring("border.png"), kFrameWidth, kFrameHeight, cx, cy, 0.9f);
+  ui.control_pad = placeImage(g, "control_pad", coloring("control_pad.png"), 570, kBarHeight, a.centreX(), barY);
   const float padX = kPadWidth / 2 * (wide ? 1.15f : 1);
-  ui.color_pad = place(g, "color_pad", coloring("color_pad.png"), kPadWidth, kPadHeight, 0.9f, padX, barY);
+  ui.color_pad = placeImage(g, "color_pad", coloring("color_pad.png"), kPadWidth, kPadHeight, padX, barY, 0.9f);
   const float eraserX = padX + 0.725f * kPadWidth * (wide ? 1.1f : 1);
-  ui.EraserImage = place(g, "EraserImage", coloring("eraser.png"), kEraserWidth, 27, 0.9f, eraserX, barY);
+  ui.EraserImage = placeImage(g, "EraserImage", coloring("eraser.png"), kEraserWidth, 27, eraserX, barY, 0.9f);
   ui.Clear = hitArea(g, "Clear", 55, 25, eraserX - 0.205f * kEraserWidth, barY);
   ui.Eraser = hitArea(g, "Eraser", 44, 25, eraserX + 0.255f * kEraserWidth, barY);
 
@@ -95,23 +86,24 @@ ColoringUI createUI(plat::Group& parent) {
   ui.colorGroup.rect->setScale(0.8f, 0.8f);
   ui.colorGroup.rect->setPosition(cx, cy);
   ui.paintGroup = static_cast<plat::Group*>(cg.insert(makePaintLayer()));
-  ui.Image_1 = place(cg, "Image_1", coloring("image_" + std::to_string(Appdb.colorlevel()) + ".png"), 231, 257, 0.85f,
-                     cx, cy);
+  ui.Image_1 = placeImage(cg, "Image_1", coloring("image_" + std::to_string(Appdb.colorlevel()) + ".png"), 231, 257, cx,
+                          cy, 0.85f);
   ui.Image_1->setMask(coloring("mask.png"));
   ui.Image_1->setMaskScale(1.95f, 1.75f);
 
   const float controllerX = eraserX + 0.9f * kEraserWidth * (wide ? 1.2f : 1);
   ui.size_controller =
-      place(g, "size_controller", coloring("size_controller.png"), 86, 9, 0.9f, controllerX, barY - 27 / 2.5f);
-  ui.Pen = place(g, "Pen", coloring("brush.png"), 57, kBrushHeight, 0.9f, (wide ? 0.81f : 0.86f) * w, 0.62f * h);
-  ui.Paintnob = place(g, "Paintnob", tipPath(1), 23, 38, 0.9f, ui.Pen->x() - 0.04f * 23, ui.Pen->y() - kBrushHeight / 3.08f);
-  ui.Popup_pad = place(g, "Popup_pad", coloring("popup_pad.png"), 168, 103, 0.9f, cx, cy);
+      placeImage(g, "size_controller", coloring("size_controller.png"), 86, 9, controllerX, barY - 27 / 2.5f, 0.9f);
+  ui.Pen = placeImage(g, "Pen", coloring("brush.png"), 57, kBrushHeight, (wide ? 0.81f : 0.86f) * w, 0.62f * h, 0.9f);
+  ui.Paintnob =
+      placeImage(g, "Paintnob", tipPath(1), 23, 38, ui.Pen->x() - 0.04f * 23, ui.Pen->y() - kBrushHeight / 3.08f, 0.9f);
+  ui.Popup_pad = placeImage(g, "Popup_pad", coloring("popup_pad.png"), 168, 103, cx, cy, 0.9f);
   ui.Popup_pad->setAlpha(0);
-  ui.Saved = place(g, "Saved", coloring("saved_coloring.png"), 140, 51, 0.9f, cx, cy);
+  ui.Saved = placeImage(g, "Saved", coloring("saved_coloring.png"), 140, 51, cx, cy, 0.9f);
   ui.Saved->setAlpha(0);
   const float controllerRight = controllerX + 0.9f * 86 / 2;
-  ui.Save = place(g, "Save", coloring("save_button.png"), 50, 44, 0.75f,
-                  controllerRight + 0.45f * 50 * (wide ? 2.25f : 1.75f), barY);
+  ui.Save = placeImage(g, "Save", coloring("save_button.png"), 50, 44,
+                       controllerRight + 0.45f * 50 * (wide ? 2.25f : 1.75f), barY, 0.75f);
 
   float across = -kPadWidth / 2.68f;
   for (int i = 0; i < 8; ++i) {
@@ -130,7 +122,7 @@ ColoringUI createUI(plat::Group& parent) {
 
   const plat::Point home = homeButtonPlace();
   ui.HomeButton = makeHomeButton(g, home.x, home.y);
-  ui.Back = place(g, "Back", coloring("back.png"), 38, 38, 0.8f, 0.7f * 38, home.y);
+  ui.Back = placeImage(g, "Back", coloring("back.png"), 38, 38, 0.7f * 38, home.y, 0.8f);
   const plat::Point toggle = audioIconPlace();
   ui.AudioIcon = makeAudioIcon(g, toggle.x, toggle.y);
   return ui;

@@ -6,17 +6,6 @@
 
 namespace app::slidercolor {
 
-namespace {
-
-plat::Image* place(plat::Group& g, const char* field, const std::string& path, float w, float h, float x, float y) {
-  plat::Image* img = g.add<plat::Image>(path, w, h);
-  img->setName(field);
-  img->setPosition(x, y);
-  return img;
-}
-
-}  // namespace
-
 std::string previewPath(int n) { return GTable.imgDir + "colorslider/image_" + std::to_string(n) + ".png"; }
 
 SlidercolorUI createUI(plat::Group& parent) {
@@ -26,10 +15,11 @@ SlidercolorUI createUI(plat::Group& parent) {
   ui.group = parent.add<plat::Group>();
   plat::Group& g = *ui.group;
   const std::string dir = GTable.imgDir;
-  ui.Bg = place(g, "Bg", dir + "menu/bg.png", 570, 360, a.centreX(), a.centreY());
-  ui.image1 = place(g, "image1", previewPath(Appdb.colorlevel()), kPreviewWidth, kPreviewHeight, 0.53f * w, 0.415f * h);
-  ui.board = place(g, "board", dir + "colorslider/board.png", kBoardWidth, kBoardHeight, 0.53f * w, 0.5f * h);
-  ui.Brush = place(g, "Brush", dir + "colorslider/brush.png", 57, 145, 0.72f * w, 0.76f * h);
+  ui.Bg = placeImage(g, "Bg", dir + "menu/bg.png", 570, 360, a.centreX(), a.centreY());
+  ui.image1 =
+      placeImage(g, "image1", previewPath(Appdb.colorlevel()), kPreviewWidth, kPreviewHeight, 0.53f * w, 0.415f * h);
+  ui.board = placeImage(g, "board", dir + "colorslider/board.png", kBoardWidth, kBoardHeight, 0.53f * w, 0.5f * h);
+  ui.Brush = placeImage(g, "Brush", dir + "colorslider/brush.png", 57, 145, 0.72f * w, 0.76f * h);
   const BoardArrows arrows = addBoardArrows(g, *ui.board);
   ui.slide_prev = arrows.slide_prev;
   ui.slide_next = arrows.slide_next;

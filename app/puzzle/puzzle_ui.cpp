@@ -12,13 +12,6 @@ namespace {
 
 constexpr float kBarHeight = 52;
 
-plat::Image* place(plat::Group& g, const char* field, const std::string& path, float w, float h, float x, float y) {
-  auto* img = g.add<plat::Image>(path, w, h);
-  img->setName(field);
-  img->setPosition(x, y);
-  return img;
-}
-
 void buildOutlines(PuzzleUI& ui, plat::Group& g, float cx, float cy) {
   ui.tileGroup = g.add<plat::Group>();
   ui.tileGroup->setName("tileGroup");
@@ -69,22 +62,21 @@ PuzzleUI createUI(plat::Group& parent) {
   PuzzleUI ui;
   ui.group = parent.add<plat::Group>();
   plat::Group& g = *ui.group;
-  ui.Bg = place(g, "Bg", "content/image/menu/bg.png", 570, 360, cx, cy);
+  ui.Bg = placeImage(g, "Bg", "content/image/menu/bg.png", 570, 360, cx, cy);
   const float boardX = cx + 0.025f * 438, boardY = cy - 0.0725f * 273;
-  ui.Work_area = place(g, "Work_area", "content/image/puzzle/work_area.png", 438, 273, boardX, boardY);
+  ui.Work_area = placeImage(g, "Work_area", "content/image/puzzle/work_area.png", 438, 273, boardX, boardY);
   ui.Work_area->setScale(0.68f, 0.82f);
-  ui.picture = place(g, "", "content/image/puzzle/img_" + std::to_string(level) + ".png", 355, 265, boardX, boardY);
+  ui.picture =
+      placeImage(g, "", "content/image/puzzle/img_" + std::to_string(level) + ".png", 355, 265, boardX, boardY);
   ui.picture->setScale(0.8f, 0.8f);
   const float barY = a.height - kBarHeight / 2;
-  ui.control_pad = place(g, "control_pad", "content/image/coloring/control_pad.png", 570, kBarHeight, cx, barY);
+  ui.control_pad = placeImage(g, "control_pad", "content/image/coloring/control_pad.png", 570, kBarHeight, cx, barY);
   buildOutlines(ui, g, cx, cy);
   buildTray(ui, g, level, barY, a);
   const float arrowX = 9.05f * 25;
-  ui.next = place(g, "next", "content/image/puzzle/next.png", 25, 39, cx + arrowX, barY);
-  ui.next->setScale(1.15f, 1.15f);
+  ui.next = placeImage(g, "next", "content/image/puzzle/next.png", 25, 39, cx + arrowX, barY, 1.15f);
   ui.next->setRotation(180);
-  ui.prev = place(g, "prev", "content/image/puzzle/next.png", 25, 39, cx - arrowX, barY);
-  ui.prev->setScale(1.15f, 1.15f);
+  ui.prev = placeImage(g, "prev", "content/image/puzzle/next.png", 25, 39, cx - arrowX, barY, 1.15f);
   const plat::Point logo = logoPlace();
   ui.Logo = makeLogo(g, logo.x, logo.y);
   const plat::Point home = homeButtonPlace();
@@ -92,9 +84,8 @@ PuzzleUI createUI(plat::Group& parent) {
   const plat::Point toggle = audioIconPlace();
   ui.AudioIcon = makeAudioIcon(g, toggle.x, toggle.y);
   constexpr float kBackSize = 38, kBackScale = 0.8f;
-  ui.Back = place(g, "Back", "content/image/coloring/back.png", kBackSize, kBackSize, logo.x,
-                  toggle.y - (1 - kBackScale) * kBackSize);
-  ui.Back->setScale(kBackScale, kBackScale);
+  ui.Back = placeImage(g, "Back", "content/image/coloring/back.png", kBackSize, kBackSize, logo.x,
+                       toggle.y - (1 - kBackScale) * kBackSize, kBackScale);
   return ui;
 }
 

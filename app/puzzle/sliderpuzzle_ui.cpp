@@ -8,17 +8,6 @@
 
 namespace app::sliderpuzzle {
 
-namespace {
-
-plat::Image* place(plat::Group& g, const char* field, const std::string& path, float w, float h, float x, float y) {
-  auto* img = g.add<plat::Image>(path, w, h);
-  img->setName(field);
-  img->setPosition(x, y);
-  return img;
-}
-
-}  // namespace
-
 std::string previewPath(int level) { return "content/image/puzzleslider/image_" + std::to_string(level) + ".png"; }
 
 SliderPuzzleUI createUI(plat::Group& parent) {
@@ -27,11 +16,11 @@ SliderPuzzleUI createUI(plat::Group& parent) {
   SliderPuzzleUI ui;
   ui.group = parent.add<plat::Group>();
   plat::Group& g = *ui.group;
-  ui.Bg = place(g, "Bg", "content/image/menu/bg.png", 570, 360, a.centreX(), a.centreY());
-  ui.image1 = place(g, "image1", previewPath(Appdb.puzzlelevel()), 211, 156, 0.53f * w, 0.415f * h);
+  ui.Bg = placeImage(g, "Bg", "content/image/menu/bg.png", 570, 360, a.centreX(), a.centreY());
+  ui.image1 = placeImage(g, "image1", previewPath(Appdb.puzzlelevel()), 211, 156, 0.53f * w, 0.415f * h);
   const float bx = 0.53f * w, by = 0.5f * h;
-  ui.board = place(g, "board", "content/image/colorslider/board.png", kBoardWidth, kBoardHeight, bx, by);
-  ui.girl = place(g, "girl", "content/image/puzzleslider/girl.png", 146, 228, 0.77f * w, 0.73f * h);
+  ui.board = placeImage(g, "board", "content/image/colorslider/board.png", kBoardWidth, kBoardHeight, bx, by);
+  ui.girl = placeImage(g, "girl", "content/image/puzzleslider/girl.png", 146, 228, 0.77f * w, 0.73f * h);
   const BoardArrows arrows = addBoardArrows(g, *ui.board);
   ui.slide_prev = arrows.slide_prev;
   ui.slide_next = arrows.slide_next;
@@ -39,7 +28,8 @@ SliderPuzzleUI createUI(plat::Group& parent) {
   ui.HomeButton = makeHomeButton(g, home.x, home.y);
   const plat::Point logo = logoPlace();
   ui.Logo = makeLogo(g, logo.x, logo.y);
-  ui.puzzle_icon = place(g, "puzzle_icon", "content/image/puzzleslider/puzzle_icon.png", 90, 82, 0.12f * w, 0.26f * h);
+  ui.puzzle_icon =
+      placeImage(g, "puzzle_icon", "content/image/puzzleslider/puzzle_icon.png", 90, 82, 0.12f * w, 0.26f * h);
   const plat::Point toggle = audioIconPlace();
   ui.AudioIcon = makeAudioIcon(g, toggle.x, toggle.y);
   return ui;

@@ -1,7 +1,8 @@
 #pragma once
 // The controls most screens carry: the home button, the mute toggle and the logo, and where
 // they go. Layouts build them; the screen's one tap handler gives them their behaviour
-// (Screen::useCommonControls does it for the usual home button and mute toggle).
+// (Screen::useCommonControls does it for the usual home button and mute toggle). Also the one
+// helper every layout uses to put a named image in place.
 
 #include <string>
 
@@ -10,6 +11,17 @@
 #include "platform/display/shapes.h"
 
 namespace app {
+
+// Adds the image at path (w x h, drawn at a uniform scale) to g under the field name, centred at (x, y).
+template <class T = plat::Image>
+T* placeImage(plat::Group& g, const std::string& field, const std::string& path, float w, float h, float x, float y,
+              float scale = 1) {
+  T* img = g.add<T>(path, w, h);
+  img->setName(field);
+  img->setScale(scale, scale);
+  img->setPosition(x, y);
+  return img;
+}
 
 // The layout field AudioIcon: sound-off under sound-on, 38 x 38 each, the group drawn at 0.8.
 // audio_on's opacity is Appdb.volume; the group is the one tap target.

@@ -10,13 +10,6 @@ namespace {
 
 constexpr float kThumbWidth = 169, kThumbHeight = 121;
 
-plat::Image* place(plat::Group& g, const char* field, const std::string& file, float w, float h, float x, float y) {
-  plat::Image* img = g.add<plat::Image>("content/image/training/" + file, w, h);
-  img->setName(field);
-  img->setPosition(x, y);
-  return img;
-}
-
 }  // namespace
 
 TrainingUI createUI(plat::Group& parent) {
@@ -24,18 +17,19 @@ TrainingUI createUI(plat::Group& parent) {
   TrainingUI ui;
   ui.group = parent.add<plat::Group>();
   plat::Group& g = *ui.group;
-  ui.Bg = place(g, "Bg", "bg.png", 570, 360, a.centreX(), a.centreY());
+  const std::string dir = "content/image/training/";
+  ui.Bg = placeImage(g, "Bg", dir + "bg.png", 570, 360, a.centreX(), a.centreY());
   const plat::Point logo = logoPlace();
   ui.Logo = makeLogo(g, logo.x, logo.y);
-  ui.title = place(g, "title", "heading.png", 235, 21, a.centreX(), 21);
+  ui.title = placeImage(g, "title", dir + "heading.png", 235, 21, a.centreX(), 21);
   // A 2 x 2 grid: columns 0.6 thumbnail widths either side of the centre, rows 0.4 of a
   // thumbnail height above and 0.8 below it.
   const float left = a.centreX() - 0.6f * kThumbWidth, right = a.centreX() + 0.6f * kThumbWidth;
   const float top = a.centreY() - 0.4f * kThumbHeight, bottom = a.centreY() + 0.8f * kThumbHeight;
-  ui.video1 = place(g, "video1", "video1.png", kThumbWidth, kThumbHeight, left, top);
-  ui.video2 = place(g, "video2", "video2.png", kThumbWidth, kThumbHeight, right, top);
-  ui.video3 = place(g, "video3", "video3.png", kThumbWidth, kThumbHeight, left, bottom);
-  ui.video4 = place(g, "video4", "video4.png", kThumbWidth, kThumbHeight, right, bottom);
+  ui.video1 = placeImage(g, "video1", dir + "video1.png", kThumbWidth, kThumbHeight, left, top);
+  ui.video2 = placeImage(g, "video2", dir + "video2.png", kThumbWidth, kThumbHeight, right, top);
+  ui.video3 = placeImage(g, "video3", dir + "video3.png", kThumbWidth, kThumbHeight, left, bottom);
+  ui.video4 = placeImage(g, "video4", dir + "video4.png", kThumbWidth, kThumbHeight, right, bottom);
   const plat::Point home = homeButtonPlace();
   ui.HomeButton = makeHomeButton(g, home.x, home.y);
   const plat::Point toggle = audioIconPlace();
