@@ -1,13 +1,12 @@
 #pragma once
 // Decodes image files on worker threads into surfaces ready for upload, so no frame of the event
 // thread waits for a PNG; textures are still made on the event thread, from what comes back.
+// The workers are the process's own, started once and shared by every decoder: renderers come
+// and go (every test makes one) without threads being started and ended each time.
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 struct SDL_Surface;
@@ -21,12 +20,17 @@ class ImageDecoder {
     SDL_Surface* surface = nullptr;  // the caller frees it; nullptr when the file did not load
     std::string error;
   };
+  struct Inbox;
 
-  explicit ImageDecoder(int threads = 2);
+  ImageDecoder();
   ~ImageDecoder();
   ImageDecoder(const ImageDecoder&) = delete;
   ImageDecoder& operator=(const ImageDecoder&) = delete;
 
+  // Starts the process's workers now rather than at the first request.
+  static void startWorkers();
+  // True in sanitizer builds, which decode on the asking thread (see image_decoder.cpp).
+  static bool decodesInline();
   // Queues a file (the caller asks once per file).
   void request(const std::string& file);
   // What has been decoded so far; never blocks.
@@ -35,15 +39,7 @@ class ImageDecoder {
   std::vector<Decoded> takeAll();
 
  private:
-  void work();
-  const int threads_;
-  std::vector<std::thread> workers_;  // started on the first request
-  std::mutex mutex_;
-  std::condition_variable wake_, finished_;
-  std::deque<std::string> queue_;
-  std::vector<Decoded> done_;
-  int busy_ = 0;
-  bool stop_ = false;
+  std::shared_ptr<Inbox> inbox_;  // outlives the decoder while a worker still decodes for it
 };
 
 }  // namespace plat

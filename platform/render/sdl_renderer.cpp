@@ -19,6 +19,7 @@
 #include "platform/render/affine.h"
 #include "platform/render/fonts.h"
 #include "platform/render/gl_driver_pin.h"
+#include "platform/render/image_decoder.h"
 #include "platform/render/renderer.h"
 #include "platform/render/tessellate.h"
 #include "platform/render/texture_cache.h"
@@ -733,6 +734,7 @@ std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options) {
   // goes through SDL's own calls, so batching is safe.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   IMG_Init(IMG_INIT_PNG);
+  ImageDecoder::startWorkers();
   Uint32 flags = options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
   if (options.fullscreen && !options.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int w = std::max(1, options.viewport.pixelWidth), h = std::max(1, options.viewport.pixelHeight);

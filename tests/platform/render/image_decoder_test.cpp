@@ -48,16 +48,26 @@ TEST(ImageDecoder, DecodesEveryFileAskedForIntoUploadableSurfacesAndReportsFailu
   EXPECT_TRUE(decoder.takeDone().empty());
 }
 
-TEST(ImageDecoder, AskingNeverWaitsForTheDecode) {
+TEST(ImageDecoder, AskingNeverWaitsAndOneSlowFileHoldsUpNoOther) {
+  if (ImageDecoder::decodesInline()) GTEST_SKIP() << "this build decodes on the asking thread";
   testsupport::TempFolder dir;
   writePng(dir.file("quick.png"), 2, 2, 0xFFFFFFFFu);
   const std::string pipe = dir.file("held.png");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  ImageDecoder decoder(1);
-  decoder.request(pipe);  // the worker blocks on the pipe until something writes into it
-  decoder.request(dir.file("quick.png"));
+  ImageDecoder decoder;
+  decoder.request(pipe);  // a worker blocks on the pipe until something writes into it
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_TRUE(decoder.takeDone().empty()) << "one worker, held by the pipe: nothing can be done yet";
+  EXPECT_TRUE(decoder.takeDone().empty());
+  decoder.request(dir.file("quick.png"));
+  std::vector<ImageDecoder::Decoded> quick;
+  for (int i = 0; i < 500 && quick.empty(); ++i) {
+    quick = decoder.takeDone();
+    if (quick.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(quick.size(), 1u);
+  EXPECT_EQ(quick[0].file, dir.file("quick.png"));
+  ASSERT_NE(quick[0].surface, nullptr);
+  SDL_FreeSurface(quick[0].surface);
 
   int fd = -1;
   for (int i = 0; i < 500 && fd < 0; ++i) {
@@ -66,11 +76,24 @@ TEST(ImageDecoder, AskingNeverWaitsForTheDecode) {
   }
   ASSERT_GE(fd, 0);
   ::close(fd);
-  std::vector<ImageDecoder::Decoded> done = decoder.takeAll();
-  ASSERT_EQ(done.size(), 2u);
-  EXPECT_EQ(done[0].surface, nullptr);  // an empty pipe is no picture
-  ASSERT_NE(done[1].surface, nullptr);
-  SDL_FreeSurface(done[1].surface);
+  std::vector<ImageDecoder::Decoded> held = decoder.takeAll();
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held[0].surface, nullptr);  // an empty pipe is no picture
+}
+
+TEST(ImageDecoder, ADecoderGoneBeforeItsFilesAreDecodedLeavesNothingBehind) {
+  testsupport::TempFolder dir;
+  writePng(dir.file("big.png"), 512, 512, 0x123456FFu);
+  for (int round = 0; round < 20; ++round) {
+    ImageDecoder decoder;
+    for (int i = 0; i < 4; ++i) decoder.request(dir.file("big.png"));
+  }  // queued and in-flight decodes are dropped; the sanitizer's leak check sees their surfaces
+  ImageDecoder after;
+  after.request(dir.file("big.png"));
+  std::vector<ImageDecoder::Decoded> got = after.takeAll();
+  ASSERT_EQ(got.size(), 1u);
+  ASSERT_NE(got[0].surface, nullptr);
+  SDL_FreeSurface(got[0].surface);
 }
 
 }  // namespace

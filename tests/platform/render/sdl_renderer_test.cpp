@@ -8,13 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
 #include "platform/display/widgets.h"
+#include "platform/render/image_decoder.h"
 #include "support/headless_runtime.h"
 
 #if defined(__has_feature)
@@ -71,11 +74,15 @@ double heapBytes() {
 }
 
 // Writes bytes into a named pipe once its reader has opened it (gives up after five seconds).
+// A reader that has already given up is no failure: either way the file does not decode.
 bool feedPipe(const std::string& path, const std::string& bytes) {
   for (int i = 0; i < 500; ++i) {
     int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
     if (fd >= 0) {
-      bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+      auto old = std::signal(SIGPIPE, SIG_IGN);
+      ssize_t n = ::write(fd, bytes.data(), bytes.size());
+      bool ok = n == static_cast<ssize_t>(bytes.size()) || (n < 0 && errno == EPIPE);
+      std::signal(SIGPIPE, old);
       ::close(fd);
       return ok;
     }
@@ -474,6 +481,7 @@ TEST_F(SdlRendererTest, FilesNoLiveImageUsesGoBeyondTheIdleBudgetAndUsedOnesStay
 }
 
 TEST_F(SdlRendererTest, AnImageStillBeingDecodedIsLeftOutUntilItLands) {
+  if (ImageDecoder::decodesInline()) GTEST_SKIP() << "this build decodes on the asking thread";
   // A pipe holds the decoder until the test writes into it.
   const std::string pipe = content_.file("image/slow.png");
   std::filesystem::create_directories(content_.file("image"));
