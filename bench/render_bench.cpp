@@ -46,7 +46,8 @@ double frameMs(plat::Renderer& r, Group& stage, const std::function<void(int)>& 
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / kFrames;
 }
 
-float spread(int i, int n, float size) { return static_cast<float>((i * 7919) % n) / static_cast<float>(n) * size; }
+// A fixed scatter over the area; wide arithmetic, since i * 31 * 7919 passes INT_MAX for 10,000 objects.
+float spread(long long i, long long n, float size) { return static_cast<float>((i * 7919) % n) / static_cast<float>(n) * size; }
 
 void benchDriver(const char* driver) {
   setenv("SDL_RENDER_DRIVER", driver, 1);
