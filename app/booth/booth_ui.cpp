@@ -40,15 +40,8 @@ void buildPopup(BoothUI& ui, const ContentArea& a) {
   PopupGroup& p = *(ui.CameraPopup = ui.group->add<PopupGroup>());
   p.setName("CameraPopup");
   p.popupg = placeImage(p, "popupg", "content/image/booth/popup.png", kPopupWidth, kPopupHeight, 0, 0);
-  auto choice = [&p](const char* field, float x) {
-    auto* r = p.add<plat::Rect>(37, 29);
-    r->setName(field);
-    r->setAlpha(0);
-    r->setPosition(x, -kPopupHeight / 8);
-    return r;
-  };
-  p.camera = choice("camera", -kPopupWidth / 4);
-  p.library = choice("library", kPopupWidth / 4);
+  p.camera = addHitArea(p, "camera", 37, 29, -kPopupWidth / 4, -kPopupHeight / 8);
+  p.library = addHitArea(p, "library", 37, 29, kPopupWidth / 4, -kPopupHeight / 8);
   p.oldY = 0.92f * a.height - kPopupHeight;
   p.oldY2 = p.oldY + kPopupHeight;
   p.setPosition(0.09f * a.width, p.oldY2);

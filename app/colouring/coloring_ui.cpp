@@ -29,14 +29,6 @@ constexpr SwatchSpec kSwatches[8] = {
 std::string coloring(const std::string& file) { return GTable.imgDir + "coloring/" + file; }
 
 // A tap target drawn nowhere.
-plat::Rect* hitArea(plat::Group& g, const char* field, float w, float h, float x, float y) {
-  plat::Rect* r = g.add<plat::Rect>(w, h);
-  r->setName(field);
-  r->setAlpha(0);
-  r->setPosition(x, y);
-  return r;
-}
-
 }  // namespace
 
 Swatch::Swatch(int swatchId, std::array<int, 3> swatchRgb) : plat::Circle(11), id(swatchId), rgb(swatchRgb) {}
@@ -74,8 +66,8 @@ ColoringUI createUI(plat::Group& parent) {
   ui.color_pad = placeImage(g, "color_pad", coloring("color_pad.png"), kPadWidth, kPadHeight, padX, barY, 0.9f);
   const float eraserX = padX + 0.725f * kPadWidth * (wide ? 1.1f : 1);
   ui.EraserImage = placeImage(g, "EraserImage", coloring("eraser.png"), kEraserWidth, 27, eraserX, barY, 0.9f);
-  ui.Clear = hitArea(g, "Clear", 55, 25, eraserX - 0.205f * kEraserWidth, barY);
-  ui.Eraser = hitArea(g, "Eraser", 44, 25, eraserX + 0.255f * kEraserWidth, barY);
+  ui.Clear = addHitArea(g, "Clear", 55, 25, eraserX - 0.205f * kEraserWidth, barY);
+  ui.Eraser = addHitArea(g, "Eraser", 44, 25, eraserX + 0.255f * kEraserWidth, barY);
 
   ui.colorGroup.group = g.add<plat::Group>();
   plat::Group& cg = *ui.colorGroup.group;

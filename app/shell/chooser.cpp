@@ -2,27 +2,15 @@
 
 #include <memory>
 
+#include "app/shell/common_controls.h"
+
 namespace app {
-
-namespace {
-
-// An arrow's hit area: drawn nowhere, tapped like any object.
-plat::Rect* hitArea(plat::Group& g, const char* field, float x, float y) {
-  plat::Rect* r = g.add<plat::Rect>(28, 28);
-  r->setName(field);
-  r->setScale(0.85f, 0.85f);
-  r->setAlpha(0);
-  r->setPosition(x, y);
-  return r;
-}
-
-}  // namespace
 
 BoardArrows addBoardArrows(plat::Group& g, const plat::Image& board) {
   const float bx = board.x(), by = board.y();
   BoardArrows arrows;
-  arrows.slide_prev = hitArea(g, "slide_prev", bx - kBoardWidth / 4, by + kBoardHeight / 4.5f);
-  arrows.slide_next = hitArea(g, "slide_next", bx + kBoardWidth / 5.2f, by + kBoardHeight / 4.9f);
+  arrows.slide_prev = addHitArea(g, "slide_prev", 28, 28, bx - kBoardWidth / 4, by + kBoardHeight / 4.5f, 0.85f);
+  arrows.slide_next = addHitArea(g, "slide_next", 28, 28, bx + kBoardWidth / 5.2f, by + kBoardHeight / 4.9f, 0.85f);
   return arrows;
 }
 

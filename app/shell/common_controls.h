@@ -23,6 +23,17 @@ T* placeImage(plat::Group& g, const std::string& field, const std::string& path,
   return img;
 }
 
+// An invisible (alpha 0) w x h rectangle that still takes taps, for a control drawn as part of an image.
+inline plat::Rect* addHitArea(plat::Group& g, const std::string& field, float w, float h, float x, float y,
+                              float scale = 1) {
+  plat::Rect* r = g.add<plat::Rect>(w, h);
+  r->setName(field);
+  r->setScale(scale, scale);
+  r->setAlpha(0);
+  r->setPosition(x, y);
+  return r;
+}
+
 // The layout field AudioIcon: sound-off under sound-on, 38 x 38 each, the group drawn at 0.8.
 // audio_on's opacity is Appdb.volume; the group is the one tap target.
 struct MuteToggle {
