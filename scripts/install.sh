@@ -13,7 +13,7 @@ PACKAGES=(
   libv4l-dev libsndfile1-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libgles2
   clang libclang-rt-14-dev
-  festival festvox-us-slt-hts
+  festival festvox-us-slt-hts festvox-kallpc16k espeak-ng
   pocketsphinx pocketsphinx-en-us libpocketsphinx-dev libsphinxbase-dev
   libturbojpeg0-dev libheif-dev libexif-dev libwebp-dev
   sox util-linux
