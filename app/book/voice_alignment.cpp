@@ -6,8 +6,9 @@
 namespace app::book {
 namespace {
 
-// Time given to each unheard word where only one side of it was heard.
-constexpr double kUnheardWordMs = 300;
+// Time a reader takes over a word they were not heard saying: per letter, and at least.
+constexpr double kMsPerLetter = 75;
+constexpr double kMinUnheardMs = 150;
 
 std::string straightApostrophes(std::string_view text) {
   std::string out;
@@ -78,14 +79,27 @@ std::vector<WordRecord> retimed(std::span<const WordRecord> table, const plat::s
     size_t end = r;
     while (end < out.size() && !known[end]) ++end;
     const size_t count = end - r;
+    // Longer words take longer to say: a run gets the time its letters need, a spacer none, and
+    // stands just before the next heard word, since a reader's pauses come after a sentence or a
+    // clause, before the words that open the next.
+    std::vector<double> letters(count);
+    double total = 0;
+    for (size_t k = 0; k < count; ++k) {
+      for (const std::string& w : spokenWords(out[r + k].name)) letters[k] += static_cast<double>(w.size());
+      total += letters[k];
+    }
+    const double need = std::max(total * kMsPerLetter, kMinUnheardMs);
     const bool before = r > 0, after = end < out.size();
     double from = before ? out[r - 1].out : 0;
-    double to = after ? out[end].start : from + kUnheardWordMs * count;
-    if (!before) from = std::max(0.0, to - kUnheardWordMs * count);
+    double to = after ? out[end].start : from + need;
+    from = std::max(from, to - need);
     to = std::max(to, from);
+    double at = from;
     for (size_t k = 0; k < count; ++k) {
-      out[r + k].start = from + (to - from) * k / count;
-      out[r + k].out = from + (to - from) * (k + 1) / count;
+      const double share = total > 0 ? (to - from) * letters[k] / total : (to - from) / count;
+      out[r + k].start = at;
+      out[r + k].out = at + share;
+      at += share;
     }
     r = end;
   }

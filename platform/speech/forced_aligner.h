@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace plat::speech {
@@ -52,8 +53,10 @@ class ForcedAligner {
                                  const std::atomic<bool>* cancel = nullptr);
 
  private:
-  struct Decoder;
-  std::unique_ptr<Decoder> decoder_;
+  class Decoder;
+  SpeechModel model_;
+  std::unordered_map<std::string, std::string> extra_;  // the extra dictionary's entries
+  std::unique_ptr<Decoder> adult_, child_;              // child_ made on first need
 };
 
 }  // namespace plat::speech
