@@ -57,6 +57,7 @@ run "page turns" headless "$BENCH/book_bench"
 if [ -x "$BENCH/paint_bench" ]; then run "painting" headless "$BENCH/paint_bench"; else echo "painting: not built"; fi
 run "narration drift" headless "$BENCH/drift_bench"
 run "renderer" headless "$BENCH/render_bench"
+run "following a child's own voice" "$BENCH/voice_align_bench"
 
 echo
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -73,6 +73,7 @@ class ForcedAligner::Decoder {
   Decoder& operator=(const Decoder&) = delete;
 
   bool ready() const { return ps_ != nullptr; }
+  // Nothing when the model did not load, the grammar does not fit or a cancel came.
   std::optional<Alignment> align(std::span<const int16_t> samples, const std::vector<std::string>& words,
                                  const std::atomic<bool>* cancel);
 
@@ -132,7 +133,7 @@ bool ForcedAligner::Decoder::listen(std::span<const int16_t> samples, const std:
 std::optional<Alignment> ForcedAligner::Decoder::align(std::span<const int16_t> samples,
                                                        const std::vector<std::string>& words,
                                                        const std::atomic<bool>* cancel) {
-  if (!useGrammar(words) || !listen(samples, cancel)) return std::nullopt;
+  if (!ready() || !useGrammar(words) || !listen(samples, cancel)) return std::nullopt;
   // The best path names words, not positions: walk it along the text, taking each heard word
   // at the first position at or after the last one that says it. A word said twice keeps its
   // first saying's start and its last saying's end.
@@ -161,23 +162,22 @@ std::optional<Alignment> ForcedAligner::Decoder::align(std::span<const int16_t> 
 }
 
 ForcedAligner::ForcedAligner(const SpeechModel& model)
-    : model_(model), extra_(model.extraDictionary.empty() ? decltype(extra_){} : readDictionary(model.extraDictionary)) {
-  adult_ = std::make_unique<Decoder>(model_, kAdultScale, extra_);
-}
+    : model_(model), extra_(model.extraDictionary.empty() ? decltype(extra_){} : readDictionary(model.extraDictionary)) {}
 
 ForcedAligner::~ForcedAligner() = default;
 
-bool ForcedAligner::ready() const { return adult_->ready(); }
+bool ForcedAligner::ready() const { return Decoder(model_, kAdultScale, extra_).ready(); }
 
 std::optional<Alignment> ForcedAligner::align(std::span<const int16_t> samples,
                                               const std::vector<std::string>& words,
                                               const std::atomic<bool>* cancel) {
-  if (!ready() || words.empty() || samples.empty()) return std::nullopt;
-  std::optional<Alignment> best = adult_->align(samples, words, cancel);
+  if (words.empty() || samples.empty()) return std::nullopt;
+  // A fresh decoder for each listening: one that has listened before numbers the frames of the
+  // next utterance on from the last, so its word times would drift by the earlier recordings.
+  std::optional<Alignment> best = Decoder(model_, kAdultScale, extra_).align(samples, words, cancel);
   if (best && best->heardShare >= kEnoughHeard) return best;
   if (cancel && cancel->load()) return std::nullopt;
-  if (!child_) child_ = std::make_unique<Decoder>(model_, kChildScale, extra_);
-  std::optional<Alignment> warped = child_->ready() ? child_->align(samples, words, cancel) : std::nullopt;
+  std::optional<Alignment> warped = Decoder(model_, kChildScale, extra_).align(samples, words, cancel);
   if (warped && (!best || warped->heardShare > best->heardShare)) best = std::move(warped);
   return best;
 }

@@ -39,12 +39,13 @@ inline constexpr int kAlignRate = 16000;
 
 class ForcedAligner {
  public:
-  // Loads the model; ready() tells whether that worked.
+  // Reads the extra pronunciations; the model is loaded for each alignment.
   explicit ForcedAligner(const SpeechModel& model);
   ~ForcedAligner();
   ForcedAligner(const ForcedAligner&) = delete;
   ForcedAligner& operator=(const ForcedAligner&) = delete;
 
+  // Whether the model loads.
   bool ready() const;
   // Aligns lower-case words, in reading order, against mono 16 kHz samples. Words may be
   // skipped or said twice; silence may fall anywhere. Nothing when no path through the words fits,
@@ -56,7 +57,6 @@ class ForcedAligner {
   class Decoder;
   SpeechModel model_;
   std::unordered_map<std::string, std::string> extra_;  // the extra dictionary's entries
-  std::unique_ptr<Decoder> adult_, child_;              // child_ made on first need
 };
 
 }  // namespace plat::speech

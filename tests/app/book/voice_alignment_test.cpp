@@ -8,7 +8,7 @@
 #include <functional>
 #include <random>
 
-#include "tests/support/spoken_page.h"
+#include "tests/support/reading_set.h"
 #include "tools/storygen/page_rules.h"
 
 namespace app::book {
@@ -19,13 +19,6 @@ using test_support::SpokenPage;
 
 plat::speech::SpeechModel storyModel() {
   return plat::speech::systemSpeechModel(std::string(PEBBLE_TEST_CONTENT_DIR) + "/speech/pronunciations.dict");
-}
-
-std::vector<std::string> pageWordList(std::span<const WordRecord> table) {
-  std::vector<std::string> words;
-  for (const WordRecord& r : table)
-    for (std::string& w : spokenWords(r.name)) words.push_back(std::move(w));
-  return words;
 }
 
 std::vector<std::string> recordNames(std::span<const WordRecord> table) {
@@ -70,7 +63,7 @@ TEST(SpokenWords, RecordsAreSpelledAsTheRecogniserKnowsThem) {
 
 TEST(Retimed, UnheardRecordsShareTheTimeBetweenTheirHeardNeighbours) {
   const auto table = wordTable(1);
-  const std::vector<std::string> words = pageWordList(table);
+  const std::vector<std::string> words = test_support::pageWords(table);
   plat::speech::Alignment heard{std::vector<std::optional<plat::speech::WordSpan>>(words.size()), 0};
   // Every word heard at 400 ms intervals, but the first, a run of three in the middle and the last.
   for (size_t w = 1; w < words.size() - 1; ++w)
@@ -91,73 +84,13 @@ TEST(Retimed, UnheardRecordsShareTheTimeBetweenTheirHeardNeighbours) {
 
 TEST(Retimed, TouchingOrCrossingWordEdgesNeverOverlap) {
   const auto table = wordTable(3);
-  const std::vector<std::string> words = pageWordList(table);
+  const std::vector<std::string> words = test_support::pageWords(table);
   plat::speech::Alignment heard{std::vector<std::optional<plat::speech::WordSpan>>(words.size()), 1};
   for (size_t w = 0; w < words.size(); ++w) heard.words[w] = plat::speech::WordSpan{300.0 * w, 300.0 * w + 450};
   EXPECT_TRUE(timingProblems(3, retimed(table, heard)).empty());
 }
 
-// Readings by other voices than the narrator's, at other paces and pitches, some with the
-// pauses, skips and repeats of a child reading aloud.
-struct Recording {
-  const char* name;
-  int page;
-  std::function<std::optional<SpokenPage>(const std::string& text, const std::vector<std::string>& words,
-                                          const std::string& work)>
-      make;
-};
-
-std::optional<SpokenPage> festival(const std::string& t, const std::vector<std::string>& w, const std::string& dir,
-                                   const char* voice) {
-  return test_support::festivalReading(t, w, voice, dir);
-}
-
-std::optional<SpokenPage> then(std::optional<SpokenPage> page, const std::function<SpokenPage(const SpokenPage&)>& edit) {
-  if (!page) return std::nullopt;
-  return edit(*page);
-}
-
-// A word in the middle of the page that the synthesiser said, so its edit lands on sound.
-size_t middleWord(const SpokenPage& page) {
-  for (size_t i = page.starts.size() / 2; i + 1 < page.starts.size(); ++i)
-    if (page.starts[i] && page.starts[i + 1]) return i;
-  return 0;
-}
-
-const Recording kRecordings[] = {
-    {"festival slt slowed to 0.7x", 1,
-     [](auto& t, auto& w, auto& d) {
-       auto p = festival(t, w, d, "cmu_us_slt_arctic_hts");
-       return p ? test_support::withTempoAndPitch(*p, 0.7, 0, d) : std::nullopt;
-     }},
-    {"festival slt 1.4x and 300 cents higher", 5,
-     [](auto& t, auto& w, auto& d) {
-       auto p = festival(t, w, d, "cmu_us_slt_arctic_hts");
-       return p ? test_support::withTempoAndPitch(*p, 1.4, 300, d) : std::nullopt;
-     }},
-    {"festival kal, a man's voice", 9, [](auto& t, auto& w, auto& d) { return festival(t, w, d, "kal_diphone"); }},
-    {"espeak-ng en+m3 at 160 words a minute", 2,
-     [](auto& t, auto& w, auto& d) { return test_support::espeakReading(t, w, "en+m3", 160, 50, d); }},
-    {"festival slt 400 cents higher with a long pause mid-sentence", 6,
-     [](auto& t, auto& w, auto& d) {
-       auto p = festival(t, w, d, "cmu_us_slt_arctic_hts");
-       if (p) p = test_support::withTempoAndPitch(*p, 1.0, 400, d);
-       return then(p, [](const SpokenPage& s) { return test_support::withPauseBefore(s, middleWord(s), 2500); });
-     }},
-    {"festival kal 0.8x with one word skipped", 8,
-     [](auto& t, auto& w, auto& d) {
-       auto p = festival(t, w, d, "kal_diphone");
-       if (p) p = test_support::withTempoAndPitch(*p, 0.8, 0, d);
-       return then(p, [](const SpokenPage& s) { return test_support::withWordSkipped(s, middleWord(s)); });
-     }},
-    {"espeak-ng en+f2 with one word said twice", 11,
-     [](auto& t, auto& w, auto& d) {
-       auto p = test_support::espeakReading(t, w, "en+f2", 140, 70, d);
-       return then(p, [](const SpokenPage& s) { return test_support::withWordRepeated(s, middleWord(s)); });
-     }},
-};
-
-class RecordingAlignment : public testing::TestWithParam<Recording> {
+class RecordingAlignment : public testing::TestWithParam<test_support::Reading> {
  protected:
   void SetUp() override {
     work_ = fs::temp_directory_path() / ("pebble_align_" + std::to_string(::getpid()) + "_" +
@@ -169,10 +102,9 @@ class RecordingAlignment : public testing::TestWithParam<Recording> {
 };
 
 TEST_P(RecordingAlignment, FindsEveryWordWhereTheReaderSaysIt) {
-  const Recording& rec = GetParam();
+  const test_support::Reading& rec = GetParam();
   const auto table = wordTable(rec.page);
-  const std::vector<std::string> words = pageWordList(table);
-  const auto spoken = rec.make(test_support::readableText(recordNames(table)), words, work_.string());
+  const auto spoken = test_support::makeReading(rec, work_.string());
   ASSERT_TRUE(spoken) << "the synthesiser or sox did not make the recording";
   plat::speech::ForcedAligner aligner(storyModel());
   ASSERT_TRUE(aligner.ready());
@@ -181,30 +113,22 @@ TEST_P(RecordingAlignment, FindsEveryWordWhereTheReaderSaysIt) {
   EXPECT_TRUE(timingProblems(rec.page, *aligned).empty()) << timingProblems(rec.page, *aligned).front();
 
   // Every record whose first word the reader said is measured, heard or filled in between.
-  std::vector<double> errors;
-  size_t word = 0;
-  for (size_t r = 0; r < table.size(); ++r) {
-    const size_t count = spokenWords(table[r].name).size();
-    if (count > 0 && spoken->starts[word]) errors.push_back(std::fabs((*aligned)[r].start - *spoken->starts[word]));
-    word += count;
-  }
-  ASSERT_GT(errors.size(), table.size() / 2) << "the synthesiser's words did not match the page's";
-  std::sort(errors.begin(), errors.end());
-  const double median = errors[errors.size() / 2], p90 = errors[errors.size() * 9 / 10];
-  std::printf("%s (page %d): median %.0f ms, 90th percentile %.0f ms over %zu words\n", rec.name, rec.page, median, p90,
-              errors.size());
-  EXPECT_LE(median, 60);
-  EXPECT_LE(p90, 150);
+  const test_support::StartErrors e = test_support::startErrors(table, *spoken, *aligned);
+  ASSERT_GT(e.words, table.size() / 2) << "the synthesiser's words did not match the page's";
+  std::printf("%s (page %d): median %.0f ms, 90th percentile %.0f ms over %zu words\n", rec.name, rec.page,
+              e.medianMs, e.p90Ms, e.words);
+  EXPECT_LE(e.medianMs, 60);
+  EXPECT_LE(e.p90Ms, 150);
 }
 
-INSTANTIATE_TEST_SUITE_P(Readings, RecordingAlignment, testing::ValuesIn(kRecordings),
+INSTANTIATE_TEST_SUITE_P(Readings, RecordingAlignment, testing::ValuesIn(test_support::alignmentReadings()),
                          [](const auto& info) { return "page" + std::to_string(info.param.page); });
 
 TEST(RecordingAlignmentFallback, AReadingOfAnotherPageOrNoiseIsNotTrusted) {
   const fs::path work = fs::temp_directory_path() / ("pebble_align_other_" + std::to_string(::getpid()));
   fs::create_directories(work);
   const auto other = test_support::festivalReading(test_support::readableText(recordNames(wordTable(10))),
-                                                   pageWordList(wordTable(10)), "cmu_us_slt_arctic_hts", work.string());
+                                                   test_support::pageWords(wordTable(10)), "cmu_us_slt_arctic_hts", work.string());
   fs::remove_all(work);
   ASSERT_TRUE(other);
   plat::speech::ForcedAligner aligner(storyModel());
