@@ -97,17 +97,24 @@ bool SettingsFile::write(const AppRecord& record) {
     toldReadOnly_ = true;
     return false;
   }
-  if (keepAsBad_) {
-    const std::string bad = path + ".bad";
-    if (::rename(path.c_str(), bad.c_str()) == 0) {
-      say("the settings file " + path + " was not valid; it is kept as " + bad);
-    } else if (errno != ENOENT) {  // gone meanwhile: nothing left to keep
+  if (!keepAsBad_) return writeSettings(folder_, record);
+  const std::string bad = path + ".bad";
+  if (::rename(path.c_str(), bad.c_str()) != 0) {
+    if (errno != ENOENT) {  // ENOENT: gone meanwhile, nothing left to keep
       say("cannot keep the invalid settings file as " + bad + " (" + std::strerror(errno) + "); not saving over it");
       return false;
     }
     keepAsBad_ = false;
+    return writeSettings(folder_, record);
   }
-  return writeSettings(folder_, record);
+  if (!writeSettings(folder_, record)) {
+    // A full disk, say: the file goes back where it was, for the next save to try again.
+    ::rename(bad.c_str(), path.c_str());
+    return false;
+  }
+  keepAsBad_ = false;
+  say("the settings file " + path + " was not valid; it is kept as " + bad);
+  return true;
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -190,6 +191,41 @@ TEST_F(SettingsFileTest, AnInvalidFileIsKeptAsBadBeforeTheFirstSave) {
   ASSERT_TRUE(good.read().has_value());
   ASSERT_TRUE(good.write(bookmarked(5)));
   EXPECT_EQ(fs::directory_entry(dir_ / "pebblelite.json.bad").file_size(), 600u);
+}
+
+// On a full disk the save fails and the invalid file stays where it was, for a later save.
+TEST_F(SettingsFileTest, AFullDiskKeepsTheInvalidFileInPlace) {
+  const fs::path mnt = dir_ / "small";
+  fs::create_directory(mnt);
+  if (::geteuid() != 0 || std::system(("mount -t tmpfs -o size=64k tmpfs '" + mnt.string() + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { std::system(("umount '" + at + "'").c_str()); }
+  } unmount{mnt.string()};
+  const std::string text = R"({"Appdb":{"bookMark":9,}})";
+  std::ofstream(mnt / kSettingsFile) << text;
+  {
+    std::ofstream filler(mnt / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  SettingsFile file(mnt.string());
+  EXPECT_FALSE(file.read().has_value());
+  ::testing::internal::CaptureStderr();
+  const bool savedFull = file.write(bookmarked(3));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(savedFull);
+  EXPECT_EQ(slurp(mnt / kSettingsFile), text);
+  EXPECT_FALSE(fs::exists(mnt / "pebblelite.json.bad"));
+  fs::remove(mnt / "filler");
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(file.write(bookmarked(3)));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(slurp(mnt / "pebblelite.json.bad"), text);
+  EXPECT_EQ(readSettings(mnt.string())->bookMark(), 3);
+  EXPECT_EQ(std::distance(fs::directory_iterator(mnt), {}), 2) << "no temporary file left";
 }
 
 TEST_F(SettingsFileTest, AReadOnlyFileIsNotReplaced) {
