@@ -87,16 +87,16 @@ bool AiffWriter::append(const std::int16_t* samples, std::size_t count) {
 }
 
 bool AiffWriter::commit() {
-  if (fd_ < 0 || failed_) return false;
-  // Whole frames only: a reader must never see half a frame counted.
+  if (fd_ < 0) return false;
+  // Whole frames only, and only those written in full: after a failed append (a full disk) the
+  // header still describes a good file that ends early.
   auto h = header(rate_, channels_, static_cast<std::uint32_t>(frames()));
-  if (::pwrite(fd_, h.data(), h.size(), 0) != static_cast<ssize_t>(h.size())) failed_ = true;
-  return !failed_;
+  return ::pwrite(fd_, h.data(), h.size(), 0) == static_cast<ssize_t>(h.size());
 }
 
 bool AiffWriter::finish() {
   if (fd_ < 0) return false;
-  bool ok = !failed_ && samples_ % channels_ == 0 && commit() && ::fsync(fd_) == 0;
+  bool ok = samples_ % channels_ == 0 && commit() && ::fsync(fd_) == 0;
   ok = ::close(fd_) == 0 && ok;
   fd_ = -1;
   return ok;

@@ -17,11 +17,12 @@ class AiffWriter {
   ~AiffWriter();
   // Takes over fd (open for writing, empty) and writes the header; false (fd closed) on failure.
   bool open(int fd, int sampleRate, int channels);
-  // Interleaved native-endian samples; false on a write error.
+  // Interleaved native-endian samples; false on a write error, after which nothing more is taken
+  // (the samples written before it stay, and the file can still be finished).
   bool append(const std::int16_t* samples, std::size_t count);
-  // Patches the header's sizes to cover every sample written so far; false on a write error.
+  // Patches the header's sizes to cover every sample written in full so far; false on a write error.
   bool commit();
-  // Commits, flushes the file to disk and closes it; false on any error.
+  // Commits, flushes the file to disk and closes it; false when the file could not be made good.
   bool finish();
   long long frames() const { return samples_ / channels_; }
   bool isOpen() const { return fd_ >= 0; }

@@ -82,7 +82,9 @@ class SdlRecorder : public Recorder {
     writerThread_.join();  // everything heard is in the file now
     const bool heardSomething = writer_.frames() > 0;
     const bool ok = writer_.finish() && heardSomething;
-    if (!ok) folder_.remove(name_);  // nothing heard, or a broken file: none that cannot be played
+    // Nothing heard, or a broken file: none that cannot be played. A disk that filled up keeps
+    // what fitted.
+    if (!ok) folder_.remove(name_);
     folder_ = PrivateFolder();
     return ok;
   }

@@ -142,6 +142,33 @@ TEST_F(DiskMicrophone, AKilledRecorderLeavesAReadableFile) {
   EXPECT_EQ(std::vector<short>(got.begin(), got.begin() + speech.size()), std::vector<short>(speech.begin(), speech.end()));
 }
 
+// A disk that fills up while the child reads keeps what fitted, as a playable file.
+TEST_F(DiskMicrophone, AFullDiskKeepsWhatFitted) {
+  const std::string mnt = dir.file("small");
+  std::filesystem::create_directory(mnt);
+  ::chmod(mnt.c_str(), 0700);
+  if (::geteuid() != 0 || std::system(("mount -t tmpfs -o size=64k,mode=0700 tmpfs '" + mnt + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { std::system(("umount '" + at + "'").c_str()); }
+  } unmount{mnt};
+  auto recorder = makeSdlRecorder();
+  ASSERT_TRUE(recorder->start(mnt + "/page7.aif"));
+  std::this_thread::sleep_for(1200ms);  // about 100 KB heard, 64 KB of room
+  EXPECT_TRUE(recorder->stop());
+  SF_INFO info{};
+  SNDFILE* f = sf_open((mnt + "/page7.aif").c_str(), SFM_READ, &info);
+  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+  std::vector<short> got(static_cast<std::size_t>(info.frames));
+  EXPECT_EQ(sf_read_short(f, got.data(), info.frames), info.frames);
+  sf_close(f);
+  EXPECT_GT(info.frames, 44100 / 10);
+  EXPECT_LT(info.frames, 32 * 1024) << "no more than the disk holds";
+  ASSERT_GE(got.size(), speech.size());
+  EXPECT_EQ(std::vector<short>(got.begin(), got.begin() + speech.size()), std::vector<short>(speech.begin(), speech.end()));
+}
+
 TEST_F(DiskMicrophone, AnUnwritableFileRecordsNothing) {
   auto recorder = makeSdlRecorder();
   EXPECT_FALSE(recorder->start(dir.file("no/such/folder/page1.aif")));
