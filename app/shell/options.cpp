@@ -24,7 +24,7 @@ std::string usage() {
   return "usage: pebblelite [--content DIR] [--documents DIR] [--temp DIR] [--pictures DIR]\n"
          "                  [--video-server URL] [--model NAME] [--platform NAME] [--platform-version V]\n"
          "                  [--screen WxH] [--window WxH] [--fullscreen] [--headless] [--events FILE]\n"
-         "                  [--help] [--version]\n"
+         "                  [--follow-my-voice] [--align PAGE FILE] [--help] [--version]\n"
          "  --content DIR          the generated content folder\n"
          "  --documents DIR        where the settings file pebblelite.json is kept\n"
          "  --temp DIR             where recordings are kept\n"
@@ -37,7 +37,11 @@ std::string usage() {
          "  --window WxH           window size in pixels\n"
          "  --fullscreen           fill the display\n"
          "  --headless             no window, no sound device, virtual clock stepped 1/60 s a frame\n"
-         "  --events FILE          replay a script of taps, touches, keys and lifecycle events\n";
+         "  --events FILE          replay a script of taps, touches, keys and lifecycle events\n"
+         "  --follow-my-voice      light the words where the child's own recording says them (this run;\n"
+         "                         \"followMyVoice\": true in the settings file's Appdb keeps it on)\n"
+         "  --align PAGE FILE      print where the recording FILE (AIFF or WAV) says each word of page\n"
+         "                         PAGE, as JSON, and exit\n";
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args, const std::string& defaultContent) {
@@ -67,7 +71,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const std::stri
       {"--events", text(o.events)},
   };
   const std::map<std::string, bool*> flags{{"--fullscreen", &o.fullscreen}, {"--headless", &o.headless},
-                                           {"--help", &o.help},             {"--version", &o.version}};
+                                           {"--help", &o.help},             {"--version", &o.version},
+                                           {"--follow-my-voice", &o.followMyVoice}};
   auto fail = [&out](std::string error) {
     out.error = std::move(error);
     return out;
@@ -79,7 +84,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const std::stri
       value = name.substr(eq + 1);
       name = name.substr(0, eq);
     }
-    if (auto f = flags.find(name); f != flags.end()) {
+    if (name == "--align") {
+      // The one option of two values: a page and a recording.
+      if (value || i + 2 >= args.size()) return fail("--align wants a page and a recording file");
+      o.align = std::pair(args[i + 1], args[i + 2]);
+      i += 2;
+    } else if (auto f = flags.find(name); f != flags.end()) {
       if (value) return fail(name + " takes no value");
       *f->second = true;
     } else if (auto v = valued.find(name); v != valued.end()) {

@@ -19,7 +19,8 @@ TEST(OptionsTest, EveryOptionIsRead) {
   const ParsedOptions p = parse({"--content", "/c", "--documents=/d", "--temp", "/t", "--pictures", "/p",
                                  "--video-server", "http://h/", "--model", "iPad8,1", "--platform", "iPhone OS",
                                  "--platform-version", "12.1", "--screen", "1024x768", "--window=640x480",
-                                 "--fullscreen", "--headless", "--events", "e.txt", "--help", "--version"});
+                                 "--fullscreen", "--headless", "--events", "e.txt", "--help", "--version",
+                                 "--follow-my-voice", "--align", "3", "page3.aif"});
   ASSERT_EQ(p.error, "");
   const Options& o = p.options;
   EXPECT_EQ(o.content, "/c");
@@ -37,7 +38,10 @@ TEST(OptionsTest, EveryOptionIsRead) {
   EXPECT_EQ(o.window->height, 480);
   EXPECT_TRUE(o.fullscreen && o.headless && o.help && o.version);
   EXPECT_EQ(o.events, "e.txt");
+  EXPECT_TRUE(o.followMyVoice);
+  EXPECT_EQ(o.align, std::pair(std::string("3"), std::string("page3.aif")));
   EXPECT_EQ(parse({}).options.content, "/content");
+  EXPECT_FALSE(parse({}).options.followMyVoice);
 }
 
 TEST(OptionsTest, BadCommandLinesAreRefusedWithTheReason) {
