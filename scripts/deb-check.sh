@@ -6,6 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-package}
+if [ "$(id -u)" -ne 0 ]; then
+  echo "deb-check: needs root (debootstrap, chroot and apt-get)" >&2
+  exit 1
+fi
 passed=0 failed=0
 check() {  # check NAME COMMAND...: runs one step and counts it
   local label=$1
@@ -20,7 +24,7 @@ check() {  # check NAME COMMAND...: runs one step and counts it
 }
 
 check "package built" bash scripts/package.sh "$build"
-deb=$(ls "$PWD/$build"/pebblelite_*.deb 2>/dev/null | head -n 1)
+deb=$(ls "$PWD/$build"/pebblelite_*.deb 2>/dev/null | head -n 1 || true)
 if [ -z "$deb" ]; then
   echo "deb-check: $passed passed, $((failed + 1)) failed"
   exit 1
@@ -37,6 +41,7 @@ trap cleanup EXIT
 
 in_root() { chroot "$root" env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin DEBIAN_FRONTEND=noninteractive "$@"; }
 on_host() { env DEBIAN_FRONTEND=noninteractive "$@"; }
+apt=(apt-get -o DPkg::Lock::Timeout=300)  # another install on this machine may hold dpkg's lock a while
 run=on_host
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 mirror=${PEBBLE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
@@ -58,9 +63,10 @@ mkdir -p "$root$inside/home"
 cp "$deb" "$root$inside/"
 name=$(basename "$deb")
 
+# On this machine an index that cannot be refreshed is no failure: the libraries are already there.
 install_deb() {
-  $run apt-get update -qq &&
-    $run sh -c "cd $inside && apt-get install -y -qq --no-install-recommends ./$name" >"$work/install.log" 2>&1 ||
+  { $run "${apt[@]}" update -qq || [ -z "$root" ]; } &&
+    $run sh -c "cd $inside && ${apt[*]} install -y -qq --no-install-recommends ./$name" >"$work/install.log" 2>&1 ||
     { tail -n 20 "$work/install.log"; return 1; }
 }
 
@@ -89,7 +95,7 @@ EOF
 purge_cleanly() {
   local files left=0
   files=$($run dpkg-query -L pebblelite) || return 1
-  $run apt-get purge -y -qq pebblelite >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; return 1; }
+  $run "${apt[@]}" purge -y -qq pebblelite >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; return 1; }
   if $run dpkg-query -W pebblelite >/dev/null 2>&1; then echo "pebblelite is still known to dpkg"; return 1; fi
   for f in $files; do
     if [ -f "$root$f" ] || [ -L "$root$f" ] || { [ -d "$root$f" ] && [[ $f == */pebblelite* ]]; }; then
