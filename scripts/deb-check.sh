@@ -46,7 +46,7 @@ run=on_host
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 mirror=${PEBBLE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 if command -v debootstrap >/dev/null &&
-  timeout 600 debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$work/debootstrap.log" 2>&1; then
+  timeout 600 debootstrap --variant=minbase --cache-dir=/var/cache/apt/archives "$suite" "$root" "$mirror" >"$work/debootstrap.log" 2>&1; then
   mount -t proc proc "$root/proc" && mounted+=("$root/proc")
   # The machine's package cache serves the root too, so a second run downloads nothing.
   mount --bind /var/cache/apt/archives "$root/var/cache/apt/archives" && mounted+=("$root/var/cache/apt/archives")
