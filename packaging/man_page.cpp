@@ -61,14 +61,15 @@ std::string manual() {
        "given\n"
        ".TP\n.B XDG_DATA_HOME\nthe settings file lives in \\fI$XDG_DATA_HOME/pebblelite\\fR "
        "(else \\fI~/.local/share/pebblelite\\fR)\n"
-       ".TP\n.B TMPDIR\nrecordings are kept in \\fI$TMPDIR/pebblelite\\-<uid>\\fR (else "
-       "\\fI/tmp/pebblelite\\-<uid>\\fR)\n";
+       ".TP\n\\fBXDG_RUNTIME_DIR\\fR, \\fBTMPDIR\\fR\nrecordings are kept in \\fI$XDG_RUNTIME_DIR/pebblelite\\fR, else "
+       "\\fI$TMPDIR/pebblelite\\-<uid>\\fR, else \\fI/tmp/pebblelite\\-<uid>\\fR\n";
   m += ".SH FILES\n"
        ".TP\n.I ~/.local/share/pebblelite/pebblelite.json\nmusic on or muted, the bookmark, the last colouring "
        "picture and puzzle\n"
        ".TP\n.I ~/Pictures/pebblelite\nsaved colouring and photo booth pictures (the pictures folder of "
        "\\fI~/.config/user\\-dirs.dirs\\fR when set)\n";
-  m += ".SH EXIT STATUS\n0 when the app ended normally, 2 for an option or an events script it cannot use.\n";
+  m += ".SH EXIT STATUS\n0 when the app ended normally, 1 when another pebblelite already runs with the same "
+       "documents folder, 2 for an option or an events script it cannot use.\n";
   return m;
 }
 
