@@ -356,7 +356,6 @@ bool report(const Reading& r, std::span<const app::book::WordRecord> table, cons
 }  // namespace
 
 int main() {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // in order with SDL's own lines on stderr
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   bench::Scratch scratch("drift");
