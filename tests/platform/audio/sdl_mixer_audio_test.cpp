@@ -113,16 +113,17 @@ TEST_F(SdlMixerAudioTest, HeardSoundTrailsThePlayedCountSmoothlyAndCatchesUpWhil
   EXPECT_FALSE(audio->heardMs(3)) << "nothing plays on the channel";
   ASSERT_TRUE(audio->play(3, sound, 0, {}));
   std::this_thread::sleep_for(300ms);
-  // Read every 2 ms for a while: between the mixer's 23 ms buffers the heard time moves with the
-  // real clock instead of jumping a buffer at a time.
-  double previous = *audio->heardMs(3), biggestStep = 0;
+  // Read every 2 ms or so for a while: between the mixer's 23 ms buffers the heard time moves
+  // with the real clock instead of jumping a buffer at a time.
+  auto realMs = [] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+  double previous = *audio->heardMs(3), previousAt = realMs(), biggestLeap = 0;
   for (int i = 0; i < 50; ++i) {
     std::this_thread::sleep_for(2ms);
-    const double heard = *audio->heardMs(3);
-    biggestStep = std::max(biggestStep, heard - previous);
-    previous = heard;
+    const double heard = *audio->heardMs(3), at = realMs();
+    biggestLeap = std::max(biggestLeap, (heard - previous) - (at - previousAt));
+    previous = heard, previousAt = at;
   }
-  EXPECT_LT(biggestStep, 12);
+  EXPECT_LT(biggestLeap, 12) << "ms of sound beyond the real time between two reads";
   const double played = audio->positionMs(3), heard = *audio->heardMs(3);
   EXPECT_GT(heard, 200);
   // Two buffers behind at most: the one leaving the mixer and the one the output holds.
