@@ -200,7 +200,9 @@ std::optional<double> SdlMixerAudio::heardMs(int channel) const {
   const double bufferMs = kBufferFrames * 1000.0 / rate_;
   const double behindMs = bufferMs + outputLatencyMs();
   const double sinceMs = static_cast<double>(steadyNs() - p.atNs) / 1e6;
-  return static_cast<double>(p.frames) * 1000.0 / rate_ - behindMs + std::clamp(sinceMs, 0.0, behindMs);
+  const double playedMs = static_cast<double>(p.frames) * 1000.0 / rate_;
+  // Drained (a pause, or a late audio thread): exactly what was played, so a pause holds there.
+  return sinceMs >= behindMs ? playedMs : playedMs - behindMs + std::max(0.0, sinceMs);
 }
 
 void SdlMixerAudio::pump() {
