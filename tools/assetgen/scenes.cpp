@@ -204,16 +204,15 @@ void blanket(cairo_t* cr, double cx, double cy) {
 }
 
 void bigTree(cairo_t* cr, double x, double y, double s) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, s, s);
-  cairo_move_to(cr, -12, 0);
-  cairo_curve_to(cr, -8, -40, -10, -80, -6, -120);
-  cairo_line_to(cr, 6, -120);
-  cairo_curve_to(cr, 10, -80, 8, -40, 12, 0);
-  cairo_close_path(cr);
-  shade(cr, pal::bark);
-  cairo_restore(cr);
+  {
+    Placed at(cr, x, y, s);
+    cairo_move_to(cr, -12, 0);
+    cairo_curve_to(cr, -8, -40, -10, -80, -6, -120);
+    cairo_line_to(cr, 6, -120);
+    cairo_curve_to(cr, 10, -80, 8, -40, 12, 0);
+    cairo_close_path(cr);
+    shade(cr, pal::bark);
+  }
   drawTree(cr, x, y - 70 * s, 3.2 * s, pal::leaf);
 }
 
@@ -222,10 +221,8 @@ using Actors = std::function<void(cairo_t*)>;
 void page(cairo_t* cr, const Land& l, const Actors& actors) {
   land(cr, l);
   // the control bar covers the bottom 40 units: the actors stand above it
-  cairo_save(cr);
-  cairo_translate(cr, 0, -32);
+  Placed raised(cr, 0, -32, 1);
   actors(cr);
-  cairo_restore(cr);
 }
 
 void washingLine(cairo_t* cr, double x0, double x1, double y) {
@@ -431,7 +428,7 @@ void storyScene(cairo_t* cr, int n) {
 }  // namespace
 
 void drawMenuBackground(cairo_t* cr, double w, double h) {
-  cairo_save(cr);
+  SavedState saved(cr);
   cover(cr, w, h);
   Land l{.sky = Sky::Day, .villageX = -20, .seaBehind = true};
   land(cr, l);
@@ -442,19 +439,17 @@ void drawMenuBackground(cairo_t* cr, double w, double h) {
   cairo_set_source(cr, g);
   cairo_paint(cr);
   cairo_pattern_destroy(g);
-  cairo_restore(cr);
 }
 
 void drawStoryPage(cairo_t* cr, double w, double h, int n) {
-  cairo_save(cr);
+  SavedState saved(cr);
   cover(cr, w, h);
   storyScene(cr, n);
-  cairo_restore(cr);
 }
 
 void drawPuzzlePicture(cairo_t* cr, double w, double h, int n) {
   using F = Friend;
-  cairo_save(cr);
+  SavedState saved(cr);
   cover(cr, w, h);
   switch (n) {
     case 1:
@@ -488,19 +483,17 @@ void drawPuzzlePicture(cairo_t* cr, double w, double h, int n) {
       drawAirship(cr, 260, 140, 2.2, true, true);
       break;
   }
-  cairo_restore(cr);
 }
 
 void drawTrainingBackground(cairo_t* cr, double w, double h) {
-  cairo_save(cr);
+  SavedState saved(cr);
   cover(cr, w, h);
   land(cr, {.sky = Sky::Morning, .village = false, .windmill = false, .clouds = 4});
   bunting(cr, -10, 40, 580, 40, 40);
-  cairo_restore(cr);
 }
 
 void drawKitchen(cairo_t* cr, double w, double h) {
-  cairo_save(cr);
+  SavedState saved(cr);
   cover(cr, w, h);
   gradientRect(cr, 0, 0, kW, kH, hex(0xfff1d8), hex(0xffe2bf));
   // tiles
@@ -516,13 +509,14 @@ void drawKitchen(cairo_t* cr, double w, double h) {
   }
   cairo_stroke(cr);
   // window with the village outside
-  cairo_save(cr);
-  roundRect(cr, 370, 60, 150, 110, 12);
-  cairo_clip(cr);
-  cairo_translate(cr, 370, 40);
-  cairo_scale(cr, 0.3, 0.4);
-  land(cr, {.sky = Sky::Day});
-  cairo_restore(cr);
+  {
+    SavedState window(cr);
+    roundRect(cr, 370, 60, 150, 110, 12);
+    cairo_clip(cr);
+    cairo_translate(cr, 370, 40);
+    cairo_scale(cr, 0.3, 0.4);
+    land(cr, {.sky = Sky::Day});
+  }
   roundRect(cr, 370, 60, 150, 110, 12);
   outline(cr, 5);
   cairo_move_to(cr, 445, 60);
@@ -544,12 +538,11 @@ void drawKitchen(cairo_t* cr, double w, double h) {
   cairo_line_to(cr, kW, 290);
   outline(cr, 2);
   bunting(cr, -10, 20, 580, 20, 30);
-  cairo_restore(cr);
 }
 
 void drawVideoScene(cairo_t* cr, double w, double h, int n) {
   using F = Friend;
-  cairo_save(cr);
+  SavedState saved(cr);
   cover(cr, w, h);
   switch (n) {
     case 1:
@@ -595,7 +588,6 @@ void drawVideoScene(cairo_t* cr, double w, double h, int n) {
       break;
     }
   }
-  cairo_restore(cr);
 }
 
 }  // namespace art
