@@ -1,13 +1,8 @@
 // Things the cast holds or sits in: the boat, the cake, lanterns and paint pots.
 
-#include <cmath>
-
 #include "tools/assetgen/cast.h"
-#include "tools/assetgen/cast_parts.h"
 
 namespace art {
-
-using namespace parts;
 
 void drawBoat(cairo_t* cr, double x, double y, double s) {
   Placed at(cr, x, y, s);
