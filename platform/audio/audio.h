@@ -32,6 +32,8 @@ class Audio {
   virtual double durationMs(SoundId sound) const = 0;
   // Milliseconds of the current sound the channel has played.
   virtual double positionMs(int channel) const = 0;
+  // The path the channel's sound was loaded by, as given to load(); empty when it holds none.
+  virtual std::string channelFile(int channel) const = 0;
   // Delivers callbacks queued by the audio thread.
   virtual void pump() = 0;
 };

@@ -75,20 +75,20 @@ void SdlMixerAudio::countPlayed(int mixChannel, void*, int len, void* self) {
   if (mixChannel >= 0 && mixChannel < kChannels) audio->framesPlayed_[mixChannel] += len / audio->bytesPerFrame_;
 }
 
-SoundId SdlMixerAudio::adopt(Mix_Chunk* chunk) {
+SoundId SdlMixerAudio::adopt(Mix_Chunk* chunk, const std::string& path) {
   if (!chunk) return 0;
   SoundId id = nextSound_++;
-  sounds_[id] = {chunk, static_cast<long long>(chunk->alen) / bytesPerFrame_};
+  sounds_[id] = {chunk, static_cast<long long>(chunk->alen) / bytesPerFrame_, path};
   return id;
 }
 
 SoundId SdlMixerAudio::load(const std::string& path) {
-  return adopt(Mix_LoadWAV(resolveSoundPath(contentDir_, path).c_str()));
+  return adopt(Mix_LoadWAV(resolveSoundPath(contentDir_, path).c_str()), path);
 }
 
 void SdlMixerAudio::loadAsync(const std::string& path, std::function<void(SoundId)> done) {
   loader_->request(resolveSoundPath(contentDir_, path),
-                   [this, done = std::move(done)](Mix_Chunk* chunk) { done(adopt(chunk)); });
+                   [this, path, done = std::move(done)](Mix_Chunk* chunk) { done(adopt(chunk, path)); });
 }
 
 void SdlMixerAudio::release(SoundId sound) {
@@ -164,6 +164,12 @@ double SdlMixerAudio::positionMs(int channel) const {
   if (it == sounds_.end() || it->second.frames <= 0) return 0.0;
   long long played = framesPlayed_[channel - 1];
   return (played % it->second.frames) * 1000.0 / rate_;
+}
+
+std::string SdlMixerAudio::channelFile(int channel) const {
+  if (!isPlaying(channel)) return {};
+  auto it = sounds_.find(channelSound_[channel - 1]);
+  return it == sounds_.end() ? std::string() : it->second.path;
 }
 
 void SdlMixerAudio::pump() {
