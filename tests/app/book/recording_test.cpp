@@ -148,6 +148,12 @@ TEST(RecordPanel, WithoutAMicrophoneNothingIsRecordedAndTheSwitchStaysOnTheNarra
   b.tap(*b.ui().MyVoice);
   EXPECT_EQ(b.ui().MyVoice->alpha(), 1);
   EXPECT_EQ(b.ui().MyVoiceTick->alpha(), 0);
+  // The narrator reads the page, as nothing was recorded.
+  b.step(200 + kFrame);  // the bar is back
+  b.tap(*b.ui().playpause);
+  b.step(kFrame);
+  EXPECT_TRUE(b.narrating());
+  EXPECT_EQ(b.audio().channelFile(kNarrationChannel), narrationPath(2));
 }
 
 TEST(RecordPanel, AStopWithin500msRecordsNothingAndPlayThenReadsWithTheNarrator) {
@@ -268,7 +274,7 @@ TEST_F(DiskMicrophoneBook, ARecordingIsPlayedBackWithThePagesHighlighting) {
   auto microphone = plat::makeSdlRecorder();
   b.book().useRecorder(*microphone);
   const std::string file = recordingFile(b.rt().folders().temp, 2, ".aif");
-  // The page's start, still pending in its first 500 ms, would begin the reading under the panel.
+  // The panel opens over a reading under way.
   ASSERT_TRUE(b.stepUntilNarrating());
 
   b.tap(*b.ui().Recording);
