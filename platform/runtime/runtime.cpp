@@ -123,7 +123,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
     m.camera = makeV4l2Camera();
     if (!m.camera) m.camera = makeNoCamera();
   }
-  m.photos = std::make_unique<PhotoLibrary>(config_.folders.pictures);
+  m.photos = std::make_unique<PhotoLibrary>(config_.folders.pictures, config_.folders.cache);
   current = this;
 }
 

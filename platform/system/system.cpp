@@ -54,6 +54,7 @@ Folders defaultFolders(const std::string& contentDir) {
   f.documents = envOr("XDG_DATA_HOME", home + "/.local/share") + "/pebblelite";
   f.temp = envOr("TMPDIR", "/tmp") + "/pebblelite-" + std::to_string(getuid());
   f.pictures = xdgPicturesFolder(home) + "/pebblelite";
+  f.cache = envOr("XDG_CACHE_HOME", home + "/.cache") + "/pebblelite";
   return f;
 }
 

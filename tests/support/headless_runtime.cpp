@@ -27,6 +27,7 @@ plat::RuntimeConfig headlessConfig(const HeadlessOptions& o, const std::string& 
   c.folders.documents = folder + "/documents";
   c.folders.temp = folder + "/temp";
   c.folders.pictures = folder + "/pictures";
+  c.folders.cache = folder + "/cache";
   for (const std::string* f : {&c.folders.documents, &c.folders.temp, &c.folders.pictures}) plat::ensureFolder(*f);
   c.device = {o.model, "Linux", "test", o.pixelWidth, o.pixelHeight};
   c.script = o.script;
