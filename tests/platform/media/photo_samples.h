@@ -9,6 +9,7 @@
 #include <webp/encode.h>
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
