@@ -1,4 +1,4 @@
-// WebP through libwebp, whose decoder scales while it decodes.
+// WebP through libwebp, whose decoder scales lossy pictures while it decodes them.
 #include <webp/decode.h>
 
 #include "platform/media/photo_formats.h"
@@ -12,7 +12,9 @@ PixelImage decodeWebpPhoto(const std::string& bytes, const PhotoBox& box) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   if (WebPGetFeatures(data, bytes.size(), &config.input) != VP8_STATUS_OK) return {};
   const int w = config.input.width, h = config.input.height;
-  if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxStreamedPixels) return {};
+  // Lossy pictures are scaled while they decode; lossless ones are decoded whole first.
+  const long long limit = config.input.format == 1 ? kMaxStreamedPixels : kMaxWholePixels;
+  if (w <= 0 || h <= 0 || config.input.has_animation || static_cast<long long>(w) * h > limit) return {};
   const PhotoBox size = fitInto(w, h, box);
   if (size.width != w || size.height != h) {
     config.options.use_scaling = 1;
