@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "platform/system/atomic_file.h"
-#include "platform/system/system.h"
+#include "platform/system/private_folder.h"
 
 namespace plat {
 
@@ -82,7 +82,7 @@ std::optional<ThumbnailCache::Entry> ThumbnailCache::find(const std::string& pho
 
 bool ThumbnailCache::store(const std::string& photo, const PhotoBox& box, const PixelImage* thumbnail) const {
   auto key = keyOf(photo, box);
-  if (!key || !ensurePrivateFolder(folder_)) return false;
+  if (!key || !PrivateFolder::prepare(folder_).isOpen()) return false;
   std::string bytes = kMagic + *key;
   if (thumbnail) {
     auto png = encodePng(*thumbnail);
