@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <webp/encode.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "platform/system/atomic_file.h"
 #include "platform/system/private_folder.h"
@@ -85,9 +87,19 @@ bool ThumbnailCache::store(const std::string& photo, const PhotoBox& box, const 
   if (!key || !PrivateFolder::prepare(folder_).isOpen()) return false;
   std::string bytes = kMagic + *key;
   if (thumbnail) {
-    auto png = encodePng(*thumbnail);
-    if (!png) return false;
-    bytes += *png;
+    // Lossless WebP: a tenth of the raw pixels, alpha kept, and libwebp is safe on any thread.
+    if (thumbnail->width <= 0 || thumbnail->height <= 0 ||
+        thumbnail->rgba.size() != static_cast<std::size_t>(thumbnail->width) * thumbnail->height)
+      return false;
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(thumbnail->rgba.size() * 4);
+    for (std::uint32_t p : thumbnail->rgba)
+      for (int shift = 24; shift >= 0; shift -= 8) rgba.push_back(static_cast<std::uint8_t>(p >> shift));
+    std::uint8_t* webp = nullptr;
+    const std::size_t size = WebPEncodeLosslessRGBA(rgba.data(), thumbnail->width, thumbnail->height, thumbnail->width * 4, &webp);
+    if (size == 0) return false;
+    bytes.append(reinterpret_cast<const char*>(webp), size);
+    WebPFree(webp);
   }
   return writeFileAtomically(entryPath(*key), bytes);
 }
