@@ -78,7 +78,7 @@ class Pool {
       running_[slot] = nullptr;
       --q.batch->outstanding;
       // Under the lock: once cancel() has taken it, no answer of the batch goes out any more.
-      if (answer && !q.batch->cancelled) {
+      if (answer && !q.batch->cancelled && q.batch->deliver) {
         q.batch->deliver(std::move(answer));
       } else if (answer) {
         lock.unlock();

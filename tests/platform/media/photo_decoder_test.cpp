@@ -39,7 +39,7 @@ TEST(PhotoDecoder, EveryExifOrientationComesOutUprightInEveryKindOfBox) {
   }
 }
 
-TEST(PhotoDecoder, HeicWebpPngAndBmpDecodeUprightIntoTheBox) {
+TEST(PhotoDecoder, HeicAvifWebpPngAndBmpDecodeUprightIntoTheBox) {
   const auto rgb = mediatest::storedQuarters(320, 240, 1);
   const std::string heic = mediatest::heicOf(rgb, 320, 240, 96);
   ASSERT_FALSE(heic.empty()) << "libheif has no HEVC encoder here";
@@ -50,6 +50,7 @@ TEST(PhotoDecoder, HeicWebpPngAndBmpDecodeUprightIntoTheBox) {
   const Case cases[] = {
       {"heic", heic},
       {"heic without thumbnail", mediatest::heicOf(rgb, 320, 240, 0)},
+      {"avif", mediatest::heicOf(rgb, 320, 240, 0, heif_compression_AV1)},
       {"webp", mediatest::webpOf(rgb, 320, 240)},
       {"png", *encodePng(mediatest::quartersImage(320, 240))},
   };

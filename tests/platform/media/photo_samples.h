@@ -117,12 +117,14 @@ inline std::string webpOf(const std::vector<std::uint8_t>& rgb, int w, int h) {
   return webp;
 }
 
-// HEIC with a thumbnail fitting thumbnailBox x thumbnailBox (none when 0); "" when this libheif has no HEVC encoder.
-inline std::string heicOf(const std::vector<std::uint8_t>& rgb, int w, int h, int thumbnailBox) {
+// HEIC (or AVIF) with a thumbnail fitting thumbnailBox x thumbnailBox (none when 0); "" when
+// this libheif has no encoder for the format.
+inline std::string heicOf(const std::vector<std::uint8_t>& rgb, int w, int h, int thumbnailBox,
+                          heif_compression_format format = heif_compression_HEVC) {
   heif_context* ctx = heif_context_alloc();
   heif_encoder* encoder = nullptr;
   std::string bytes;
-  if (heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code == heif_error_Ok) {
+  if (heif_context_get_encoder_for_format(ctx, format, &encoder).code == heif_error_Ok) {
     heif_encoder_set_lossy_quality(encoder, 60);
     heif_image* img = nullptr;
     heif_image_create(w, h, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &img);
