@@ -160,6 +160,24 @@ TEST_F(GalleryPicker, ThePickedPhotoIsDecodedNoLargerThanItIsShownNorThanTheText
   }
 }
 
+TEST_F(GalleryPicker, APickedPhotoGoesAheadOfTheThumbnailsStillToDecode) {
+  const auto roll = mediatest::cameraRoll(std::filesystem::path(PEBBLE_BINARY).parent_path().string());
+  std::vector<std::string> paths;
+  for (const auto& p : roll) paths.push_back(p.path);
+  showGallery(s.host(), paths, answers.record(), {378.18f, 238.37f, ""});
+  ASSERT_TRUE(s.tapOn("thumb1"));
+  int settled = 0;  // tiles with their thumbnail or mark while the picker was still up
+  ASSERT_TRUE(s.runDeferredUntil([&] {
+    if (answers.calls > 0) return true;
+    settled = 0;
+    for (int n = 1; n <= 120; ++n) settled += tileState(s.stage, n) == "thumbnail" || tileState(s.stage, n) == "unreadable";
+    return false;
+  }));
+  ASSERT_NE(answers.last, nullptr);
+  EXPECT_EQ(mediatest::uprightProblem(*answers.last), "");
+  EXPECT_LT(settled, 60) << "the picked photo waited behind the thumbnails";
+}
+
 TEST_F(GalleryPicker, ASecondOpeningTakesTheKeptThumbnailsUntilAFileChanges) {
   namespace fs = std::filesystem;
   const std::string cache = dir.file("cache/thumbnails");
