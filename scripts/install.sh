@@ -15,7 +15,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   festival festvox-us-slt-hts
   pocketsphinx pocketsphinx-en-us libpocketsphinx-dev libsphinxbase-dev
-  libturbojpeg0-dev libheif-dev libexif-dev libwebp-dev
+  libturbojpeg0-dev libheif-dev libexif-dev libwebp-dev libpng-dev
   sox util-linux
   desktop-file-utils appstream groff-base debootstrap
 )

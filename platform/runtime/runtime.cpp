@@ -133,7 +133,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
     m.camera = makeV4l2Camera();
     if (!m.camera) m.camera = makeNoCamera();
   }
-  m.photos = std::make_unique<PhotoLibrary>(config_.folders.pictures);
+  m.photos = std::make_unique<PhotoLibrary>(config_.folders.pictures, config_.folders.cache);
   hangupSeen = 0;
   struct sigaction hangup {};
   hangup.sa_handler = &onHangup;
