@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Release configuration with the content and the benchmarks and prints every figure
 # in one run: start-up (headless and in an X11 window under Xvfb), memory and frame times on
-# each screen, page turns, painting, the renderer, and the narration's drift. Benchmarks print
+# each screen, page turns, painting, the renderer, the narration's drift, and how well a speech
+# recogniser understands the narration. Benchmarks print
 # figures; this fails only when one of them cannot run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -56,6 +57,7 @@ trap - EXIT
 run "page turns" headless "$BENCH/book_bench"
 if [ -x "$BENCH/paint_bench" ]; then run "painting" headless "$BENCH/paint_bench"; else echo "painting: not built"; fi
 run "narration drift" headless "$BENCH/drift_bench"
+run "narration heard by a speech recogniser" "$BENCH/recognition_bench"
 run "renderer" headless "$BENCH/render_bench"
 
 echo

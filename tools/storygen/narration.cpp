@@ -23,7 +23,7 @@ constexpr double kPauseMinMs = 40;      // a gap in the utterance at least this 
 constexpr double kGapMinMs = 120, kGapMaxMs = 2000;
 // A storyteller's pauses: this much longer than the voice's own after a sentence, less after a clause.
 constexpr double kWantedSentenceExtraMs = 650;
-constexpr double kClauseWeight = 0.5, kPhraseWeight = 0.25;
+constexpr double kClauseWeight = 0.3, kPhraseWeight = 0.3;
 constexpr double kRateMin = 0.8, kRateMax = 1.3;
 constexpr double kQuiet = 0.0015;  // RMS over 1 ms (about -56 dBFS at the book's loudness): no sound
 constexpr double kHeard = 0.006;   // RMS over 2 ms: a sound has begun
