@@ -17,7 +17,7 @@ constexpr double kClosingHoldMs = 700;  // how long a page's closing spacer last
 constexpr double kTailMs = 400;         // silence kept after the last record
 constexpr double kRampMs = 5;           // the faded-in stretch kept before a word that follows a pause
 constexpr double kMaxTailMs = 250;      // how far a word's sound may ring on into the pause after it
-constexpr double kKeptClosureMs = 8;    // the quiet kept between a word's start and its first sound
+constexpr double kKeptClosureMs = 15;   // the quiet kept between a word's start and its first sound
 constexpr double kLongestClosureMs = 200;
 constexpr double kPauseMinMs = 40;      // a gap in the utterance at least this long is a pause we tune
 constexpr double kGapMinMs = 120, kGapMaxMs = 2000;
@@ -26,7 +26,7 @@ constexpr double kWantedSentenceExtraMs = 650;
 constexpr double kClauseWeight = 0.3, kPhraseWeight = 0.3;
 constexpr double kRateMin = 0.8, kRateMax = 1.3;
 constexpr double kQuiet = 0.0015;  // RMS over 1 ms (about -56 dBFS at the book's loudness): no sound
-constexpr double kHeard = 0.006;   // RMS over 2 ms: a sound has begun
+constexpr double kHeard = 0.004;   // RMS over 2 ms (about -48 dBFS): a sound has begun
 constexpr float kLimiterCeiling = 0.7f;  // about -3 dBFS
 constexpr float kPeakLimit = 0.89f;       // -1 dBFS: room for the encoder's ripple
 
