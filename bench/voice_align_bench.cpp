@@ -66,12 +66,11 @@ int main() {
   const auto samples = plat::speech::readSpeechSamples(narration);
   const double readMs = msSince(start);
   plat::speech::ForcedAligner fresh(storyModel());
-  const double loadMs = msSince(start) - readMs;
   const auto aligned = samples ? app::book::alignToRecording(app::book::wordTable(1), fresh, *samples) : std::nullopt;
   const double totalMs = msSince(start);
   const double seconds = samples ? samples->size() / static_cast<double>(plat::speech::kAlignRate) : 0;
-  std::printf("aligning page 1's narration (%.1f s) on one core: %.0f ms in all (read %.0f, model %.0f, align %.0f)%s"
-              " (limit 2000 ms)\n",
-              seconds, totalMs, readMs, loadMs, totalMs - readMs - loadMs, aligned ? "" : ", no alignment");
+  std::printf("aligning page 1's narration (%.1f s) on one core: %.0f ms in all (reading the file %.0f, loading the"
+              " model and listening %.0f)%s (limit 2000 ms)\n",
+              seconds, totalMs, readMs, totalMs - readMs, aligned ? "" : ", no alignment");
   return aligned ? 0 : 1;
 }
