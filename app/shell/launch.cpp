@@ -18,6 +18,9 @@ std::optional<std::string> readFile(const std::string& path) {
   return text.str();
 }
 
+// Devices are held in landscape: a screen given in portrait terms is the same screen turned.
+PixelSize heldInLandscape(PixelSize s) { return s.height > s.width ? PixelSize{s.height, s.width} : s; }
+
 }  // namespace
 
 Desktop queryDesktop(bool askDisplay) {
@@ -39,14 +42,15 @@ Launch launchConfig(const Options& o, const Desktop& desktop) {
   if (o.temp) c.folders.temp = *o.temp;
   if (o.pictures) c.folders.pictures = *o.pictures;
 
+  const std::optional<PixelSize> emulated = o.screen ? std::optional(heldInLandscape(*o.screen)) : std::nullopt;
   PixelSize window = kDefaultWindow;
   if (o.window)
     window = *o.window;
-  else if (o.screen)
-    window = *o.screen;
+  else if (emulated)
+    window = *emulated;
   else if (o.fullscreen && !o.headless)
     window = desktop.display;
-  const PixelSize screen = o.screen ? *o.screen : window;
+  const PixelSize screen = emulated ? *emulated : window;
 
   c.device.model = o.model.value_or(desktop.model);
   c.device.platformName = o.platformName.value_or(desktop.platformName);

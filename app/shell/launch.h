@@ -29,7 +29,7 @@ struct Launch {
 };
 
 // The device is the desktop with --model, --platform, --platform-version and --screen
-// emulating another; a desktop's screen is its window. The window is --window, else --screen,
+// emulating another (held in landscape: a portrait --screen is turned); a desktop's screen is its window. The window is --window, else --screen,
 // else the display when fullscreen, else 1024x640.
 Launch launchConfig(const Options& options, const Desktop& desktop);
 
