@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/app/shell/app_harness.h"
+#include "tests/app/shell/outside_run.h"
 
 namespace app {
 namespace {
@@ -74,6 +75,32 @@ TEST(VideoSessionRun, ThumbnailsPlayFromTheGivenServerAndTheBackKeyChangesNothin
   ASSERT_FALSE(cook.is_discarded());
   EXPECT_EQ(cook["scene"], "content.page.videopage");
   EXPECT_EQ(cook["video"]["url"], "https://cdn.example.org/media/Books/Assets/Pebbleby/cook1.m4v");
+}
+
+// Leaving the training screen while its video shows and muting on the video page: when the old
+// video then ends, the toggle shown and the settings file agree (sound on).
+TEST(VideoSessionRun, AVideoEndingAfterItsScreenWasLeftTurnsOnTheToggleShown) {
+  testing::TempFolder docs("videos-left");
+  const testing::OutsideRun run = testing::runOutside(docs,
+                                                      "at 100 tap 332.8 166.4\n"
+                                                      "at 700 tap 154.6 111.6\n"
+                                                      "at 800 tap 486.4 32\n"
+                                                      "at 1400 tap 445.44 262.4\n"
+                                                      "at 2000 tap 486.4 77.6\n"
+                                                      "at 2050 dump " + docs.file("muted.json") + "\n"
+                                                      "at 2100 video-close\n"
+                                                      "at 2200 dump " + docs.file("after.json") + "\n"
+                                                      "at 2300 exit\n");
+  ASSERT_EQ(run.code, 0) << run.err;
+  const nlohmann::json muted = testing::readDump(docs, "muted.json");
+  EXPECT_EQ(muted["scene"], "content.page.videopage");
+  EXPECT_EQ(muted["video"]["showing"], true) << "the training video still shows";
+  EXPECT_EQ(testing::dumpAlpha(muted, "audio_on"), 0);
+  const nlohmann::json after = testing::readDump(docs, "after.json");
+  EXPECT_EQ(after["video"]["showing"], false);
+  EXPECT_EQ(testing::dumpAlpha(after, "audio_on"), 1);
+  const nlohmann::json settings = nlohmann::json::parse(docs.read("pebblelite.json"), nullptr, false);
+  EXPECT_EQ(settings["Appdb"]["volume"], 1);
 }
 
 }  // namespace
