@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/videos/remote_video.h"
 #include "platform/automation/event_script.h"
 #include "platform/system/device.h"
 
@@ -35,6 +36,7 @@ Launch launchConfig(const Options& o, const Desktop& desktop) {
   Launch out;
   plat::RuntimeConfig& c = out.config;
   c.headless = o.headless;
+  c.clipLengthMs = clipLengthMs;
   c.fullscreen = o.fullscreen;
 
   c.folders = plat::defaultFolders(o.content);

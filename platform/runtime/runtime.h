@@ -37,6 +37,7 @@ struct RuntimeConfig {
   Folders folders;
   DeviceInfo device;
   double videoTimeoutS = 10;
+  std::function<double(const std::string& url)> clipLengthMs;  // how long the stand-in player shows a clip
   std::vector<ScriptCommand> script;  // replayed in order, through the same path as real input
 };
 

@@ -77,6 +77,25 @@ TEST(VideoSessionRun, ThumbnailsPlayFromTheGivenServerAndTheBackKeyChangesNothin
   EXPECT_EQ(cook["video"]["url"], "https://cdn.example.org/media/Books/Assets/Pebbleby/cook1.m4v");
 }
 
+// Nothing closes the video: the stand-in ends it after the clip's six seconds, and the tune and
+// the thumbnails come back as after a real clip.
+TEST(VideoSessionRun, TheStandInEndsAVideoAfterTheClipsLength) {
+  testing::TempFolder docs("videos-end");
+  const testing::OutsideRun run = testing::runOutside(docs,
+                                                      "at 100 tap 332.8 166.4\n"
+                                                      "at 1000 tap 154.6 111.6\n"
+                                                      "at 6900 dump " + docs.file("playing.json") + "\n"
+                                                      "at 7100 dump " + docs.file("ended.json") + "\n"
+                                                      "at 7200 tap 154.6 111.6\n"
+                                                      "at 7300 dump " + docs.file("again.json") + "\n");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(testing::readDump(docs, "playing.json")["video"]["showing"], true);
+  EXPECT_EQ(testing::readDump(docs, "ended.json")["video"]["showing"], false);
+  EXPECT_EQ(run.out.find("video session ended\n"), run.out.rfind("video session ended\n")) << "one line: " << run.out;
+  EXPECT_NE(run.out.find("video session ended\n"), std::string::npos);
+  EXPECT_EQ(testing::readDump(docs, "again.json")["video"]["showing"], true) << "the thumbnail plays again";
+}
+
 // Leaving the training screen while its video shows and muting on the video page: when the old
 // video then ends, the toggle shown and the settings file agree (sound on).
 TEST(VideoSessionRun, AVideoEndingAfterItsScreenWasLeftTurnsOnTheToggleShown) {
