@@ -35,7 +35,8 @@ int writeExclusively(int dir, const std::string& name, const std::string& data) 
   const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
   int error = 0;
-  if (!writeAll(fd, data) || ::fsync(fd) != 0) error = errno;
+  errno = 0;
+  if (!writeAll(fd, data.data(), data.size()) || ::fsync(fd) != 0) error = errno != 0 ? errno : ENOSPC;  // a write that took nothing
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) ::unlinkat(dir, name.c_str(), 0);
   return error;
