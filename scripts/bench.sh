@@ -55,7 +55,8 @@ trap - EXIT
 
 run "page turns" headless "$BENCH/book_bench"
 if [ -x "$BENCH/paint_bench" ]; then run "painting" headless "$BENCH/paint_bench"; else echo "painting: not built"; fi
-run "narration drift" headless "$BENCH/drift_bench"
+run "narration drift, dummy driver" headless env SDL_AUDIODRIVER=dummy "$BENCH/drift_bench"
+run "narration drift, disk driver (the written output)" headless env SDL_AUDIODRIVER=disk "$BENCH/drift_bench"
 run "renderer" headless "$BENCH/render_bench"
 
 echo

@@ -5,6 +5,7 @@
 #include "app/shell/scene_registry.h"
 #include "app/videos/remote_video.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/heard_clock.h"
 #include "platform/runtime/runtime.h"
 
 namespace app::book {
@@ -126,15 +127,18 @@ void BookScene::startReading() {
 }
 
 void BookScene::beginReading() {
+  // Without a sound (none loaded, or a recording that wrote nothing) the words light up silently,
+  // on the app's clock; with one they follow the sound as it is heard, started in the same moment.
+  const bool sounding = pageSound_ && play(kNarrationChannel, pageSound_);
+  engine_->useReadingClock(sounding ? plat::heardClock(rt().audio(), kNarrationChannel, rt().clock()) : nullptr);
   page_->playsentence();
-  // Without a sound (none loaded, or a recording that wrote nothing) the words light up silently.
-  if (pageSound_) play(kNarrationChannel, pageSound_);
   isStopped_ = false;
 }
 
 void BookScene::pauseReading() {
-  if (page_) page_->pausesentence();
+  // The sound first, so the highlights freeze where the voice stops once the output has drained.
   if (pageSound_ && !isStopped_) rt().audio().pause(kNarrationChannel);
+  if (page_) page_->pausesentence();
 }
 
 void BookScene::resumeReading() {
