@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Release configuration with the content and the benchmarks and prints every figure
 # in one run: start-up (headless and in an X11 window under Xvfb), memory and frame times on
-# each screen, page turns, painting, the renderer, and the narration's drift. Benchmarks print
-# figures; this fails only when one of them cannot run.
+# each screen, page turns, painting, the renderer, the narration's drift, how well a speech
+# recogniser understands the narration, and the photo gallery.
+# Benchmarks print figures; this fails only when one of them cannot run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install.sh
@@ -57,7 +58,9 @@ run "page turns" headless "$BENCH/book_bench"
 if [ -x "$BENCH/paint_bench" ]; then run "painting" headless "$BENCH/paint_bench"; else echo "painting: not built"; fi
 run "narration drift, dummy driver" headless env SDL_AUDIODRIVER=dummy "$BENCH/drift_bench"
 run "narration drift, disk driver (the written output)" headless env SDL_AUDIODRIVER=disk "$BENCH/drift_bench"
+run "narration heard by a speech recogniser" "$BENCH/recognition_bench"
 run "renderer" headless "$BENCH/render_bench"
+run "photo gallery" headless "$BENCH/gallery_bench"
 
 echo
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

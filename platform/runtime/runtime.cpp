@@ -133,7 +133,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
     m.camera = makeV4l2Camera();
     if (!m.camera) m.camera = makeNoCamera();
   }
-  m.photos = std::make_unique<PhotoLibrary>(config_.folders.pictures);
+  m.photos = std::make_unique<PhotoLibrary>(config_.folders.pictures, config_.folders.cache);
   hangupSeen = 0;
   struct sigaction hangup {};
   hangup.sa_handler = &onHangup;
@@ -423,7 +423,7 @@ std::optional<PixelImage> Runtime::capture(Bounds contentRect) {
 }
 
 bool Runtime::writeDump(const std::string& path) {
-  Json j = dumpScene(impl_->scenes->currentName(), impl_->stage, impl_->video.get());
+  Json j = dumpScene(impl_->scenes->currentName(), impl_->stage, impl_->video.get(), impl_->audio.get());
   return writeFileAtomically(path, j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
 }
 

@@ -98,20 +98,20 @@ double SdlMixerAudio::outputLatencyMs() const {
   return kBufferFrames * 1000.0 / rate_;
 }
 
-SoundId SdlMixerAudio::adopt(Mix_Chunk* chunk) {
+SoundId SdlMixerAudio::adopt(Mix_Chunk* chunk, const std::string& path) {
   if (!chunk) return 0;
   SoundId id = nextSound_++;
-  sounds_[id] = {chunk, static_cast<long long>(chunk->alen) / bytesPerFrame_};
+  sounds_[id] = {chunk, static_cast<long long>(chunk->alen) / bytesPerFrame_, path};
   return id;
 }
 
 SoundId SdlMixerAudio::load(const std::string& path) {
-  return adopt(Mix_LoadWAV(resolveSoundPath(contentDir_, path).c_str()));
+  return adopt(Mix_LoadWAV(resolveSoundPath(contentDir_, path).c_str()), path);
 }
 
 void SdlMixerAudio::loadAsync(const std::string& path, std::function<void(SoundId)> done) {
   loader_->request(resolveSoundPath(contentDir_, path),
-                   [this, done = std::move(done)](Mix_Chunk* chunk) { done(adopt(chunk)); });
+                   [this, path, done = std::move(done)](Mix_Chunk* chunk) { done(adopt(chunk, path)); });
 }
 
 void SdlMixerAudio::release(SoundId sound) {
@@ -203,6 +203,12 @@ std::optional<double> SdlMixerAudio::heardMs(int channel) const {
   const double playedMs = static_cast<double>(p.frames) * 1000.0 / rate_;
   // Drained (a pause, or a late audio thread): exactly what was played, so a pause holds there.
   return sinceMs >= behindMs ? playedMs : playedMs - behindMs + std::max(0.0, sinceMs);
+}
+
+std::string SdlMixerAudio::channelFile(int channel) const {
+  if (!isPlaying(channel)) return {};
+  auto it = sounds_.find(channelSound_[channel - 1]);
+  return it == sounds_.end() ? std::string() : it->second.path;
 }
 
 void SdlMixerAudio::pump() {

@@ -37,12 +37,14 @@ class SdlMixerAudio : public Audio {
   double durationMs(SoundId sound) const override;
   double positionMs(int channel) const override;
   std::optional<double> heardMs(int channel) const override;
+  std::string channelFile(int channel) const override;
   void pump() override;
 
  private:
   struct Sound {
     Mix_Chunk* chunk;
     long long frames;
+    std::string path;  // as the caller gave it
   };
   struct Finished {
     unsigned long play;
@@ -58,7 +60,7 @@ class SdlMixerAudio : public Audio {
   double outputLatencyMs() const;
   static void channelFinished(int mixChannel);
   static void countPlayed(int mixChannel, void* stream, int len, void* self);
-  SoundId adopt(Mix_Chunk* chunk);
+  SoundId adopt(Mix_Chunk* chunk, const std::string& path);
 
   static SdlMixerAudio* current_;
   std::string contentDir_;

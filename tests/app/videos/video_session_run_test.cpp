@@ -96,9 +96,31 @@ TEST(VideoSessionRun, TheStandInEndsAVideoAfterTheClipsLength) {
   EXPECT_EQ(testing::readDump(docs, "again.json")["video"]["showing"], true) << "the thumbnail plays again";
 }
 
+// The tune channel's volume in a dump's sound state; -1 when the channel holds no sound.
+double tuneVolume(const nlohmann::json& dump) {
+  for (const nlohmann::json& c : dump["audio"]["channels"])
+    if (c.value("channel", 0) == 10) return c.value("volume", -1.0);
+  return -1;
+}
+
 // Leaving the training screen while its video shows and muting on the video page: when the old
-// video then ends, the toggle shown and the settings file agree (sound on).
-TEST(VideoSessionRun, AVideoEndingAfterItsScreenWasLeftTurnsOnTheToggleShown) {
+// video then ends, the toggle shown and the settings file agree (sound on). When instead the next
+// video's start ends it, the tune stays silent for the new video.
+TEST(VideoSessionRun, AVideoEndingAfterItsScreenWasLeftKeepsOneMusicState) {
+  testing::TempFolder next("videos-next");
+  const testing::OutsideRun replaced = testing::runOutside(next,
+                                                           "at 100 tap 332.8 166.4\n"
+                                                           "at 700 tap 154.6 111.6\n"
+                                                           "at 800 tap 486.4 32\n"
+                                                           "at 1400 tap 445.44 262.4\n"
+                                                           "at 2000 tap 158.72 118.4\n"
+                                                           "at 2100 dump " + next.file("cook.json") + "\n");
+  ASSERT_EQ(replaced.code, 0) << replaced.err;
+  const nlohmann::json cook = testing::readDump(next, "cook.json");
+  EXPECT_EQ(cook["video"]["url"], "http://127.0.0.1:9/Books/Assets/Pebbleby/cook1.m4v");
+  EXPECT_EQ(tuneVolume(cook), 0) << "the tune is silent during the new video";
+  EXPECT_EQ(testing::dumpAlpha(cook, "audio_on"), 1);
+
   testing::TempFolder docs("videos-left");
   const testing::OutsideRun run = testing::runOutside(docs,
                                                       "at 100 tap 332.8 166.4\n"
@@ -118,6 +140,7 @@ TEST(VideoSessionRun, AVideoEndingAfterItsScreenWasLeftTurnsOnTheToggleShown) {
   const nlohmann::json after = testing::readDump(docs, "after.json");
   EXPECT_EQ(after["video"]["showing"], false);
   EXPECT_EQ(testing::dumpAlpha(after, "audio_on"), 1);
+  EXPECT_EQ(tuneVolume(after), 1);
   const nlohmann::json settings = nlohmann::json::parse(docs.read("pebblelite.json"), nullptr, false);
   EXPECT_EQ(settings["Appdb"]["volume"], 1);
 }
