@@ -121,13 +121,13 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
 
   if (config_.headless) {
     m.audio = makeSimulatedAudio(*m.clock, config_.folders.content);
-    m.video = makeStandInPlayer();
+    m.video = makeStandInPlayer(*m.clock, config_.clipLengthMs);
     m.recorder = makeNullRecorder();
     m.camera = makeNoCamera();
   } else {
     m.audio = makeSdlMixerAudio(config_.folders.content);
     m.video = makeMpvPlayer(config_.videoTimeoutS);
-    if (!m.video) m.video = makeStandInPlayer();
+    if (!m.video) m.video = makeStandInPlayer(*m.clock, config_.clipLengthMs);
     if (config_.recording) m.recorder = makeSdlRecorder();
     if (!m.recorder) m.recorder = makeNullRecorder();
     m.camera = makeV4l2Camera();
