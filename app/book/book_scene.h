@@ -16,7 +16,6 @@
 
 namespace app::book {
 
-inline constexpr const char* kBookScene = "content.page.book";
 inline constexpr int kNarrationChannel = 15;
 
 // "content/audio/page<n>.mp3".

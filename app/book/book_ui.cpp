@@ -12,14 +12,6 @@ constexpr float kIcon = 29, kIconHeight = 34;
 constexpr float kThumbW = 77, kThumbH = 49, kThumbStep = 96.25f;
 constexpr float kStripHeight = 60;
 
-plat::Image* addImage(plat::Group& g, const char* name, const std::string& path, float w, float h, float x,
-                      float y) {
-  auto* img = g.add<plat::Image>(path, w, h);
-  img->setName(name);
-  img->setPosition(x, y);
-  return img;
-}
-
 void buildStrip(BookUI& ui, float W, float H) {
   ui.navY1 = H + 72;
   ui.navY2 = H - 69;
@@ -54,27 +46,27 @@ void buildControlBar(BookUI& ui, float W, float H) {
   ui.ControlGroup = ui.group->add<plat::Group>();
   ui.ControlGroup->setName("ControlGroup");
   plat::Group& bar = *ui.ControlGroup;
-  ui.ControlPad = addImage(bar, "ControlPad", "content/image/bookmenu/control_pad.png", 570, 40, W / 2, H - 20);
-  ui.AirShip = addImage(bar, "AirShip", "content/image/bookmenu/airship.png", 101, 83, W / 2, H - 40 - 8.3f);
+  ui.ControlPad = placeImage(bar, "ControlPad", "content/image/bookmenu/control_pad.png", 570, 40, W / 2, H - 20);
+  ui.AirShip = placeImage(bar, "AirShip", "content/image/bookmenu/airship.png", 101, 83, W / 2, H - 40 - 8.3f);
 
   ui.IconGroup = bar.add<plat::Group>();
   ui.IconGroup->setName("IconGroup");
   plat::Group& icons = *ui.IconGroup;
   const float y = H - 20;
   auto slot = [W](int n) { return W / 8 * n; };
-  ui.Bookmark = addImage(icons, "Bookmark", "content/image/bookmenu/bookmark_icon.png", kIcon, kIconHeight, slot(1), y);
-  ui.Navigation = addImage(icons, "Navigation", "content/image/bookmenu/nav_icon.png", kIcon, kIconHeight, slot(2), y);
+  ui.Bookmark = placeImage(icons, "Bookmark", "content/image/bookmenu/bookmark_icon.png", kIcon, kIconHeight, slot(1), y);
+  ui.Navigation = placeImage(icons, "Navigation", "content/image/bookmenu/nav_icon.png", kIcon, kIconHeight, slot(2), y);
   ui.playpause = icons.add<plat::Group>();
   ui.playpause->setName("playpause");
   ui.playpause->setPosition(slot(3), y);
-  ui.Pause = addImage(*ui.playpause, "Pause", "content/image/bookmenu/pause_icon.png", kIcon, kIconHeight, 0, 0);
-  ui.Play = addImage(*ui.playpause, "Play", "content/image/bookmenu/play_icon.png", kIcon, kIconHeight, 0, 0);
+  ui.Pause = placeImage(*ui.playpause, "Pause", "content/image/bookmenu/pause_icon.png", kIcon, kIconHeight, 0, 0);
+  ui.Play = placeImage(*ui.playpause, "Play", "content/image/bookmenu/play_icon.png", kIcon, kIconHeight, 0, 0);
   ui.Play->setAlpha(0);
-  ui.Stop = addImage(icons, "Stop", "content/image/bookmenu/stop_icon.png", kIcon, kIconHeight, slot(5), y);
+  ui.Stop = placeImage(icons, "Stop", "content/image/bookmenu/stop_icon.png", kIcon, kIconHeight, slot(5), y);
   ui.Recording =
-      addImage(icons, "Recording", "content/image/bookmenu/recording_icon.png", kIcon, kIconHeight, slot(6), y);
-  ui.MyVoice = addImage(icons, "MyVoice", "content/image/bookmenu/myvoice.png", 76, 15, slot(7), y);
-  ui.MyVoiceTick = addImage(icons, "MyVoiceTick", "content/image/bookmenu/myvoice_tick.png", 76, 15, slot(7), y);
+      placeImage(icons, "Recording", "content/image/bookmenu/recording_icon.png", kIcon, kIconHeight, slot(6), y);
+  ui.MyVoice = placeImage(icons, "MyVoice", "content/image/bookmenu/myvoice.png", 76, 15, slot(7), y);
+  ui.MyVoiceTick = placeImage(icons, "MyVoiceTick", "content/image/bookmenu/myvoice_tick.png", 76, 15, slot(7), y);
   ui.MyVoiceTick->setAlpha(0);
 }
 
@@ -85,7 +77,7 @@ BookUI createUI(plat::Group& view, ContentArea area) {
   BookUI ui;
   ui.group = view.add<plat::Group>();
   ui.group->setName("bookUI");
-  ui.Bg = addImage(*ui.group, "Bg", "content/image/menu/bg.png", 570, 360, W / 2, H / 2);
+  ui.Bg = placeImage(*ui.group, "Bg", "content/image/menu/bg.png", 570, 360, W / 2, H / 2);
   ui.PageGroup = ui.group->add<plat::Group>();
   ui.PageGroup->setName("PageGroup");
   buildStrip(ui, W, H);
@@ -93,16 +85,16 @@ BookUI createUI(plat::Group& view, ContentArea area) {
 
   // The book's own corner: a quarter of the unscaled button in from the right and the top.
   ui.HomeButton = makeHomeButton(*ui.group, W - 75 / 4.0f, 90 / 4.0f);
-  ui.Down = addImage(*ui.group, "Down", "content/image/bookmenu/appledown.png", kIcon, kIconHeight, 17.4f, 20.4f);
+  ui.Down = placeImage(*ui.group, "Down", "content/image/bookmenu/appledown.png", kIcon, kIconHeight, 17.4f, 20.4f);
   ui.Down->setAlpha(0);
-  ui.Textpad = addImage(*ui.group, "Textpad", "content/image/bookmenu/text_area.png", 568, 116, W / 2, 58);
+  ui.Textpad = placeImage(*ui.group, "Textpad", "content/image/bookmenu/text_area.png", 568, 116, W / 2, 58);
   ui.Textpad->setAlpha(0);
   ui.Textpad->setHitTestable(false);
-  ui.Up = addImage(*ui.group, "Up", "content/image/bookmenu/arrowup.png", kIcon, kIconHeight, W - 17.4f, 116 - 20.4f);
+  ui.Up = placeImage(*ui.group, "Up", "content/image/bookmenu/arrowup.png", kIcon, kIconHeight, W - 17.4f, 116 - 20.4f);
 
   ui.tagY1 = -144;
   ui.tagY2 = -28.8f;
-  ui.BookmarkTag = addImage(*ui.group, "BookmarkTag", "content/image/bookmenu/bookmark.png", 30, 144, -2.4f, ui.tagY1);
+  ui.BookmarkTag = placeImage(*ui.group, "BookmarkTag", "content/image/bookmenu/bookmark.png", 30, 144, -2.4f, ui.tagY1);
   ui.BookmarkTag->setAnchor(0, 0);
   return ui;
 }

@@ -1,5 +1,6 @@
 #include "app/book/booklist.h"
 
+#include "app/shell/common_controls.h"
 #include "app/videos/remote_video.h"
 
 namespace app::book {
@@ -31,14 +32,6 @@ constexpr float kFrameWidth = 382, kFrameHeight = 262;
 constexpr float kButton = 31;
 constexpr float kStatusWidth = 64, kStatusHeight = 12;
 
-plat::Image* addImage(plat::Group& g, const std::string& name, const std::string& path, float w, float h,
-                      float x, float y) {
-  auto* img = g.add<plat::Image>(path, w, h);
-  img->setName(name);
-  img->setPosition(x, y);
-  return img;
-}
-
 float clipCentreX(const PageSpec& s, float width) {
   switch (s.anchor) {
     case A::FromLeft: return kThumbWidth * s.k;
@@ -61,19 +54,19 @@ RecordGroup buildRecordPanel(plat::Group& page, int n, const PageSpec& s, float 
   r.shade->setAlpha(0.8f);
 
   const float fx = W / 2, fy = H / 2 - 0.05f * H;
-  r.border = addImage(g, "border", "content/image/record/border.png", kFrameWidth, kFrameHeight, fx, fy);
-  r.pageText = addImage(g, "pageText", "content/image/record/page" + std::to_string(n) + "_text.png",
+  r.border = placeImage(g, "border", "content/image/record/border.png", kFrameWidth, kFrameHeight, fx, fy);
+  r.pageText = placeImage(g, "pageText", "content/image/record/page" + std::to_string(n) + "_text.png",
                         s.textWidth, s.textHeight, fx, fy - 0.1f * kFrameHeight);
   r.pageText->setScale(0.9f, 0.9f);
 
   const float buttonY = fy + kFrameHeight / 2 - kButton;
-  r.record = addImage(g, "record", "content/image/record/record.png", kButton, kButton, fx, buttonY);
-  r.record_stop = addImage(g, "record_stop", "content/image/record/record_stop.png", kButton, kButton, fx, buttonY);
+  r.record = placeImage(g, "record", "content/image/record/record.png", kButton, kButton, fx, buttonY);
+  r.record_stop = placeImage(g, "record_stop", "content/image/record/record_stop.png", kButton, kButton, fx, buttonY);
   r.record_stop->setAlpha(0);
-  r.record_status = addImage(g, "record_status", "content/image/record/recordingon_blink.png", kStatusWidth,
+  r.record_status = placeImage(g, "record_status", "content/image/record/recordingon_blink.png", kStatusWidth,
                              kStatusHeight, fx - kFrameWidth / 2 + kStatusWidth, buttonY);
   r.record_status->setAlpha(0);
-  r.close = addImage(g, "close", "content/image/record/close.png", kButton, kButton,
+  r.close = placeImage(g, "close", "content/image/record/close.png", kButton, kButton,
                      fx + kFrameWidth / 2 - kButton, buttonY);
   g.setVisible(false);
   return r;
@@ -100,8 +93,8 @@ std::unique_ptr<PageObject> Booklist::bookPage(int n) const {
   auto page = std::make_unique<PageObject>();
   page->setName("page" + num);
   page->number = n;
-  page->Bg = addImage(*page, "Bg", "content/image/book/pagebg_" + num + ".png", 570, 360, W / 2, H / 2);
-  page->Textpad = addImage(*page, "Textpad", "content/image/bookmenu/text_area.png", kPadWidth, kPadHeight, W / 2,
+  page->Bg = placeImage(*page, "Bg", "content/image/book/pagebg_" + num + ".png", 570, 360, W / 2, H / 2);
+  page->Textpad = placeImage(*page, "Textpad", "content/image/bookmenu/text_area.png", kPadWidth, kPadHeight, W / 2,
                            kPadHeight / 2);
 
   const float f = wide ? 0.6f : 0.75f;

@@ -29,6 +29,8 @@ std::unique_ptr<TextBlock> SyncSound::addSentence(const SentenceOptions& o) {
   const int sentences = std::max(1, o.sentence);
 
   auto block = std::make_unique<TextBlock>();
+  block->color = toColor(o.fontColor);
+  block->highlightColor = toColor(o.fontColorHi);
   for (int g = 1; g <= sentences; ++g) {
     plat::Group* group = block->add<plat::Group>();
     group->setName("sentence" + std::to_string(g));
@@ -57,7 +59,7 @@ std::unique_ptr<TextBlock> SyncSound::addSentence(const SentenceOptions& o) {
     auto word = std::make_unique<WordText>(name, o.font, o.fontSize);
     word->setAnchor(0, 0);
     word->setPosition(px, py);
-    word->setColor(toColor(o.fontColor));
+    word->setColor(block->color);
     word->id = id;
     word->grp = grp;
     word->grpsize = sentences;
@@ -67,7 +69,7 @@ std::unique_ptr<TextBlock> SyncSound::addSentence(const SentenceOptions& o) {
     HighlightText* hi = block->add<HighlightText>(name, o.font, o.fontSize);
     hi->setAnchor(0, 0);
     hi->setPosition(px, py);
-    hi->setColor(toColor(o.fontColorHi));
+    hi->setColor(block->highlightColor);
     hi->setAlpha(0);
     hi->id = id;
     word->activeText = hi;
@@ -141,9 +143,9 @@ bool SyncSound::clearSentence() {
   for (plat::Group* g : block_->groups) g->setVisible(false);
   if (!block_->groups.empty()) block_->groups.front()->setVisible(true);
   for (WordText* word : block_->text) {
-    word->setColor({0, 0, 0, 1});
+    word->setColor(block_->color);
     word->setAlpha(1);
-    word->activeText->setColor({1, 0, 0, 1});
+    word->activeText->setColor(block_->highlightColor);
     word->activeText->setAlpha(0);
   }
   return true;

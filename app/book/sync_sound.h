@@ -48,6 +48,7 @@ class TextBlock : public plat::Group {
  public:
   std::vector<WordText*> text;       // one per record, in table order
   std::vector<plat::Group*> groups;  // groups[0] is sentence group 1
+  plat::Color color, highlightColor;  // the page's word colours, restored when the reading is cleared
 };
 
 struct SentenceOptions {

@@ -8,8 +8,6 @@
 
 namespace app::slidercolor {
 
-inline constexpr const char* kChooserScene = "content.page.slidercolor";
-inline constexpr const char* kColouringScene = "content.page.coloring";
 // How long the chooser waits after a tap on the preview before the colouring screen slides in.
 inline constexpr double kOpenDelayMs = 500;
 

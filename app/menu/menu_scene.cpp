@@ -29,15 +29,15 @@ void MenuScene::onDestroy() { ui_ = {}; }
 
 void MenuScene::tapped(plat::DisplayObject& target) {
   const std::pair<plat::DisplayObject*, const char*> links[] = {
-      {ui_.coloring_button, "content.page.slidercolor"}, {ui_.puzzle_button, "content.page.sliderpuzzle"},
-      {ui_.PhotoBooth_button, "content.page.photobooth"}, {ui_.training_video_icon, "content.page.training"},
-      {ui_.TV, "content.page.videopage"},
+      {ui_.coloring_button, slidercolor::kChooserScene}, {ui_.puzzle_button, sliderpuzzle::kSliderPuzzleScene},
+      {ui_.PhotoBooth_button, booth::kBoothScene}, {ui_.training_video_icon, training::kSceneName},
+      {ui_.TV, videopage::kSceneName},
   };
   if (&target == ui_.airship_anim) return fly();
   if (&target == ui_.book_icon) {
     // Pausing the tune only when the book can open keeps the menu's tune going if it cannot.
-    if (canGo("content.page.book")) pauseMusic();
-    goTo("content.page.book", plat::Effect::SlideLeft);
+    if (canGo(book::kBookScene)) pauseMusic();
+    goTo(book::kBookScene, plat::Effect::SlideLeft);
     return;
   }
   for (const auto& [control, scene] : links)

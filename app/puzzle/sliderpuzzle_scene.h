@@ -6,8 +6,6 @@
 
 namespace app::sliderpuzzle {
 
-inline constexpr const char* kSliderPuzzleScene = "content.page.sliderpuzzle";
-
 class SliderPuzzleScene : public Screen {
  public:
   SliderPuzzleScene();

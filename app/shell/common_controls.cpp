@@ -27,18 +27,11 @@ MuteToggle makeAudioIcon(plat::Group& parent, float x, float y) {
 }
 
 plat::Image* makeHomeButton(plat::Group& parent, float x, float y, const std::string& field) {
-  auto* img = parent.add<plat::Image>("content/image/menu/home_icon.png", kHomeWidth, kHomeHeight);
-  img->setName(field);
-  img->setScale(kHomeScale, kHomeScale);
-  img->setPosition(x, y);
-  return img;
+  return placeImage(parent, field, "content/image/menu/home_icon.png", kHomeWidth, kHomeHeight, x, y, kHomeScale);
 }
 
 plat::Image* makeLogo(plat::Group& parent, float x, float y, const std::string& field) {
-  auto* img = parent.add<plat::Image>("content/image/menu/logo.png", 52, 26);
-  img->setName(field);
-  img->setPosition(x, y);
-  return img;
+  return placeImage(parent, field, "content/image/menu/logo.png", 52, 26, x, y);
 }
 
 plat::Point homeButtonPlace() {

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 
 #include "platform/system/json_store.h"
@@ -12,16 +11,9 @@
 
 namespace app {
 
-// The JSON codec the settings store uses.
-struct JsonCodec {
-  std::optional<plat::Json> decode(const std::string& text) const { return plat::decodeJson(text); }
-  std::string encode(const plat::Json& table) const { return plat::encodeJson(table); }
-};
-
 struct GlobalTable {
   std::string imgDir = "content/image/";
   double lineWidth = 12.5;  // painting width, set by the colouring slider, never saved
-  JsonCodec Json;
   plat::Animator* tween = nullptr;  // the shared tween service, set at start
   std::function<bool()> retriveData;  // reads the settings file, then starts the tune and opens the menu
   std::function<bool()> saveData;     // writes the settings file

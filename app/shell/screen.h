@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "app/shell/common_controls.h"
+#include "app/shell/scene_names.h"
 #include "platform/audio/audio.h"
 #include "platform/display/display_object.h"
 #include "platform/input/events.h"
@@ -46,8 +47,6 @@
 #include "platform/time/timers.h"
 
 namespace app {
-
-inline constexpr const char* kMenuScene = "content.page.menu";
 
 class Screen : public plat::Scene, private plat::DestroyListener {
  public:

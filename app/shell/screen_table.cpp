@@ -2,19 +2,21 @@
 
 #include <array>
 
+#include "app/shell/scene_names.h"
+
 namespace app {
 
 namespace {
 constexpr std::array<ScreenControls, 9> kScreens{{
-    {"content.page.menu", false, true, true, Keys::PlatformDefault},
-    {"content.page.book", true, false, false, Keys::Consumed},
-    {"content.page.slidercolor", true, true, true, Keys::PlatformDefault},
-    {"content.page.coloring", true, true, true, Keys::PlatformDefault},
-    {"content.page.sliderpuzzle", true, true, true, Keys::PlatformDefault},
-    {"content.page.puzzle", true, true, true, Keys::PlatformDefault},
-    {"content.page.photobooth", true, true, true, Keys::PlatformDefault},
-    {"content.page.training", true, true, true, Keys::Consumed},
-    {"content.page.videopage", true, true, true, Keys::Consumed},
+    {kMenuScene, Keys::PlatformDefault},
+    {book::kBookScene, Keys::Consumed},
+    {slidercolor::kChooserScene, Keys::PlatformDefault},
+    {slidercolor::kColouringScene, Keys::PlatformDefault},
+    {sliderpuzzle::kSliderPuzzleScene, Keys::PlatformDefault},
+    {puzzle::kPuzzleScene, Keys::PlatformDefault},
+    {booth::kBoothScene, Keys::PlatformDefault},
+    {training::kSceneName, Keys::Consumed},
+    {videopage::kSceneName, Keys::Consumed},
 }};
 }  // namespace
 

@@ -1,5 +1,5 @@
 #pragma once
-// Which common controls each screen carries and how it treats the hardware keys.
+// How each screen treats the hardware keys.
 
 #include <span>
 #include <string_view>
@@ -10,7 +10,6 @@ enum class Keys { PlatformDefault, Consumed };
 
 struct ScreenControls {
   std::string_view scene;
-  bool homeButton, muteToggle, logo;
   Keys keys;
 };
 

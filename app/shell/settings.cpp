@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/book/word_table.h"
+#include "app/colouring/slidercolor_ui.h"
+#include "app/puzzle/sliderpuzzle_ui.h"
 #include "platform/system/atomic_file.h"
 
 namespace app {
@@ -54,9 +57,9 @@ std::optional<AppRecord> recordFromSettings(const plat::Json& file) {
   if (it == file.end() || !it->is_object()) return std::nullopt;
   plat::Json record = *it;
   keepOrDefault(record, "volume", isVolume);
-  keepOrDefault(record, "bookMark", [](const plat::Json& v) { return isWholeIn(v, 1, 14); });
-  keepOrDefault(record, "colorlevel", [](const plat::Json& v) { return isWholeIn(v, 1, 7); });
-  keepOrDefault(record, "puzzlelevel", [](const plat::Json& v) { return isWholeIn(v, 1, 5); });
+  keepOrDefault(record, "bookMark", [](const plat::Json& v) { return isWholeIn(v, 1, book::kPageCount); });
+  keepOrDefault(record, "colorlevel", [](const plat::Json& v) { return isWholeIn(v, 1, slidercolor::kPictureCount); });
+  keepOrDefault(record, "puzzlelevel", [](const plat::Json& v) { return isWholeIn(v, 1, sliderpuzzle::kPuzzleCount); });
   return AppRecord(std::move(record));
 }
 

@@ -6,8 +6,6 @@
 
 namespace app::training {
 
-inline constexpr const char* kSceneName = "content.page.training";
-
 class TrainingScene : public VideoScreen {
  public:
   TrainingScene() : VideoScreen(kSceneName) {}

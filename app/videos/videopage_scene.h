@@ -6,8 +6,6 @@
 
 namespace app::videopage {
 
-inline constexpr const char* kSceneName = "content.page.videopage";
-
 class VideopageScene : public VideoScreen {
  public:
   VideopageScene() : VideoScreen(kSceneName) {}
