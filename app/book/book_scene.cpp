@@ -26,19 +26,11 @@ int pageForBookmark(int bookMark) { return pageSpec(bookMark) ? bookMark : 1; }
 
 BookScene::BookScene() : Screen(kBookScene) {}
 
-BookScene::~BookScene() {
-  if (alive_) *alive_ = false;
-}
+BookScene::~BookScene() = default;
 
 plat::Recorder& BookScene::recorder() { return recorder_ ? *recorder_ : rt().recorder(); }
 
 void BookScene::onCreate(plat::Group& view) {
-  if (alive_) *alive_ = false;
-  alive_ = std::make_shared<bool>(true);
-  // The scene object may serve several visits: every visit starts from the same state.
-  isStopped_ = false;
-  startTimer_ = barTimer_ = 0;
-  barTween_ = iconTween_ = stripTween_ = tagTween_ = 0;
   const ContentArea area = contentArea();
   voice_.emplace(*this, recordingExtension(rt().device().platformName));
   engine_ = std::make_unique<SyncSound>(animator(), pageStash);
@@ -73,7 +65,6 @@ void BookScene::onExit() {
   startTimer_ = barTimer_ = 0;
   if (page_) page_->clearsentence();
   dropPageSound();
-  if (alive_) *alive_ = false;
   page_ = nullptr;
 }
 
@@ -185,11 +176,10 @@ void BookScene::replacePageSound(const std::string& path, const std::string& fal
 
 void BookScene::loadPageSound(const std::string& path, const std::string& fallback) {
   const unsigned long generation = soundGeneration_;
-  std::shared_ptr<bool> alive = alive_;
-  rt().audio().loadAsync(path, [this, generation, alive, path, fallback](plat::SoundId sound) {
-    // A sound for a page or a visit that is gone is not wanted any more.
-    if (!*alive || generation != soundGeneration_) {
-      if (sound) rt().audio().release(sound);
+  // A sound for a page or a visit that is gone is not wanted any more.
+  rt().audio().loadAsync(path, whileVisiting([this, generation, path, fallback](plat::SoundId sound) {
+    if (generation != soundGeneration_) {
+      releaseLateSound(sound);
       return;
     }
     if (!sound && !fallback.empty()) {
@@ -203,7 +193,7 @@ void BookScene::loadPageSound(const std::string& path, const std::string& fallba
       startWhenLoaded_ = false;
       beginReading();
     }
-  });
+  }, releaseLateSound));
 }
 
 void BookScene::moveBar(float offset, float iconAlpha) {
@@ -258,10 +248,7 @@ void BookScene::tapPlayPause() {
 
 void BookScene::playClip() {
   pauseReading();
-  std::shared_ptr<bool> alive = alive_;
-  playRemoteVideo(clipPath(currentPage_), [this, alive] {
-    if (*alive) resumeReading();
-  });
+  playRemoteVideo(clipPath(currentPage_), whileVisiting([this] { resumeReading(); }));
 }
 
 void BookScene::showText(bool shown) {

@@ -100,7 +100,6 @@ class BookScene : public Screen {
   bool startWhenLoaded_ = false;
   unsigned long soundGeneration_ = 0;
   // Shared with callbacks that may arrive after the visit (sound loads, the clip player).
-  std::shared_ptr<bool> alive_;
 
   plat::TimerId startTimer_ = 0;
   plat::TimerId barTimer_ = 0;

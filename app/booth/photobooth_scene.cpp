@@ -40,8 +40,6 @@ void PhotoboothScene::onCreate(plat::Group& view) {
   // From the booth's first visit on, every screen gets the touches of several fingers.
   rt().input().setMultitouch(true);
   ui_ = createUI(view);
-  pinch_ = std::make_unique<plat::PinchRotate>();
-  visit_ = std::make_shared<int>(0);
 
   const ContentArea a = contentArea();
   plat::Group& photos = *ui_.photoGroup;
@@ -60,16 +58,6 @@ void PhotoboothScene::onCreate(plat::Group& view) {
   useCommonControls(ui_.HomeButton, &ui_.AudioIcon);
   listenTaps({ui_.save_button, ui_.camera, ui_.trash, ui_.CameraPopup->camera, ui_.CameraPopup->library});
   for (plat::Group* item : ui_.pad) listenTaps({item});
-}
-
-void PhotoboothScene::onExit() {
-  // The base cancels the hide timer, the popup's animation and every handler; the gesture's
-  // kept state goes with the routine, so the next visit starts it afresh.
-  hideTimer_.reset();
-  popupAnim_.reset();
-  points_.clear();
-  pinch_.reset();
-  visit_.reset();
 }
 
 void PhotoboothScene::onDestroy() {
@@ -117,18 +105,18 @@ bool PhotoboothScene::stickerTouched(plat::Image& sticker, const plat::TouchEven
     case plat::Phase::Began:
       // A second finger anywhere lands here too: both fingers become the new start, no jump.
       input.setFocus(&sticker);
-      pinch_->apply(sticker, {});
-      devPinch(points_, ev, false, *pinch_);
+      pinch_.apply(sticker, {});
+      devPinch(points_, ev, false, pinch_);
       break;
     case plat::Phase::Moved:
-      devPinch(points_, ev, false, *pinch_);
+      devPinch(points_, ev, false, pinch_);
       break;
     case plat::Phase::Ended:
     case plat::Phase::Cancelled:
       // Any finger lifted ends the whole gesture; a finger still down drags what lies under it.
       input.setFocus(nullptr);
-      pinch_->apply(sticker, {});
-      devPinch(points_, ev, true, *pinch_);
+      pinch_.apply(sticker, {});
+      devPinch(points_, ev, true, pinch_);
       points_.clear();
       if (plat::overlapsStrictly(sticker.contentBounds(), ui_.trash->contentBounds())) deleteSticker(sticker);
       break;
@@ -158,9 +146,7 @@ void PhotoboothScene::togglePopup() {
 }
 
 plat::PictureCallback PhotoboothScene::answerHere() {
-  return [this, visit = std::weak_ptr<int>(visit_)](std::shared_ptr<plat::PixelImage> picture) {
-    if (!visit.expired()) pictureChosen(std::move(picture));
-  };
+  return whileVisiting([this](std::shared_ptr<plat::PixelImage> picture) { pictureChosen(std::move(picture)); });
 }
 
 void PhotoboothScene::pictureChosen(std::shared_ptr<plat::PixelImage> picture) {

@@ -35,7 +35,6 @@ class PhotoboothScene : public Screen {
 
  private:
   void onCreate(plat::Group& view) override;
-  void onExit() override;
   void onDestroy() override;
   void tapped(plat::DisplayObject& target) override;
 
@@ -55,10 +54,9 @@ class PhotoboothScene : public Screen {
   plat::Image* photo_ = nullptr;
   std::vector<plat::Image*> stickers_;
   TouchPoints points_;
-  std::unique_ptr<plat::PinchRotate> pinch_;
+  plat::PinchRotate pinch_;
   std::optional<plat::TimerId> hideTimer_;
   std::optional<plat::TweenId> popupAnim_;
-  std::shared_ptr<int> visit_;
 };
 
 }  // namespace app::booth

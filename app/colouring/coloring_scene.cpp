@@ -29,9 +29,6 @@ ColoringScene::ColoringScene() : Screen(slidercolor::kColouringScene) {}
 void ColoringScene::onCreate(plat::Group& view) {
   ui_ = createUI(view);
   colour_ = ui_.Color[0]->rgb;
-  strokeOpen_ = false;
-  line_ = nullptr;
-  popupTimer_.reset();
   // The logo sits in the drawing area's top right corner, above everything, so that paint never
   // covers it and every saved picture carries it. The view may still be off screen here.
   const plat::Point origin = view.localToContent({0, 0});

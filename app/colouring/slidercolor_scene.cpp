@@ -14,7 +14,6 @@ SlidercolorScene::SlidercolorScene() : Screen(kChooserScene) {}
 
 void SlidercolorScene::onCreate(plat::Group& view) {
   ui_ = createUI(view);
-  opening_.reset();
   useCommonControls(ui_.HomeButton, &ui_.AudioIcon);
   listenTaps({ui_.slide_next, ui_.slide_prev, ui_.image1});
 }

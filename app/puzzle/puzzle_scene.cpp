@@ -26,9 +26,6 @@ void PuzzleScene::onCreate(plat::Group& view) {
   ui_ = createUI(view);
   pieces_ = view.add<plat::Group>();
   pieces_->setName("pieces");
-  placed_ = 0;
-  scrollReady_ = true;
-  visit_ = std::make_shared<int>(0);
   finish_ = loadSound("content/audio/puzzle_finished.mp3");
   right_ = loadSound("content/audio/success_piece.mp3");
   wrong_ = loadSound("content/audio/wrong_piece.mp3");
@@ -42,9 +39,6 @@ void PuzzleScene::onCreate(plat::Group& view) {
 void PuzzleScene::onEnter() { rt().scenes().removeOtherScenes(); }
 
 void PuzzleScene::onExit() {
-  // Completions reach the event thread only after this returns, so the right sound's stop below
-  // could otherwise start the finish sound after the screen has gone: end the visit first.
-  visit_.reset();
   stopAndRelease(kWrongChannel, wrong_);
   stopAndRelease(kRightChannel, right_);
   stopAndRelease(kFinishChannel, finish_);
@@ -136,9 +130,9 @@ void PuzzleScene::judge(Piece& piece) {
   piece.isPlaced = true;
   ++placed_;
   audio.stop(kRightChannel);
-  play(kRightChannel, right_, 0, [this, visit = std::weak_ptr<int>(visit_)](bool) {
-    if (visit.lock()) finishIfSolved();
-  });
+  play(kRightChannel, right_, 0, whileVisiting([this](bool) {
+    finishIfSolved();
+  }));
 }
 
 // Runs when a right sound ends or is cut. When the twelfth cuts the eleventh's sound the finish

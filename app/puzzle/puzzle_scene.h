@@ -43,7 +43,6 @@ class PuzzleScene : public Screen {
   bool scrollReady_ = true;
   plat::SoundId finish_ = 0, right_ = 0, wrong_ = 0;
   // Lives for one visit: completions that arrive after the visit find it gone and do nothing.
-  std::shared_ptr<int> visit_;
 };
 
 }  // namespace app::puzzle

@@ -25,7 +25,8 @@ void registerScenes(plat::SceneManager& manager);
 // Names registered so far, sorted.
 std::vector<std::string> registeredSceneNames();
 
-// A namespace-scope instance registers T (default-constructed per visit) at static init.
+// A namespace-scope instance registers T at static init; the manager default-constructs a fresh
+// T for every visit that builds a view (every visit, since the app purges left screens).
 template <class T>
 struct SceneRegistrar {
   explicit SceneRegistrar(const char* name) {

@@ -28,6 +28,7 @@ Screen::~Screen() { plat::removeDestroyListener(this); }
 void Screen::create(plat::Group& view) {
   releaseEverything();
   view_ = &view;
+  visit_ = std::make_shared<const int>(0);
   onCreate(view);
 }
 
@@ -45,11 +46,14 @@ void Screen::enter() {
 
 void Screen::exit() {
   entered_ = false;
+  // Completions reach the event thread only after this returns: the visit ends before anything stops.
+  visit_.reset();
   onExit();
   releaseEverything();
 }
 
 void Screen::destroy() {
+  visit_.reset();
   onDestroy();
   releaseEverything();
   view_ = nullptr;
@@ -175,6 +179,10 @@ bool Screen::play(int channel, plat::SoundId sound, int loops, std::function<voi
   if (channel == kMusicChannel) return false;
   if (std::find(channels_.begin(), channels_.end(), channel) == channels_.end()) channels_.push_back(channel);
   return rt().audio().play(channel, sound, loops, std::move(onComplete));
+}
+
+void Screen::releaseLateSound(plat::SoundId sound) {
+  if (sound) rt().audio().release(sound);
 }
 
 bool Screen::canGo(const std::string& scene) { return rt().scenes().hasScene(scene); }

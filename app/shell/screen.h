@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@
 #include "platform/time/timers.h"
 
 namespace app {
+
+// What a late callback does unless told otherwise: nothing.
+struct IgnoreLate {
+  template <class... A>
+  void operator()(A&&...) const {}
+};
 
 class Screen : public plat::Scene, private plat::DestroyListener {
  public:
@@ -101,6 +108,20 @@ class Screen : public plat::Scene, private plat::DestroyListener {
   // Plays on a channel the screen owns for the visit (never 10); stopped on exit.
   bool play(int channel, plat::SoundId sound, int loops = 0, std::function<void(bool)> onComplete = {});
 
+  // Wraps a callback that may arrive after this visit ended (at exit) or after the screen object
+  // is gone: f runs only while the visit lasts, late (given the same arguments) otherwise.
+  template <class F, class Late = IgnoreLate>
+  auto whileVisiting(F f, Late late = {}) const {
+    return [visit = std::weak_ptr<const int>(visit_), f = std::move(f), late = std::move(late)](auto&&... args) mutable {
+      if (visit.expired())
+        late(std::forward<decltype(args)>(args)...);
+      else
+        f(std::forward<decltype(args)>(args)...);
+    };
+  }
+  // Releases a sound that arrived for a visit already over; the screen itself may be gone.
+  static void releaseLateSound(plat::SoundId sound);
+
   // Goes to a scene; a scene no module registered is logged to stderr and the screen stays.
   bool goTo(const std::string& scene, plat::Effect effect);
   // Whether goTo would leave (the scene is registered).
@@ -120,6 +141,7 @@ class Screen : public plat::Scene, private plat::DestroyListener {
 
   std::string name_;
   plat::Group* view_ = nullptr;
+  std::shared_ptr<const int> visit_;  // alive from create until exit; whileVisiting watches it
   bool entered_ = false;
   std::vector<plat::DisplayObject*> taps_;
   std::vector<TouchEntry> touches_;

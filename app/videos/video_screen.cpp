@@ -17,15 +17,20 @@ void VideoScreen::tapped(plat::DisplayObject& target) {
   for (const Thumbnail& t : thumbnails_) {
     if (t.object != &target) continue;
     // One video at a time: the player covers the screen, so a second tap is a stray one.
-    if (*playing_) return;
-    *playing_ = true;
+    if (playing_) return;
+    playing_ = true;
     // The callback may come after this screen is gone: the toggles of the screen then shown follow.
-    playRemoteVideo(t.path, [playing = playing_, video = silenceForVideo()] {
-      *playing = false;
+    const auto ended = [video = silenceForVideo()] {
       std::puts("video session ended");
       std::fflush(stdout);
       restoreAfterVideo(video);
-    });
+    };
+    playRemoteVideo(t.path, whileVisiting(
+                                [this, ended] {
+                                  playing_ = false;
+                                  ended();
+                                },
+                                ended));
     return;
   }
 }

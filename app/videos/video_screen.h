@@ -16,7 +16,7 @@ class VideoScreen : public Screen {
   using Screen::Screen;
 
   // Whether a video started here has not called back yet.
-  bool videoPlaying() const { return *playing_; }
+  bool videoPlaying() const { return playing_; }
 
  protected:
   struct Thumbnail {
@@ -30,8 +30,7 @@ class VideoScreen : public Screen {
 
  private:
   std::vector<Thumbnail> thumbnails_;
-  // Shared with the player's callback, which may come after this screen is gone.
-  std::shared_ptr<bool> playing_ = std::make_shared<bool>(false);
+  bool playing_ = false;
 };
 
 }  // namespace app

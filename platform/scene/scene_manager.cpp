@@ -58,9 +58,10 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, std::option
   Entry* old = find(current_);
   if (old && old->scene) old->scene->exit();
 
-  if (!next->scene) next->scene = next->factory();
   Group* view = viewOf(*next);
   if (!view) {
+    // Every create gets a fresh scene object, so no visit sees what an earlier one left behind.
+    next->scene = next->factory();
     view = stage_.add<Group>();
     next->view = view->serial();
     next->scene->create(*view);

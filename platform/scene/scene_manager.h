@@ -15,7 +15,9 @@ namespace plat {
 class Group;
 class Input;
 
-// One screen. The manager owns the view; the scene keeps its own state between calls.
+// One screen. The manager owns the view and makes a fresh scene object for every create, kept
+// until the next create of the same name (or removeOtherScenes); the scene keeps its own state
+// from create to destroy.
 class Scene {
  public:
   virtual ~Scene() = default;

@@ -18,6 +18,11 @@ class ProbeScreen : public Screen {
  public:
   explicit ProbeScreen(std::string name) : Screen(std::move(name)) {}
   bool tryGo(const std::string& scene) { return goTo(scene, plat::Effect::SlideLeft); }
+  // A callback as a library would keep it: it adds its argument to *ran, or to *late after the visit.
+  std::function<void(int)> keepCallback(int* ran, int* late) {
+    return whileVisiting([this, ran](int v) { *ran += v + (entered() ? 0 : 100); },
+                         [late](int v) { *late += v; });
+  }
   int taps = 0, touches = 0, anywhere = 0, creates = 0;
   bool timerFired = false, tweenDone = false;
   plat::Image* button = nullptr;
@@ -72,6 +77,7 @@ class ScreenTest : public ::testing::Test {
       app_->rt->scenes().registerScene(name, [this, name] {
         auto p = std::make_unique<ProbeScreen>(name);
         probe_ = p.get();
+        ++made_;
         return p;
       });
     app_->start();
@@ -83,6 +89,7 @@ class ScreenTest : public ::testing::Test {
   TempFolder docs_{"screen"};
   std::unique_ptr<AppHarness> app_;
   ProbeScreen* probe_ = nullptr;
+  int made_ = 0;
 };
 
 TEST_F(ScreenTest, ControlsAnswerOnlyBetweenEnterAndExit) {
@@ -153,12 +160,38 @@ TEST_F(ScreenTest, HomeSlidesRightAndEveryVisitStartsFromNothing) {
   EXPECT_LT(app_->rt->scenes().currentView()->x(), 0) << "the menu comes in from the left";
   app_->settle();
 
+  const int made = made_;
   visit("test.probe");
-  EXPECT_EQ(probe_->creates, 2);
+  EXPECT_EQ(made_, made + 1) << "every visit gets a fresh screen object";
+  EXPECT_EQ(probe_->creates, 1);
   EXPECT_NE(probe_->button, nullptr);
   EXPECT_EQ(probe_->button->x(), 100) << "a fresh layout, not the one the tween moved";
   app_->step(1100);
   EXPECT_TRUE(probe_->timerFired);
+}
+
+TEST_F(ScreenTest, ACallbackArrivingAfterTheVisitTakesItsLateBranchEvenWhenTheScreenIsGone) {
+  int ran = 0, late = 0;
+  std::function<void(int)> beforeEnter;
+  app_->rt->scenes().gotoScene("test.probe", plat::Effect::SlideLeft);
+  beforeEnter = probe_->keepCallback(&ran, &late);
+  beforeEnter(1);
+  EXPECT_EQ(ran, 101) << "the visit starts at create, before the screen is entered";
+  app_->settle();
+  std::function<void(int)> cb = probe_->keepCallback(&ran, &late);
+  cb(2);
+  EXPECT_EQ(ran, 103);
+
+  app_->tap(*probe_->home);  // the visit ends as the move away begins
+  cb(4);
+  EXPECT_EQ(ran, 103);
+  EXPECT_EQ(late, 4);
+  app_->settle();
+  app_->rt->scenes().removeOtherScenes();  // the screen object itself is gone now
+  cb(8);
+  beforeEnter(16);
+  EXPECT_EQ(ran, 103);
+  EXPECT_EQ(late, 28);
 }
 
 TEST_F(ScreenTest, KeysConsumedOnlyWhereTheTableSaysSo) {
