@@ -55,7 +55,7 @@ void BookScene::onCreate(plat::Group& view) {
 void BookScene::onEnter() {
   barTimer_ = after(kBarHideMs, [this] {
     barTimer_ = 0;
-    if (ui_.ControlGroup->y() == 0) lowerBar();
+    if (barRaised()) lowerBar();
   });
   // Play-and-record mixing is an iOS 5 setting; none of the platforms we run on has it.
 }
@@ -77,8 +77,7 @@ void BookScene::onDestroy() {
 
 void BookScene::openPage(int n) {
   if (!pageSpec(n)) n = 1;
-  ui_.Pause->setAlpha(1);
-  ui_.Play->setAlpha(0);
+  showPlay(false);
   clearPage();
   std::unique_ptr<PageObject> built = booklist_->bookPage(n);
   currentPage_ = n;
@@ -97,16 +96,14 @@ void BookScene::openPage(int n) {
 }
 
 void BookScene::clearPage() {
-  ui_.Down->setAlpha(0);
-  ui_.Up->setAlpha(1);
-  ui_.MyVoice->setAlpha(1);
-  ui_.MyVoiceTick->setAlpha(0);
+  setArrows(Arrows::OfferHide);
   voice_->pageCleared();
   dropPageSound();
   if (tagTween_) cancelTween(tagTween_);
   tagTween_ = 0;
   ui_.BookmarkTag->setAlpha(0);
   ui_.BookmarkTag->setY(ui_.tagY1);
+  tag_ = Tag::Off;
   if (page_) {
     page_->clearsentence();
     page_->removeSelf();
@@ -153,8 +150,7 @@ void BookScene::stopReading() {
   if (page_) page_->clearsentence();
   if (pageSound_) rt().audio().stop(kNarrationChannel);
   isStopped_ = true;
-  ui_.Play->setAlpha(1);
-  ui_.Pause->setAlpha(0);
+  showPlay(true);
 }
 
 void BookScene::dropPageSound() {
@@ -197,19 +193,20 @@ void BookScene::loadPageSound(const std::string& path, const std::string& fallba
 }
 
 void BookScene::moveBar(float offset, float iconAlpha) {
+  bar_ = offset == 0 ? Bar::Raised : Bar::Lowered;
   cancelTween(barTween_);
   cancelTween(iconTween_);
   barTween_ = transitionTo(*ui_.ControlGroup, {{plat::Prop::Y, offset}}, kSlideMs);
   iconTween_ = transitionTo(*ui_.IconGroup, {{plat::Prop::Alpha, iconAlpha}}, kSlideMs);
 }
 
-void BookScene::moveStrip(float y) {
-  const bool moving = stripTween_ && animator().running(stripTween_);
-  if (moving && stripTarget_ == y) return;
-  if (!moving && ui_.navSlider->y() == y) return;
+bool BookScene::barRaised() const { return bar_ == Bar::Raised && !animator().running(barTween_); }
+
+void BookScene::moveStrip(Strip to) {
+  if (strip_ == to) return;  // already there or on its way
   cancelTween(stripTween_);
-  stripTarget_ = y;
-  stripTween_ = transitionTo(*ui_.navSlider, {{plat::Prop::Y, y}}, kSlideMs);
+  strip_ = to;
+  stripTween_ = transitionTo(*ui_.navSlider, {{plat::Prop::Y, to == Strip::Shown ? ui_.navY2 : ui_.navY1}}, kSlideMs);
 }
 
 void BookScene::moveTag(float y, float alpha) {
@@ -218,30 +215,29 @@ void BookScene::moveTag(float y, float alpha) {
 }
 
 void BookScene::tapBookmark() {
-  const plat::Image& tag = *ui_.BookmarkTag;
   if (tagTween_ && animator().running(tagTween_)) return;
-  if (tag.y() == ui_.tagY1) {
+  if (tag_ == Tag::Off) {
     Appdb.setBookMark(currentPage_);
     if (GTable.saveData) GTable.saveData();
+    tag_ = Tag::On;
     moveTag(ui_.tagY2, 1);
-  } else if (tag.alpha() == 1) {
+  } else {
     Appdb.setBookMark(1);
     if (GTable.saveData) GTable.saveData();
+    tag_ = Tag::Off;
     moveTag(ui_.tagY1, 0);
   }
 }
 
 void BookScene::tapPlayPause() {
-  if (ui_.Play->alpha() == 1) {
-    ui_.Pause->setAlpha(1);
-    ui_.Play->setAlpha(0);
+  if (playShown_) {
+    showPlay(false);
     if (!isStopped_)
       resumeReading();
     else
       startReading();
   } else {
-    ui_.Play->setAlpha(1);
-    ui_.Pause->setAlpha(0);
+    showPlay(true);
     pauseReading();
   }
 }
@@ -255,8 +251,19 @@ void BookScene::showText(bool shown) {
   const float a = shown ? 1.0f : 0.0f;
   page_->b_TextBlock->setAlpha(a);
   page_->Textpad->setAlpha(a);
-  ui_.Up->setAlpha(a);
-  ui_.Down->setAlpha(1 - a);
+  setArrows(shown ? Arrows::OfferHide : Arrows::OfferShow);
+}
+
+void BookScene::showPlay(bool shown) {
+  playShown_ = shown;
+  ui_.Play->setAlpha(shown ? 1 : 0);
+  ui_.Pause->setAlpha(shown ? 0 : 1);
+}
+
+void BookScene::setArrows(Arrows a) {
+  arrows_ = a;
+  ui_.Up->setAlpha(a == Arrows::OfferHide ? 1 : 0);
+  ui_.Down->setAlpha(a == Arrows::OfferShow ? 1 : a == Arrows::Dimmed ? 0.5f : 0);
 }
 
 void BookScene::tapped(plat::DisplayObject& target) {
@@ -269,7 +276,7 @@ void BookScene::tapped(plat::DisplayObject& target) {
     return;
   }
   if (&target == ui_.AirShip) {
-    if (ui_.ControlGroup->y() == 0)
+    if (barRaised())
       lowerBar();
     else
       moveBar(0, 1);
@@ -278,9 +285,9 @@ void BookScene::tapped(plat::DisplayObject& target) {
     resumeMusic();
     goHome();
   } else if (&target == ui_.Up) {
-    if (ui_.Up->alpha() == 1 && page_) showText(false);
+    if (arrows_ == Arrows::OfferHide && page_) showText(false);
   } else if (&target == ui_.Down) {
-    if (ui_.Down->alpha() == 1 && page_) showText(true);
+    if (arrows_ == Arrows::OfferShow && page_) showText(true);
   } else if (&target == ui_.Bookmark) {
     tapBookmark();
   } else if (&target == ui_.Stop) {
@@ -289,11 +296,7 @@ void BookScene::tapped(plat::DisplayObject& target) {
   } else if (&target == ui_.playpause) {
     tapPlayPause();
   } else if (&target == ui_.Navigation) {
-    const float y = ui_.navSlider->y();
-    if (y == ui_.navY1)
-      moveStrip(ui_.navY2);
-    else if (y == ui_.navY2)
-      moveStrip(ui_.navY1);
+    if (!animator().running(stripTween_)) moveStrip(strip_ == Strip::Hidden ? Strip::Shown : Strip::Hidden);
   } else if (&target == ui_.Recording) {
     voice_->openPanel();
   } else if (&target == ui_.MyVoice) {
@@ -303,7 +306,7 @@ void BookScene::tapped(plat::DisplayObject& target) {
   } else {
     for (plat::Group* thumb : ui_.thumbs) {
       if (&target != thumb) continue;
-      moveStrip(ui_.navY1);
+      moveStrip(Strip::Hidden);
       openPage(std::stoi(thumb->name()));
       return;
     }
@@ -312,7 +315,7 @@ void BookScene::tapped(plat::DisplayObject& target) {
 
 bool BookScene::touched(const plat::TouchEvent& e) {
   if (voice_->isPanelOpen()) return true;
-  moveStrip(ui_.navY1);
+  moveStrip(Strip::Hidden);
   if (e.phase != plat::Phase::Ended) return true;
   const float leftwards = e.xStart - e.x;
   if (leftwards > kSwipeDistance && currentPage_ < kPageCount)

@@ -77,12 +77,20 @@ class BookScene : public Screen {
   void beginReading();
   void moveBar(float offset, float iconAlpha);
   void lowerBar() { moveBar(barStep_, 0); }
-  void moveStrip(float y);
+  enum class Bar { Raised, Lowered };        // where the control bar rests or is heading
+  enum class Strip { Hidden, Shown };        // the page strip, likewise
+  enum class Tag { Off, On };                // the bookmark tag on this page
+  enum class Arrows { OfferHide, OfferShow, Dimmed };  // which text arrow answers; neither while recording
+  // True once the bar has come to rest raised.
+  bool barRaised() const;
+  void moveStrip(Strip to);
   void moveTag(float y, float alpha);
   void tapBookmark();
   void tapPlayPause();
   void playClip();
   void showText(bool shown);
+  void showPlay(bool shown);  // Play over Pause when shown
+  void setArrows(Arrows a);
 
   BookUI ui_;
   std::unique_ptr<SyncSound> engine_;
@@ -99,12 +107,15 @@ class BookScene : public Screen {
   bool soundLoading_ = false;
   bool startWhenLoaded_ = false;
   unsigned long soundGeneration_ = 0;
-  // Shared with callbacks that may arrive after the visit (sound loads, the clip player).
 
   plat::TimerId startTimer_ = 0;
   plat::TimerId barTimer_ = 0;
   plat::TweenId barTween_ = 0, iconTween_ = 0, stripTween_ = 0, tagTween_ = 0;
-  float stripTarget_ = 0;
+  Bar bar_ = Bar::Raised;
+  Strip strip_ = Strip::Hidden;
+  Tag tag_ = Tag::Off;
+  Arrows arrows_ = Arrows::OfferHide;
+  bool playShown_ = false;
 };
 
 }  // namespace app::book

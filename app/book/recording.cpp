@@ -48,8 +48,7 @@ void OwnVoice::openPanel() {
   BookUI& ui = book_.ui_;
   page->b_TextBlock->setAlpha(0);
   page->Textpad->setAlpha(0);
-  ui.Up->setAlpha(0);
-  ui.Down->setAlpha(0.5f);
+  book_.setArrows(BookScene::Arrows::Dimmed);
   ui.HomeButton->setAlpha(0.5f);
   book_.moveBar(ui.ControlGroup->y() + book_.barStep_, 0);
   book_.stopReading();
@@ -60,10 +59,8 @@ void OwnVoice::openPanel() {
 void OwnVoice::tapRecord() {
   PageObject* page = book_.page_;
   if (!page) return;
-  RecordGroup& panel = page->recordgroup;
-  if (panel.record_stop->alpha() == 0) {
-    panel.record_status->setAlpha(1);
-    panel.record_stop->setAlpha(1);
+  if (!take_) {
+    showTake(true);
     const std::string file = currentFile();
     plat::deleteFile(file);
     hasRecording_ = false;  // whatever was recorded before is gone with its file
@@ -78,8 +75,7 @@ void OwnVoice::tapRecord() {
       if (book_.recorder().start(file)) hasRecording_ = true;
     });
   } else {
-    panel.record_status->setAlpha(0);
-    panel.record_stop->setAlpha(0);
+    showTake(false);
     stopRecorder();
     loadRecording();
   }
@@ -89,31 +85,26 @@ void OwnVoice::tapClose() {
   PageObject* page = book_.page_;
   if (!page) return;
   BookUI& ui = book_.ui_;
-  page->recordgroup.record_status->setAlpha(0);
-  page->recordgroup.record_stop->setAlpha(0);
+  showTake(false);
   stopRecorder();
   ui.HomeButton->setAlpha(1);
   page->b_TextBlock->setAlpha(1);
   page->Textpad->setAlpha(1);
-  ui.Up->setAlpha(1);
-  ui.Down->setAlpha(0);
+  book_.setArrows(BookScene::Arrows::OfferHide);
   book_.moveBar(0, 1);
   page->recordgroup.group->setVisible(false);
   isPanelOpen_ = false;
 }
 
 void OwnVoice::tapMyVoice() {
-  BookUI& ui = book_.ui_;
-  if (ui.MyVoice->alpha() == 1) {
+  if (!ownVoice_) {
     if (!hasRecording_) return;
     book_.stopReading();
-    ui.MyVoice->setAlpha(0);
-    ui.MyVoiceTick->setAlpha(1);
+    chooseVoice(true);
     loadRecording();
   } else {
     book_.stopReading();
-    ui.MyVoice->setAlpha(1);
-    ui.MyVoiceTick->setAlpha(0);
+    chooseVoice(false);
     book_.replacePageSound(narrationPath(book_.currentPage_));
   }
 }
@@ -138,6 +129,26 @@ void OwnVoice::stopRecorder() {
   recorderExists_ = false;
   if (recordTimer_) book_.cancelTimer(recordTimer_);
   recordTimer_ = 0;
+}
+
+void OwnVoice::pageCleared() {
+  chooseVoice(false);
+  hasRecording_ = false;
+  take_ = false;  // a new page's panel starts with its switch off
+}
+
+void OwnVoice::showTake(bool taking) {
+  take_ = taking;
+  if (PageObject* page = book_.page_) {
+    page->recordgroup.record_status->setAlpha(taking ? 1 : 0);
+    page->recordgroup.record_stop->setAlpha(taking ? 1 : 0);
+  }
+}
+
+void OwnVoice::chooseVoice(bool own) {
+  ownVoice_ = own;
+  book_.ui_.MyVoice->setAlpha(own ? 0 : 1);
+  book_.ui_.MyVoiceTick->setAlpha(own ? 1 : 0);
 }
 
 }  // namespace app::book

@@ -40,7 +40,7 @@ class OwnVoice {
   // Tap on the own-voice switch.
   void tapMyVoice();
   // A page was opened: nothing recorded on it yet.
-  void pageCleared() { hasRecording_ = false; }
+  void pageCleared();
   // The screen is left: a running recording ends in its file.
   void leave();
   // The word times a reading of page with the sound from soundFile lights the words by: where the
@@ -52,11 +52,15 @@ class OwnVoice {
   // The page sound becomes the recording, or the narration when there is none to play.
   void loadRecording();
   void stopRecorder();
+  void showTake(bool taking);   // the panel's switch and status, and take_ with them
+  void chooseVoice(bool own);   // the switch showing the tick, and ownVoice_ with it
   BookScene& book_;
   std::string recordExt_;
   bool hasRecording_ = false;
   bool isPanelOpen_ = false;
   bool recorderExists_ = false;
+  bool take_ = false;      // the record switch is on: a take is waiting to start or running
+  bool ownVoice_ = false;  // the page sound is the child's recording, not the narration
   plat::TimerId recordTimer_ = 0;
   std::unique_ptr<VoiceFollower> follower_;  // only while the child's voice is followed
 };
