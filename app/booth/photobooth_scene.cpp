@@ -139,7 +139,9 @@ void PhotoboothScene::clearPicture() {
 void PhotoboothScene::togglePopup() {
   PopupGroup& popup = *ui_.CameraPopup;
   if (popupAnim_) cancelTween(*popupAnim_);
-  const bool hidden = popup.y() == popup.oldY2;
+  // Only a popup at rest out of sight comes up; one on its way anywhere goes down.
+  const bool hidden = !popupShown_ && !popupAnim_;
+  popupShown_ = hidden;
   popup.setHitTestable(hidden);  // its choices answer only while it shows or is coming up
   popupAnim_ = transitionTo(popup, {{plat::Prop::Y, hidden ? popup.oldY : popup.oldY2}, {plat::Prop::Alpha, hidden ? 1.f : 0.f}},
                             kPopupMs, 0, plat::Easing::Linear, [this](const plat::TweenInfo&) { popupAnim_.reset(); });

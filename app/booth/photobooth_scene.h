@@ -57,6 +57,7 @@ class PhotoboothScene : public Screen {
   plat::PinchRotate pinch_;
   std::optional<plat::TimerId> hideTimer_;
   std::optional<plat::TweenId> popupAnim_;
+  bool popupShown_ = false;  // where the camera popup rests or is heading
 };
 
 }  // namespace app::booth

@@ -46,7 +46,7 @@ void MenuScene::tapped(plat::DisplayObject& target) {
 
 void MenuScene::fly() {
   Airship& ship = *ui_.airship_anim;
-  if (ship.x() != ship.oldx) return;
+  if (flight_) return;  // one flight at a time
   plat::TweenSpec spec;
   spec.to = {{plat::Prop::X, ship.oldx - 1.6f * ship.width()}, {plat::Prop::Y, -ship.height()}};
   spec.durationS = kFlightSeconds;

@@ -24,6 +24,7 @@ PuzzleScene::PuzzleScene() : Screen(kPuzzleScene) {}
 
 void PuzzleScene::onCreate(plat::Group& view) {
   ui_ = createUI(view);
+  trayX_ = ui_.puzzleTile->x();
   pieces_ = view.add<plat::Group>();
   pieces_->setName("pieces");
   finish_ = loadSound("content/audio/puzzle_finished.mp3");
@@ -59,9 +60,9 @@ void PuzzleScene::tapped(plat::DisplayObject& target) {
   if (&target == ui_.Back) {
     goTo(sliderpuzzle::kSliderPuzzleScene, plat::Effect::SlideRight);
   } else if (&target == ui_.next) {
-    if (ui_.puzzleTile->x() > kTrayLastLimit && scrollReady_) scroll(-kScrollStep);
+    if (trayX_ > kTrayLastLimit && scrollReady_) scroll(-kScrollStep);
   } else if (&target == ui_.prev) {
-    if (ui_.puzzleTile->x() < kTrayFirstLimit && scrollReady_) scroll(kScrollStep);
+    if (trayX_ < kTrayFirstLimit && scrollReady_) scroll(kScrollStep);
   }
 }
 
@@ -69,8 +70,9 @@ void PuzzleScene::tapped(plat::DisplayObject& target) {
 void PuzzleScene::scroll(float dx) {
   plat::Group& tray = *ui_.puzzleTile;
   scrollReady_ = false;
+  trayX_ += dx;
   plat::TweenSpec spec;
-  spec.to = {{plat::Prop::X, tray.x() + dx}, {plat::Prop::MaskX, tray.mask()->x - dx}};
+  spec.to = {{plat::Prop::X, trayX_}, {plat::Prop::MaskX, tray.mask()->x - dx}};
   spec.durationS = kScrollSeconds;
   spec.easing = plat::Easing::InOutExpo;
   spec.onComplete = [this](const plat::TweenInfo&) { scrollReady_ = true; };
@@ -79,7 +81,7 @@ void PuzzleScene::scroll(float dx) {
 
 bool PuzzleScene::pressSlot(Slot& slot, const plat::TouchEvent& e) {
   if (e.phase != plat::Phase::Began) return false;
-  if (slot._child || slot.tile->alpha() <= 0) return true;
+  if (slot._child) return true;  // a slot once taken stays empty
   const PieceSpec& spec = piece(slot.id);
   auto* p = pieces_->add<Piece>(pieceImage(Appdb.puzzlelevel(), slot.id), spec.width, spec.height, slot.id);
   p->setName("piece" + std::to_string(slot.id));

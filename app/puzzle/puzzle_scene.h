@@ -40,7 +40,8 @@ class PuzzleScene : public Screen {
   PuzzleUI ui_;
   plat::Group* pieces_ = nullptr;
   int placed_ = 0;
-  bool scrollReady_ = true;
+  bool scrollReady_ = true;  // the tray is at rest
+  float trayX_ = 0;          // where the tray rests, or is heading while it scrolls
   plat::SoundId finish_ = 0, right_ = 0, wrong_ = 0;
   // Lives for one visit: completions that arrive after the visit find it gone and do nothing.
 };
