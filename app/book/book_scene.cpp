@@ -7,15 +7,10 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/heard_clock.h"
 #include "platform/input/input.h"
-#include "platform/runtime/runtime.h"
 
 namespace app::book {
 
 namespace {
-
-plat::Runtime& rt() { return plat::Runtime::get(); }
-plat::Animator& animator() { return GTable.tween ? *GTable.tween : rt().animator(); }
-
 const SceneRegistrar<BookScene> registrar(kBookScene);
 
 }  // namespace
@@ -28,11 +23,12 @@ BookScene::BookScene() : Screen(kBookScene) {}
 
 BookScene::~BookScene() = default;
 
-plat::Recorder& BookScene::recorder() { return recorder_ ? *recorder_ : rt().recorder(); }
+plat::Recorder& BookScene::recorder() { return recorder_ ? *recorder_ : systemRecorder(); }
 
 void BookScene::onCreate(plat::Group& view) {
   const ContentArea area = contentArea();
-  voice_.emplace(*this, recordingExtension(rt().device().platformName));
+  voice_.emplace(static_cast<BookOperations&>(*this), recordingExtension(device().platformName), folders(),
+                 [](std::function<void()> f) { post(std::move(f)); });
   engine_ = std::make_unique<SyncSound>(animator(), pageStash);
   booklist_ = std::make_unique<Booklist>(*engine_, area);
   ui_ = createUI(view, area);
@@ -44,7 +40,7 @@ void BookScene::onCreate(plat::Group& view) {
   // A finger that goes down on the strip stays the strip's, wherever it wanders: only touches
   // outside it reach the swipe handler that puts the strip away.
   listenTouch(*ui_.navSlider, [this](const plat::TouchEvent& e) {
-    if (e.phase == plat::Phase::Began) rt().input().setFocus(ui_.navSlider, e.id);
+    if (e.phase == plat::Phase::Began) input().setFocus(ui_.navSlider, e.id);
     return true;
   });
   listenTouchesAnywhere([this](const plat::TouchEvent& e) { return touched(e); });
@@ -96,7 +92,7 @@ void BookScene::openPage(int n) {
 }
 
 void BookScene::clearPage() {
-  setArrows(Arrows::OfferHide);
+  setArrows(TextArrows::OfferHide);
   voice_->pageCleared();
   dropPageSound();
   if (tagTween_) cancelTween(tagTween_);
@@ -125,7 +121,7 @@ void BookScene::beginReading() {
   // Without a sound (none loaded, or a recording that wrote nothing) the words light up silently,
   // on the app's clock; with one they follow the sound as it is heard, started in the same moment.
   const bool sounding = pageSound_ && play(kNarrationChannel, pageSound_);
-  engine_->useReadingClock(sounding ? plat::heardClock(rt().audio(), kNarrationChannel, rt().clock()) : nullptr);
+  engine_->useReadingClock(sounding ? plat::heardClock(audio(), kNarrationChannel, clock()) : nullptr);
   page_->readingTimes = voice_->readingTimes(currentPage_, sounding ? pageSoundPath_ : std::string());
   page_->playsentence();
   isStopped_ = false;
@@ -133,13 +129,13 @@ void BookScene::beginReading() {
 
 void BookScene::pauseReading() {
   // The sound first, so the highlights freeze where the voice stops once the output has drained.
-  if (pageSound_ && !isStopped_) rt().audio().pause(kNarrationChannel);
+  if (pageSound_ && !isStopped_) audio().pause(kNarrationChannel);
   if (page_) page_->pausesentence();
 }
 
 void BookScene::resumeReading() {
   if (page_) page_->resumesentence();
-  if (pageSound_ && !isStopped_) rt().audio().resume(kNarrationChannel);
+  if (pageSound_ && !isStopped_) audio().resume(kNarrationChannel);
 }
 
 void BookScene::stopReading() {
@@ -148,7 +144,7 @@ void BookScene::stopReading() {
   startTimer_ = 0;
   startWhenLoaded_ = false;
   if (page_) page_->clearsentence();
-  if (pageSound_) rt().audio().stop(kNarrationChannel);
+  if (pageSound_) audio().stop(kNarrationChannel);
   isStopped_ = true;
   showPlay(true);
 }
@@ -158,8 +154,8 @@ void BookScene::dropPageSound() {
   soundLoading_ = false;
   startWhenLoaded_ = false;
   if (!pageSound_) return;
-  rt().audio().stop(kNarrationChannel);
-  rt().audio().release(pageSound_);
+  audio().stop(kNarrationChannel);
+  audio().release(pageSound_);
   pageSound_ = 0;
   pageSoundPath_.clear();
 }
@@ -173,7 +169,7 @@ void BookScene::replacePageSound(const std::string& path, const std::string& fal
 void BookScene::loadPageSound(const std::string& path, const std::string& fallback) {
   const unsigned long generation = soundGeneration_;
   // A sound for a page or a visit that is gone is not wanted any more.
-  rt().audio().loadAsync(path, whileVisiting([this, generation, path, fallback](plat::SoundId sound) {
+  audio().loadAsync(path, whileVisiting([this, generation, path, fallback](plat::SoundId sound) {
     if (generation != soundGeneration_) {
       releaseLateSound(sound);
       return;
@@ -199,6 +195,8 @@ void BookScene::moveBar(float offset, float iconAlpha) {
   barTween_ = transitionTo(*ui_.ControlGroup, {{plat::Prop::Y, offset}}, kSlideMs);
   iconTween_ = transitionTo(*ui_.IconGroup, {{plat::Prop::Alpha, iconAlpha}}, kSlideMs);
 }
+
+void BookScene::barDownOneStep() { moveBar(ui_.ControlGroup->y() + barStep_, 0); }
 
 bool BookScene::barRaised() const { return bar_ == Bar::Raised && !animator().running(barTween_); }
 
@@ -251,7 +249,7 @@ void BookScene::showText(bool shown) {
   const float a = shown ? 1.0f : 0.0f;
   page_->b_TextBlock->setAlpha(a);
   page_->Textpad->setAlpha(a);
-  setArrows(shown ? Arrows::OfferHide : Arrows::OfferShow);
+  setArrows(shown ? TextArrows::OfferHide : TextArrows::OfferShow);
 }
 
 void BookScene::showPlay(bool shown) {
@@ -260,10 +258,10 @@ void BookScene::showPlay(bool shown) {
   ui_.Pause->setAlpha(shown ? 0 : 1);
 }
 
-void BookScene::setArrows(Arrows a) {
+void BookScene::setArrows(TextArrows a) {
   arrows_ = a;
-  ui_.Up->setAlpha(a == Arrows::OfferHide ? 1 : 0);
-  ui_.Down->setAlpha(a == Arrows::OfferShow ? 1 : a == Arrows::Dimmed ? 0.5f : 0);
+  ui_.Up->setAlpha(a == TextArrows::OfferHide ? 1 : 0);
+  ui_.Down->setAlpha(a == TextArrows::OfferShow ? 1 : a == TextArrows::Dimmed ? 0.5f : 0);
 }
 
 void BookScene::tapped(plat::DisplayObject& target) {
@@ -285,9 +283,9 @@ void BookScene::tapped(plat::DisplayObject& target) {
     resumeMusic();
     goHome();
   } else if (&target == ui_.Up) {
-    if (arrows_ == Arrows::OfferHide && page_) showText(false);
+    if (arrows_ == TextArrows::OfferHide && page_) showText(false);
   } else if (&target == ui_.Down) {
-    if (arrows_ == Arrows::OfferShow && page_) showText(true);
+    if (arrows_ == TextArrows::OfferShow && page_) showText(true);
   } else if (&target == ui_.Bookmark) {
     tapBookmark();
   } else if (&target == ui_.Stop) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/book/book_operations.h"
 #include "app/book/book_ui.h"
 #include "app/book/booklist.h"
 #include "app/book/recording.h"
@@ -23,7 +24,7 @@ std::string narrationPath(int page);
 // The page a stored bookmark opens: itself when it is a page, else page 1.
 int pageForBookmark(int bookMark);
 
-class BookScene : public Screen {
+class BookScene : public Screen, private BookOperations {
  public:
   static constexpr double kStartDelayMs = 500;
   static constexpr double kBarHideMs = 3000;
@@ -41,9 +42,9 @@ class BookScene : public Screen {
   void startReading();
   void pauseReading();
   void resumeReading();
-  void stopReading();
+  void stopReading() override;
 
-  int currentPage() const { return currentPage_; }
+  int currentPage() const override { return currentPage_; }
   bool isStopped() const { return isStopped_; }
   // The loaded sound for the open page, 0 for none (also while it is still loading).
   plat::SoundId pageSound() const { return pageSound_; }
@@ -57,10 +58,18 @@ class BookScene : public Screen {
   const OwnVoice* ownVoice() const { return voice_ ? &*voice_ : nullptr; }
   // Where the child's voice is captured: the runtime's recorder unless a harness picks another.
   void useRecorder(plat::Recorder& recorder) { recorder_ = &recorder; }
-  plat::Recorder& recorder();
+  plat::Recorder& recorder() override;
 
  private:
-  friend class OwnVoice;
+  PageObject* shownPage() const override { return page_; }
+  BookUI& controls() override { return ui_; }
+  void barDownOneStep() override;
+  void raiseBar() override { moveBar(0, 1); }
+  void usePageSound(const std::string& path, const std::string& fallback) override {
+    replacePageSound(path, fallback);
+  }
+  plat::TimerId afterMs(double delayMs, std::function<void()> f) override { return after(delayMs, std::move(f)); }
+  void cancelVisitTimer(plat::TimerId id) override { cancelTimer(id); }
 
   void onCreate(plat::Group& view) override;
   void onEnter() override;
@@ -80,7 +89,6 @@ class BookScene : public Screen {
   enum class Bar { Raised, Lowered };        // where the control bar rests or is heading
   enum class Strip { Hidden, Shown };        // the page strip, likewise
   enum class Tag { Off, On };                // the bookmark tag on this page
-  enum class Arrows { OfferHide, OfferShow, Dimmed };  // which text arrow answers; neither while recording
   // True once the bar has come to rest raised.
   bool barRaised() const;
   void moveStrip(Strip to);
@@ -90,7 +98,7 @@ class BookScene : public Screen {
   void playClip();
   void showText(bool shown);
   void showPlay(bool shown);  // Play over Pause when shown
-  void setArrows(Arrows a);
+  void setArrows(TextArrows a) override;
 
   BookUI ui_;
   std::unique_ptr<SyncSound> engine_;
@@ -114,7 +122,7 @@ class BookScene : public Screen {
   Bar bar_ = Bar::Raised;
   Strip strip_ = Strip::Hidden;
   Tag tag_ = Tag::Off;
-  Arrows arrows_ = Arrows::OfferHide;
+  TextArrows arrows_ = TextArrows::OfferHide;
   bool playShown_ = false;
 };
 

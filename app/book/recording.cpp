@@ -6,14 +6,9 @@
 #include "app/book/book_scene.h"
 #include "app/shell/globals.h"
 #include "platform/media/recorder.h"
-#include "platform/runtime/runtime.h"
 #include "platform/system/system.h"
 
 namespace app::book {
-
-namespace {
-plat::Runtime& rt() { return plat::Runtime::get(); }
-}  // namespace
 
 std::string recordingExtension(const std::string& platformName) {
   return platformName == "Android" ? ".3gp" : ".aif";
@@ -25,10 +20,11 @@ std::string recordingFile(const std::string& tempFolder, int page, const std::st
   return folder + "page" + std::to_string(page) + ext;
 }
 
-OwnVoice::OwnVoice(BookScene& book, std::string recordExt) : book_(book), recordExt_(std::move(recordExt)) {
+OwnVoice::OwnVoice(BookOperations& book, std::string recordExt, const plat::Folders& folders,
+                   std::function<void(std::function<void()>)> post)
+    : book_(book), recordExt_(std::move(recordExt)), tempFolder_(folders.temp) {
   if (Appdb.followMyVoice() || GTable.followMyVoice)
-    follower_ = std::make_unique<VoiceFollower>(storySpeechModel(rt().folders().content),
-                                                [](std::function<void()> f) { rt().post(std::move(f)); });
+    follower_ = std::make_unique<VoiceFollower>(storySpeechModel(folders.content), std::move(post));
 }
 
 std::span<const WordRecord> OwnVoice::readingTimes(int page, const std::string& soundFile) const {
@@ -39,35 +35,35 @@ std::span<const WordRecord> OwnVoice::readingTimes(int page, const std::string& 
 }
 
 std::string OwnVoice::currentFile() const {
-  return recordingFile(rt().folders().temp, book_.currentPage_, recordExt_);
+  return recordingFile(tempFolder_, book_.currentPage(), recordExt_);
 }
 
 void OwnVoice::openPanel() {
-  PageObject* page = book_.page_;
+  PageObject* page = book_.shownPage();
   if (!page) return;
-  BookUI& ui = book_.ui_;
+  BookUI& ui = book_.controls();
   page->b_TextBlock->setAlpha(0);
   page->Textpad->setAlpha(0);
-  book_.setArrows(BookScene::Arrows::Dimmed);
+  book_.setArrows(TextArrows::Dimmed);
   ui.HomeButton->setAlpha(0.5f);
-  book_.moveBar(ui.ControlGroup->y() + book_.barStep_, 0);
+  book_.barDownOneStep();
   book_.stopReading();
   page->recordgroup.group->setVisible(true);
   isPanelOpen_ = true;
 }
 
 void OwnVoice::tapRecord() {
-  PageObject* page = book_.page_;
+  PageObject* page = book_.shownPage();
   if (!page) return;
   if (!take_) {
     showTake(true);
     const std::string file = currentFile();
     plat::deleteFile(file);
     hasRecording_ = false;  // whatever was recorded before is gone with its file
-    if (follower_) follower_->forget(book_.currentPage_);
+    if (follower_) follower_->forget(book_.currentPage());
     if (recorderExists_) return;
     recorderExists_ = true;
-    recordTimer_ = book_.after(kRecordStartMs, [this, file] {
+    recordTimer_ = book_.afterMs(kRecordStartMs, [this, file] {
       recordTimer_ = 0;
       std::puts("Recording");
       std::fflush(stdout);
@@ -82,16 +78,16 @@ void OwnVoice::tapRecord() {
 }
 
 void OwnVoice::tapClose() {
-  PageObject* page = book_.page_;
+  PageObject* page = book_.shownPage();
   if (!page) return;
-  BookUI& ui = book_.ui_;
+  BookUI& ui = book_.controls();
   showTake(false);
   stopRecorder();
   ui.HomeButton->setAlpha(1);
   page->b_TextBlock->setAlpha(1);
   page->Textpad->setAlpha(1);
-  book_.setArrows(BookScene::Arrows::OfferHide);
-  book_.moveBar(0, 1);
+  book_.setArrows(TextArrows::OfferHide);
+  book_.raiseBar();
   page->recordgroup.group->setVisible(false);
   isPanelOpen_ = false;
 }
@@ -105,13 +101,13 @@ void OwnVoice::tapMyVoice() {
   } else {
     book_.stopReading();
     chooseVoice(false);
-    book_.replacePageSound(narrationPath(book_.currentPage_));
+    book_.usePageSound(narrationPath(book_.currentPage()), {});
   }
 }
 
 void OwnVoice::loadRecording() {
   // With no recording to play (nothing captured, no microphone) the narrator reads the page.
-  book_.replacePageSound(currentFile(), narrationPath(book_.currentPage_));
+  book_.usePageSound(currentFile(), narrationPath(book_.currentPage()));
 }
 
 void OwnVoice::leave() {
@@ -124,10 +120,10 @@ void OwnVoice::stopRecorder() {
   if (recorderExists_ && book_.recorder().isRecording()) {
     if (!book_.recorder().stop()) hasRecording_ = false;
     // Aligned on a worker, so the child can hear it at once; the light follows once it is done.
-    else if (follower_ && hasRecording_) follower_->align(book_.currentPage_, currentFile());
+    else if (follower_ && hasRecording_) follower_->align(book_.currentPage(), currentFile());
   }
   recorderExists_ = false;
-  if (recordTimer_) book_.cancelTimer(recordTimer_);
+  if (recordTimer_) book_.cancelVisitTimer(recordTimer_);
   recordTimer_ = 0;
 }
 
@@ -139,7 +135,7 @@ void OwnVoice::pageCleared() {
 
 void OwnVoice::showTake(bool taking) {
   take_ = taking;
-  if (PageObject* page = book_.page_) {
+  if (PageObject* page = book_.shownPage()) {
     page->recordgroup.record_status->setAlpha(taking ? 1 : 0);
     page->recordgroup.record_stop->setAlpha(taking ? 1 : 0);
   }
@@ -147,8 +143,8 @@ void OwnVoice::showTake(bool taking) {
 
 void OwnVoice::chooseVoice(bool own) {
   ownVoice_ = own;
-  book_.ui_.MyVoice->setAlpha(own ? 0 : 1);
-  book_.ui_.MyVoiceTick->setAlpha(own ? 1 : 0);
+  book_.controls().MyVoice->setAlpha(own ? 0 : 1);
+  book_.controls().MyVoiceTick->setAlpha(own ? 1 : 0);
 }
 
 }  // namespace app::book

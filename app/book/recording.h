@@ -1,17 +1,17 @@
 #pragma once
 // The child's own reading of a page: the record panel's flows and the own-voice switch.
 
-#include <string>
-
+#include <functional>
 #include <memory>
 #include <span>
 
+#include "app/book/book_operations.h"
 #include "app/book/voice_follower.h"
+#include "platform/system/system.h"
 #include "platform/time/timers.h"
 
 namespace app::book {
 
-class BookScene;
 
 // ".3gp" when the platform reports the name "Android", else ".aif".
 std::string recordingExtension(const std::string& platformName);
@@ -22,7 +22,9 @@ class OwnVoice {
  public:
   static constexpr double kRecordStartMs = 500;
 
-  OwnVoice(BookScene& book, std::string recordExt);
+  // post runs work on the event thread (the voice follower's results come back through it).
+  OwnVoice(BookOperations& book, std::string recordExt, const plat::Folders& folders,
+           std::function<void(std::function<void()>)> post);
 
   const std::string& recordExt() const { return recordExt_; }
   bool hasRecording() const { return hasRecording_; }
@@ -54,8 +56,9 @@ class OwnVoice {
   void stopRecorder();
   void showTake(bool taking);   // the panel's switch and status, and take_ with them
   void chooseVoice(bool own);   // the switch showing the tick, and ownVoice_ with it
-  BookScene& book_;
+  BookOperations& book_;
   std::string recordExt_;
+  std::string tempFolder_;
   bool hasRecording_ = false;
   bool isPanelOpen_ = false;
   bool recorderExists_ = false;

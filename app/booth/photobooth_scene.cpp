@@ -11,15 +11,12 @@
 #include "platform/display/image_sampler.h"
 #include "platform/input/input.h"
 #include "platform/media/camera.h"
-#include "platform/runtime/runtime.h"
 
 namespace app::booth {
 
 namespace {
 
 const SceneRegistrar<PhotoboothScene> registrar(kBoothScene);
-
-plat::Runtime& rt() { return plat::Runtime::get(); }
 
 constexpr float kStickerScale = 0.25f;
 
@@ -38,7 +35,7 @@ PhotoboothScene::PhotoboothScene() : Screen(kBoothScene) {}
 
 void PhotoboothScene::onCreate(plat::Group& view) {
   // From the booth's first visit on, every screen gets the touches of several fingers.
-  rt().input().setMultitouch(true);
+  input().setMultitouch(true);
   ui_ = createUI(view);
 
   const ContentArea a = contentArea();
@@ -73,11 +70,11 @@ void PhotoboothScene::tapped(plat::DisplayObject& target) {
   if (&target == ui_.camera) return togglePopup();
   if (&target == ui_.trash) return clearPicture();
   if (&target == ui_.CameraPopup->camera) {
-    if (rt().camera().available()) rt().camera().pick(answerHere());
+    if (camera().available()) camera().pick(answerHere());
     return;
   }
   if (&target == ui_.CameraPopup->library)
-    return rt().photos().pick(answerHere(), kWorkWidth * kPhotoXScale, kWorkHeight * kPhotoYScale);
+    return photos().pick(answerHere(), kWorkWidth * kPhotoXScale, kWorkHeight * kPhotoYScale);
   if (std::find(ui_.pad.begin(), ui_.pad.end(), &target) != ui_.pad.end()) addSticker(target);
 }
 
@@ -98,13 +95,13 @@ void PhotoboothScene::addSticker(const plat::DisplayObject& item) {
 }
 
 bool PhotoboothScene::stickerTouched(plat::Image& sticker, const plat::TouchEvent& e) {
-  plat::Input& input = rt().input();
+  plat::Input& in = input();
   plat::TouchEvent ev = e;
   ev.target = &sticker;
   switch (e.phase) {
     case plat::Phase::Began:
       // A second finger anywhere lands here too: both fingers become the new start, no jump.
-      input.setFocus(&sticker);
+      in.setFocus(&sticker);
       pinch_.apply(sticker, {});
       devPinch(points_, ev, false, pinch_);
       break;
@@ -114,7 +111,7 @@ bool PhotoboothScene::stickerTouched(plat::Image& sticker, const plat::TouchEven
     case plat::Phase::Ended:
     case plat::Phase::Cancelled:
       // Any finger lifted ends the whole gesture; a finger still down drags what lies under it.
-      input.setFocus(nullptr);
+      in.setFocus(nullptr);
       pinch_.apply(sticker, {});
       devPinch(points_, ev, true, pinch_);
       points_.clear();

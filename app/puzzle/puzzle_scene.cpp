@@ -8,14 +8,11 @@
 #include "app/shell/scene_registry.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
-#include "platform/runtime/runtime.h"
 
 namespace app::puzzle {
 
 namespace {
 const SceneRegistrar<PuzzleScene> registrar(kPuzzleScene);
-
-plat::Runtime& rt() { return plat::Runtime::get(); }
 
 plat::Point centreOf(const plat::Bounds& b) { return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2}; }
 }  // namespace
@@ -37,7 +34,7 @@ void PuzzleScene::onCreate(plat::Group& view) {
 }
 
 // Only this screen's images stay in memory while the puzzle is played.
-void PuzzleScene::onEnter() { rt().scenes().removeOtherScenes(); }
+void PuzzleScene::onEnter() { removeOtherScenes(); }
 
 void PuzzleScene::onExit() {
   stopAndRelease(kWrongChannel, wrong_);
@@ -52,7 +49,7 @@ void PuzzleScene::onDestroy() {
 }
 
 void PuzzleScene::stopAndRelease(int channel, plat::SoundId sound) {
-  rt().audio().stop(channel);
+  audio().stop(channel);
   releaseSound(sound);
 }
 
@@ -97,10 +94,10 @@ bool PuzzleScene::pressSlot(Slot& slot, const plat::TouchEvent& e) {
 bool PuzzleScene::drag(Piece& piece, const plat::TouchEvent& e) {
   // A placed piece is invisible but still under the finger: let touches reach what lies below.
   if (piece.isPlaced) return false;
-  plat::Input& input = rt().input();
+  plat::Input& in = input();
   switch (e.phase) {
     case plat::Phase::Began:
-      input.setFocus(&piece, e.id);
+      in.setFocus(&piece, e.id);
       piece.toFront();
       break;
     case plat::Phase::Moved: {
@@ -110,7 +107,7 @@ bool PuzzleScene::drag(Piece& piece, const plat::TouchEvent& e) {
     }
     case plat::Phase::Ended:
     case plat::Phase::Cancelled:
-      input.setFocus(nullptr, e.id);
+      in.setFocus(nullptr, e.id);
       judge(piece);
       break;
   }
@@ -119,9 +116,8 @@ bool PuzzleScene::drag(Piece& piece, const plat::TouchEvent& e) {
 
 void PuzzleScene::judge(Piece& piece) {
   Outline& outline = *ui_.Tile[piece.id - 1];
-  plat::Audio& audio = rt().audio();
   if (!plat::overlapsStrictly(piece.contentBounds(), outline.contentBounds())) {
-    audio.stop(kWrongChannel);
+    audio().stop(kWrongChannel);
     play(kWrongChannel, wrong_);
     return;
   }
@@ -131,7 +127,7 @@ void PuzzleScene::judge(Piece& piece) {
   piece.setAlpha(0);
   piece.isPlaced = true;
   ++placed_;
-  audio.stop(kRightChannel);
+  audio().stop(kRightChannel);
   play(kRightChannel, right_, 0, whileVisiting([this](bool) {
     finishIfSolved();
   }));
@@ -140,7 +136,7 @@ void PuzzleScene::judge(Piece& piece) {
 // Runs when a right sound ends or is cut. When the twelfth cuts the eleventh's sound the finish
 // starts at once, and the twelfth's own end then leaves it playing rather than restarting it.
 void PuzzleScene::finishIfSolved() {
-  if (placed_ == kPieces && !rt().audio().isPlaying(kFinishChannel)) play(kFinishChannel, finish_);
+  if (placed_ == kPieces && !audio().isPlaying(kFinishChannel)) play(kFinishChannel, finish_);
 }
 
 }  // namespace app::puzzle

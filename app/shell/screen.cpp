@@ -13,7 +13,6 @@ namespace app {
 
 namespace {
 plat::Runtime& rt() { return plat::Runtime::get(); }
-plat::Animator& animator() { return GTable.tween ? *GTable.tween : rt().animator(); }
 
 template <class T, class Pred>
 void prune(std::vector<T>& v, Pred stale) {
@@ -180,6 +179,18 @@ bool Screen::play(int channel, plat::SoundId sound, int loops, std::function<voi
   if (std::find(channels_.begin(), channels_.end(), channel) == channels_.end()) channels_.push_back(channel);
   return rt().audio().play(channel, sound, loops, std::move(onComplete));
 }
+
+plat::Animator& Screen::animator() { return GTable.tween ? *GTable.tween : rt().animator(); }
+plat::Audio& Screen::audio() { return rt().audio(); }
+plat::Input& Screen::input() { return rt().input(); }
+plat::Camera& Screen::camera() { return rt().camera(); }
+plat::PhotoLibrary& Screen::photos() { return rt().photos(); }
+plat::Recorder& Screen::systemRecorder() { return rt().recorder(); }
+const plat::Clock& Screen::clock() { return rt().clock(); }
+const plat::Folders& Screen::folders() { return rt().folders(); }
+const plat::DeviceInfo& Screen::device() { return rt().device(); }
+void Screen::post(std::function<void()> f) { rt().post(std::move(f)); }
+void Screen::removeOtherScenes() { rt().scenes().removeOtherScenes(); }
 
 void Screen::releaseLateSound(plat::SoundId sound) {
   if (sound) rt().audio().release(sound);

@@ -44,8 +44,17 @@
 #include "platform/display/display_object.h"
 #include "platform/input/events.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/system/system.h"
 #include "platform/time/animator.h"
 #include "platform/time/timers.h"
+
+namespace plat {
+class Camera;
+class Clock;
+class Input;
+class PhotoLibrary;
+class Recorder;
+}  // namespace plat
 
 namespace app {
 
@@ -121,6 +130,21 @@ class Screen : public plat::Scene, private plat::DestroyListener {
   }
   // Releases a sound that arrived for a visit already over; the screen itself may be gone.
   static void releaseLateSound(plat::SoundId sound);
+
+  // The platform's other services, for what the tracked helpers above do not cover.
+  static plat::Animator& animator();  // the shared tween service (GTable.tween)
+  static plat::Audio& audio();        // channels this screen plays on, and loads off the event thread
+  static plat::Input& input();        // focus and multitouch
+  static plat::Camera& camera();
+  static plat::PhotoLibrary& photos();
+  static plat::Recorder& systemRecorder();
+  static const plat::Clock& clock();
+  static const plat::Folders& folders();
+  static const plat::DeviceInfo& device();
+  // Thread-safe: runs f on the event thread.
+  static void post(std::function<void()> f);
+  // Destroys every other screen's view and scene object.
+  static void removeOtherScenes();
 
   // Goes to a scene; a scene no module registered is logged to stderr and the screen stays.
   bool goTo(const std::string& scene, plat::Effect effect);
