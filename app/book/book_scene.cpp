@@ -302,10 +302,10 @@ void BookScene::tapped(plat::DisplayObject& target) {
   } else if (page_ && &target == page_->Video) {
     playClip();
   } else {
-    for (plat::Group* thumb : ui_.thumbs) {
-      if (&target != thumb) continue;
+    for (int page = 1; page <= kPageCount; ++page) {
+      if (&target != ui_.thumbs[static_cast<std::size_t>(page - 1)]) continue;
       moveStrip(Strip::Hidden);
-      openPage(std::stoi(thumb->name()));
+      openPage(page);
       return;
     }
   }

@@ -75,18 +75,19 @@ void PhotoboothScene::tapped(plat::DisplayObject& target) {
   }
   if (&target == ui_.CameraPopup->library)
     return photos().pick(answerHere(), kWorkWidth * kPhotoXScale, kWorkHeight * kPhotoYScale);
-  if (std::find(ui_.pad.begin(), ui_.pad.end(), &target) != ui_.pad.end()) addSticker(target);
+  // The pad's items stand in sticker order: item k - 1 is sticker k.
+  const auto item = std::find(ui_.pad.begin(), ui_.pad.end(), &target);
+  if (item != ui_.pad.end()) addSticker(static_cast<int>(item - ui_.pad.begin()) + 1);
 }
 
-void PhotoboothScene::addSticker(const plat::DisplayObject& item) {
-  std::printf("image %s\n", item.name().c_str());
+void PhotoboothScene::addSticker(int k) {
+  std::printf("image %d\n", k);
   std::fflush(stdout);
-  const int k = std::stoi(item.name());
   const std::string path = "content/image/photo/img" + std::to_string(k) + ".png";
   const plat::Point size = stickerSize(path, k);
   const ContentArea a = contentArea();
   plat::Image* sticker = ui_.photoGroup->add<plat::Image>(path, size.x, size.y);
-  sticker->setName("sticker" + item.name());
+  sticker->setName("sticker" + std::to_string(k));
   sticker->setScale(kStickerScale, kStickerScale);
   sticker->setPosition(a.centreX(), a.centreY());
   listenTouch(*sticker, [this, sticker](const plat::TouchEvent& e) { return stickerTouched(*sticker, e); });

@@ -38,7 +38,7 @@ class PhotoboothScene : public Screen {
   void onDestroy() override;
   void tapped(plat::DisplayObject& target) override;
 
-  void addSticker(const plat::DisplayObject& item);
+  void addSticker(int k);  // sticker k (1..kStickerCount) in the middle of the work area
   bool stickerTouched(plat::Image& sticker, const plat::TouchEvent& e);
   void deleteSticker(plat::Image& sticker);
   void clearPicture();
