@@ -11,12 +11,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/display/damage.h"
 #include "platform/display/group.h"
 #include "platform/display/image_sampler.h"
 #include "platform/display/image_use.h"
 #include "platform/display/shapes.h"
 #include "platform/display/widgets.h"
 #include "platform/render/affine.h"
+#include "platform/render/damage_region.h"
 #include "platform/render/fonts.h"
 #include "platform/render/gl_driver_pin.h"
 #include "platform/render/image_decoder.h"
@@ -88,7 +90,7 @@ class ShapeBatch {
 class SdlRenderer final : public Renderer, public DestroyListener, public ImageUseListener {
  public:
   SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, const RendererOptions& o, std::string driver)
-      : window_(window), r_(renderer), headless_(o.headless), driver_(std::move(driver)),
+      : window_(window), r_(renderer), headless_(o.headless), fullRedraw_(o.fullRedraw), driver_(std::move(driver)),
         textures_(std::make_unique<TextureCache>(renderer, o.contentDir, o.idleTextureBytes)), fonts_(o.contentDir) {
     vp_ = computeViewport(o.viewport.contentWidth, o.viewport.contentHeight, o.viewport.scaling,
                           o.viewport.pixelWidth, o.viewport.pixelHeight);
@@ -129,10 +131,27 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     lastStage_ = stage.serial();
     skipped_ = 0;
     ++frameCount_;
+    const std::vector<PixelBox> boxes = damagedBoxes(stage);
+    const Affine toPixels = Affine::scaleOffset(vp_.scale, vp_.offsetX, vp_.offsetY);
     pushTarget(frame_, vp_.pixelWidth, vp_.pixelHeight);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
-    drawObject(stage, Affine::scaleOffset(vp_.scale, vp_.offsetX, vp_.offsetY), 1);
+    redrawnPixels_ = 0;
+    for (const PixelBox& b : boxes) {
+      // Each box is cleared and everything that meets it drawn again, clipped to it: the same
+      // pixels a whole redraw gives there.
+      redrawnPixels_ += static_cast<std::size_t>(b.area());
+      const SDL_Rect box{b.x, b.y, b.w, b.h};
+      const bool whole = b.x == 0 && b.y == 0 && b.w == vp_.pixelWidth && b.h == vp_.pixelHeight;
+      targets_.back().clip = whole ? std::nullopt : std::optional<SDL_Rect>(box);
+      applyTarget();
+      SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+      if (whole)
+        SDL_RenderClear(r_);
+      else
+        SDL_RenderFillRect(r_, &box);
+      SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+      drawObject(stage, toPixels, 1);
+    }
     popTarget();
     if (headless_) {
       finishHeadless();
@@ -176,8 +195,11 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     scratch_.clear();
     if (frame_) SDL_DestroyTexture(frame_);
     makeFrame();
+    redrawWhole();
     markFrameDirty();
   }
+
+  void redrawWhole() override { wholeNext_ = true; }
 
   std::string driverName() const override { return driver_; }
 
@@ -195,6 +217,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     st.textTextures = texts_.size();
     st.groupCaches = caches_.size();
     st.scratchLayers = scratch_.size();
+    st.redrawnPixels = redrawnPixels_;
     return st;
   }
 
@@ -247,6 +270,37 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     std::vector<CachedLine> lines;
     bool incomplete = false;  // an image in it was still being decoded
   };
+
+  // What this frame redraws: the stage's damage, what the last frame left out, or everything.
+  std::vector<PixelBox> damagedBoxes(const Group& stage) {
+    DamageRegion region(vp_.pixelWidth, vp_.pixelHeight);
+    const Damage damage = takeDamage(stage);  // taken every frame, so none piles up
+    if (damage.all || fullRedraw_ || wholeNext_) region.addWhole();
+    wholeNext_ = false;
+    for (const Bounds& b : damage.boxes) {
+      const Point p0 = vp_.toPixels({b.xMin, b.yMin}), p1 = vp_.toPixels({b.xMax, b.yMax});
+      region.add({p0.x, p0.y, p1.x, p1.y});
+    }
+    for (const Bounds& b : carried_) region.add(b);
+    carried_.clear();
+    return region.take();
+  }
+
+  // Something left out of this frame (an image still decoding) is drawn where it lands, later.
+  void carry(const Bounds& pixels) {
+    if (cacheDepth_ == 0) carried_.push_back(pixels);
+  }
+
+  // Leaves (and scroll views, which clip to their window) wholly outside the clip show nothing
+  // there; groups are looked into, as their children may reach further than their own box.
+  bool outsideClip(const DisplayObject& o, const Affine& m) const {
+    if (o.kind() == Kind::Group || o.kind() == Kind::Slider) return false;
+    SDL_Rect box = outward(m.box(o.kind() == Kind::ScrollView ? o.localBounds() : drawnLocalBox(o)));
+    box = {box.x - DamageRegion::kMargin, box.y - DamageRegion::kMargin, box.w + 2 * DamageRegion::kMargin,
+           box.h + 2 * DamageRegion::kMargin};
+    const SDL_Rect clip = currentClip();
+    return !SDL_HasIntersection(&box, &clip);
+  }
 
   // A frame read back shows every image: what was still being decoded is waited for, and the
   // frame drawn again.
@@ -368,6 +422,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     float alpha = parentAlpha * o.alpha();
     if (alpha <= 0) return;  // still takes taps, but shows nothing
     Affine m = parent * Affine::of(o);
+    if (outsideClip(o, m)) return;
     if (o.mask())
       drawMasked(o, m, alpha);
     else
@@ -458,6 +513,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       tex = t->texture;
     } else {
       ++skipped_;
+      carry(m.box(img.localBounds()));
       return;
     }
     drawQuad(tex, img.localBounds(), m, alpha, {1, 1, 1, 1}, SDL_BLENDMODE_BLEND);
@@ -554,6 +610,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     const ImageTexture* pending = textures_->image(mask.path, vp_.highRes());
     if (!pending) {  // nothing of it shows until its mask is known
       ++skipped_;
+      carry(m.box(drawnLocalBox(o)));
       return;
     }
     const ImageTexture& mt = *pending;
@@ -638,7 +695,9 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
           l.drawn = line->points().size();
         }
         recording_ = &c.lines;
+        ++cacheDepth_;
         for (std::size_t i = c.drawnChildren; i < g.numChildren(); ++i) drawObject(g.child(i), c.toCache, 1);
+        --cacheDepth_;
         recording_ = nullptr;
         c.drawnChildren = g.numChildren();
         g.noteCacheDrawn();
@@ -646,6 +705,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       }
     }
     c.incomplete = c.incomplete || skipped_ != skippedBefore;
+    if (c.incomplete) carry(m.box(c.area));
     drawQuad(c.texture, c.area, m, alpha, {1, 1, 1, 1}, customBlend_ ? premultiplied_ : SDL_BLENDMODE_BLEND,
              customBlend_);
     return true;
@@ -679,7 +739,9 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     pushTarget(c.texture, w, h);
     clearTransparent();
     recording_ = &c.lines;
+    ++cacheDepth_;
     drawChildren(g, c.toCache, 1);
+    --cacheDepth_;
     recording_ = nullptr;
     popTarget();
     c.drawnChildren = g.numChildren();
@@ -690,6 +752,8 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   SDL_Window* window_;
   SDL_Renderer* r_;
   bool headless_;
+  bool fullRedraw_;          // every frame drawn whole
+  bool wholeNext_ = true;    // the next frame drawn whole (the first one is)
   std::string driver_;
   Viewport vp_;
   int maxTexture_ = 4096;
@@ -708,6 +772,9 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   unsigned long lastStage_ = 0;     // the stage of the last frame, by serial
   std::size_t skipped_ = 0;         // images the last frame left out, still being decoded
   unsigned long frameCount_ = 0;
+  std::vector<Bounds> carried_;  // frame pixels left out of the last frame
+  int cacheDepth_ = 0;           // drawing into a group's cache, not the frame
+  std::size_t redrawnPixels_ = 0;
 };
 
 // SDL_RENDER_DRIVER, when set, wins; otherwise GL first, then GLES2, then software.
@@ -753,6 +820,7 @@ std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options) {
     if (SDL_Renderer* r = SDL_CreateRenderer(window, index, rflags)) {
       pinGlDriver();  // even the software renderer presents through GL on some video drivers
       RendererOptions o = options;
+      if (const char* full = std::getenv("PEBBLE_FULL_REDRAW"); full && std::string(full) == "1") o.fullRedraw = true;
       int ow = w, oh = h;
       if (!options.headless) SDL_GetRendererOutputSize(r, &ow, &oh);
       o.viewport.pixelWidth = ow;
