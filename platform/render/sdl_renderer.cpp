@@ -474,9 +474,11 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     SDL_SetTextureColorMod(tex, byte(tint.r * k), byte(tint.g * k), byte(tint.b * k));
     SDL_SetTextureAlphaMod(tex, byte(alpha * tint.a));
     const float eps = 1e-5f * (std::fabs(m.a) + std::fabs(m.d) + std::fabs(m.b) + std::fabs(m.c));
-    if (std::fabs(m.b) <= eps && std::fabs(m.c) <= eps) {
-      Point p0 = m.apply({box.xMin, box.yMin}), p1 = m.apply({box.xMax, box.yMax});
-      SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+    const bool axisAligned = std::fabs(m.b) <= eps && std::fabs(m.c) <= eps;
+    Point p0 = m.apply({box.xMin, box.yMin}), p1 = m.apply({box.xMax, box.yMax});
+    SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+    const bool throughTriangles = axisAligned && software() && stretches(tex, dst);
+    if (axisAligned && !throughTriangles) {
       int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
       if (flip)
         SDL_RenderCopyExF(r_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -485,7 +487,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       return;
     }
     float sx = std::hypot(m.a, m.b);
-    if (sx > 0 && std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * sx * sx) {
+    if (!throughTriangles && sx > 0 && std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * sx * sx) {
       float sy = m.determinant() / sx;
       Point c = m.apply({(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2});
       float w = box.width() * sx, h = box.height() * std::fabs(sy);
@@ -497,12 +499,28 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     SDL_Color col{byte(tint.r * k), byte(tint.g * k), byte(tint.b * k), byte(alpha * tint.a)};
     Point p[4] = {m.apply({box.xMin, box.yMin}), m.apply({box.xMax, box.yMin}), m.apply({box.xMax, box.yMax}),
                   m.apply({box.xMin, box.yMax})};
-    SDL_Vertex v[4] = {{{p[0].x, p[0].y}, col, {0, 0}}, {{p[1].x, p[1].y}, col, {1, 0}},
-                       {{p[2].x, p[2].y}, col, {1, 1}}, {{p[3].x, p[3].y}, col, {0, 1}}};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    // Four triangles about the centre: the software renderer turns two that make a box back
+    // into a stretched copy.
+    Point centre = m.apply({(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2});
+    SDL_Vertex v[5] = {{{p[0].x, p[0].y}, col, {0, 0}}, {{p[1].x, p[1].y}, col, {1, 0}},
+                       {{p[2].x, p[2].y}, col, {1, 1}}, {{p[3].x, p[3].y}, col, {0, 1}},
+                       {{centre.x, centre.y}, col, {0.5f, 0.5f}}};
+    const int idx[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
-    SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
+    SDL_RenderGeometry(r_, tex, v, 5, idx, 12);
+  }
+
+  // The software renderer stretches a clipped copy from a source box it rounds afresh for the
+  // clip, so a copy cut by a damage box would not match the same copy drawn whole; its triangles
+  // are filled pixel by pixel whatever the clip, so it stretches through them, cut or not.
+  bool software() const { return driver_ == "software"; }
+  // Only a copy onto whole pixels at the texture's own size is a plain, unstretched blit.
+  static bool stretches(SDL_Texture* tex, const SDL_FRect& dst) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    return dst.w != static_cast<float>(w) || dst.h != static_cast<float>(h) || dst.x != std::floor(dst.x) ||
+           dst.y != std::floor(dst.y);
   }
 
   void drawImage(const Image& img, const Affine& m, float alpha) {
