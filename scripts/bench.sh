@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Builds the Release configuration with the content and the benchmarks and prints every figure
 # in one run: start-up (headless and in an X11 window under Xvfb), memory and frame times on
-# each screen, page turns, painting, the renderer, and the narration's drift. Benchmarks print
-# figures; this fails only when one of them cannot run.
+# each screen, the app beside Tux Paint, page turns, painting, the renderer, and the narration's
+# drift. Benchmarks print figures; this fails only when one of them cannot run.
+# `bash scripts/bench.sh peers` runs only the comparison with Tux Paint.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install.sh
+only=${1:-}
+# The peer the app is measured beside, and what presses and moves the pointer for both: for the
+# benchmark only, never for the tests.
+if ! command -v tuxpaint >/dev/null || ! command -v xdotool >/dev/null; then
+  apt-get install -y --no-install-recommends tuxpaint xdotool >/dev/null
+fi
 BUILD=${BUILD_DIR:-build-bench}
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DPEBBLE_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target pebblelite pebble_content benches >/dev/null
@@ -33,13 +40,19 @@ stop_xvfb() {
   rm -rf "$xvfb_dir"
 }
 trap stop_xvfb EXIT
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$xvfb_dir/display" 2>"$xvfb_dir/log" &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -br -nolisten tcp 3>"$xvfb_dir/display" 2>"$xvfb_dir/log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$xvfb_dir/display" ] && break; sleep 0.05; done
 display=$(head -n1 "$xvfb_dir/display" 2>/dev/null || true)
 window() { DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$@"; }
 
 echo "pebblelite benchmarks, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg), $(date -u +%FT%TZ)"
+if [ "$only" = peers ]; then
+  if [ -z "$display" ]; then echo "Xvfb did not start: $(cat "$xvfb_dir/log")"; exit 1; fi
+  run "beside Tux Paint (Xvfb :$display, 1280x800)" env DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$BENCH/peer_bench" "$BUILD/app/pebblelite"
+  [ ${#failed[@]} -eq 0 ] || { printf 'ended with an error: %s\n' "${failed[@]}"; exit 1; }
+  exit 0
+fi
 run "start-up, headless" headless "$BENCH/app_bench" startup
 if [ -n "$display" ]; then
   run "start-up, X11 window (Xvfb :$display)" window "$BENCH/app_bench" startup --window
@@ -49,6 +62,9 @@ else
 fi
 run "screens, headless" headless "$BENCH/app_bench" screens
 if [ -n "$display" ]; then run "screens, X11 window (Xvfb :$display)" window "$BENCH/app_bench" screens --window; fi
+if [ -n "$display" ]; then
+  run "beside Tux Paint (Xvfb :$display, 1280x800)" env DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$BENCH/peer_bench" "$BUILD/app/pebblelite"
+fi
 stop_xvfb
 xvfb_pid=""
 trap - EXIT

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +163,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     }
     textures_->endFrame();
     dropUnusedScratch();
+    giveBackFreedMemory();
     clearFrameDirty();
     // Images still being decoded come in a later frame, as soon as they land.
     if (skipped_ > 0) markFrameDirty();
@@ -320,6 +322,17 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   void finishHeadless() {
     SDL_RenderFlush(r_);
     if (glFinish_) glFinish_();
+  }
+
+  // Textures live in the heap (Mesa's and SDL's): once a screen's have gone, the memory they
+  // held goes back to the system instead of staying with the process for the next screen.
+  void giveBackFreedMemory() {
+    constexpr std::size_t kWorthTrimming = 4u << 20;
+    const std::size_t held = textures_->bytes();
+    heldSinceTrim_ = std::max(heldSinceTrim_, held);
+    if (heldSinceTrim_ - held < kWorthTrimming) return;
+    malloc_trim(0);
+    heldSinceTrim_ = held;
   }
 
   // Layers of a size no frame has needed for a while (a mask inside a cache since rebuilt) go.
@@ -793,6 +806,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   std::vector<Bounds> carried_;  // frame pixels left out of the last frame
   int cacheDepth_ = 0;           // drawing into a group's cache, not the frame
   std::size_t redrawnPixels_ = 0;
+  std::size_t heldSinceTrim_ = 0;  // the most texture bytes held since memory was last given back
 };
 
 // SDL_RENDER_DRIVER, when set, wins; otherwise GL first, then GLES2, then software.

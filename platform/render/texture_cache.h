@@ -49,6 +49,8 @@ class TextureCache {
   void finishDecodes();
   // Frees textures of pixels that are gone, and of files no one uses beyond the idle budget.
   void endFrame();
+  // Bytes of every texture held now.
+  std::size_t bytes() const { return bytes_; }
   // The file and pixel textures held, and their bytes.
   RenderStats stats() const;
 

@@ -1,0 +1,295 @@
+// pebblelite beside Tux Paint, both measured from outside the same way on one X display (Xvfb,
+// 1280x800, both full screen): exec to the first drawn frame (the screen's first non-black
+// pixels), the CPU one 200-move, 2.1 s stroke costs (pressed and moved through xdotool), resident
+// memory once ready, and pebblelite's CPU while its book reads page 1. Medians of interleaved runs.
+//
+//   peer_bench PEBBLELITE_EXE [runs]      needs DISPLAY, xdotool and tuxpaint on the PATH
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/app_launch.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kStrokeMoves = 200;
+constexpr double kStrokeSeconds = 2.1;
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+void sleepS(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, bool quiet) {
+  std::vector<std::string> a = args;
+  std::vector<char*> argv;
+  for (std::string& s : a) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  std::vector<char*> envp;
+  for (std::string& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (quiet) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return failed ? -1 : pid;
+}
+
+bool running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
+
+void stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 100 && running(pid); ++i) sleepS(0.02);
+  if (running(pid)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+}
+
+// User and system CPU of a process (all its threads), in seconds.
+double cpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string f;
+  double utime = 0, stime = 0;
+  for (int i = 3; fields >> f; ++i) {
+    if (i == 14) utime = std::stod(f);
+    if (i == 15) {
+      stime = std::stod(f);
+      break;
+    }
+  }
+  return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double residentMb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  while (in >> key) {
+    if (key == "VmRSS:") {
+      double kb = 0;
+      in >> kb;
+      return kb / 1024;
+    }
+    in.ignore(4096, '\n');
+  }
+  return 0;
+}
+
+void xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> all{"xdotool"};
+  all.insert(all.end(), args.begin(), args.end());
+  const pid_t pid = spawn(all, {}, true);
+  if (pid > 0) waitpid(pid, nullptr, 0);
+}
+
+void tap(int x, int y) { xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}); }
+
+// One xdotool run: down, 200 moves spread over 2.1 s, up.
+void stroke(int x0, int y0, int x1, int y1) {
+  std::vector<std::string> a{"mousemove", std::to_string(x0), std::to_string(y0), "mousedown", "1"};
+  char pause[32];
+  std::snprintf(pause, sizeof pause, "%.4f", kStrokeSeconds / kStrokeMoves);
+  for (int i = 1; i <= kStrokeMoves; ++i) {
+    const double f = static_cast<double>(i) / kStrokeMoves;
+    a.insert(a.end(), {"sleep", pause, "mousemove", std::to_string(x0 + static_cast<int>((x1 - x0) * f)),
+                       std::to_string(y0 + static_cast<int>((y1 - y0) * f + 20 * std::sin(f * 12)))});
+  }
+  a.insert(a.end(), {"mouseup", "1"});
+  xdotool(a);
+}
+
+// Waits until the screen shows something other than black; seconds since start, or nothing.
+std::optional<double> firstFrame(Display* d, Clock::time_point start, pid_t pid, double timeoutS) {
+  const Window root = DefaultRootWindow(d);
+  XWindowAttributes attrs;
+  XGetWindowAttributes(d, root, &attrs);
+  while (secondsSince(start) < timeoutS && running(pid)) {
+    if (XImage* img = XGetImage(d, root, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap)) {
+      bool drawn = false;
+      for (int y = 0; y < attrs.height && !drawn; y += 8)
+        for (int x = 0; x < attrs.width && !drawn; x += 8) drawn = (XGetPixel(img, x, y) & 0xFFFFFF) != 0;
+      XDestroyImage(img);
+      if (drawn) return secondsSince(start);
+    }
+    sleepS(0.002);
+  }
+  return std::nullopt;
+}
+
+struct Program {
+  std::string name;
+  std::function<std::vector<std::string>(const std::string& scratch)> command;
+  double readyS;  // from the first frame until it takes input (a splash screen, loading)
+  std::function<void()> toCanvas;
+  int x0, y0, x1, y1;  // the stroke, on its drawing canvas
+};
+
+struct Figures {
+  std::vector<double> firstFrame, strokeCpu, memory, bookCpu;
+};
+
+void clearScreen(Display* d) {
+  XClearWindow(d, DefaultRootWindow(d));
+  XSync(d, False);
+}
+
+// One run of one program: start, first frame, ready, memory, reach the canvas, stroke.
+bool runOnce(Display* d, const Program& p, const std::vector<std::string>& env, Figures& f) {
+  bench::Scratch scratch("peer");
+  const std::string home = scratch.path() + "/home";
+  std::filesystem::create_directories(home);
+  std::vector<std::string> e = env;
+  e.push_back("HOME=" + home);
+  clearScreen(d);
+  const auto start = Clock::now();
+  const pid_t pid = spawn(p.command(scratch.path()), e, true);
+  if (pid < 0) return false;
+  const std::optional<double> first = firstFrame(d, start, pid, 20);
+  if (!first) {
+    stop(pid);
+    return false;
+  }
+  f.firstFrame.push_back(*first);
+  sleepS(p.readyS);
+  f.memory.push_back(residentMb(pid));
+  p.toCanvas();
+  const double before = cpuSeconds(pid);
+  stroke(p.x0, p.y0, p.x1, p.y1);
+  sleepS(0.5);  // what the last moves left to draw
+  f.strokeCpu.push_back(cpuSeconds(pid) - before);
+  const bool alive = running(pid);
+  stop(pid);
+  return alive;
+}
+
+// pebblelite's book: page 1 being read, words lighting and fading.
+bool bookOnce(Display* d, const std::string& exe, const std::vector<std::string>& env, Figures& f) {
+  bench::Scratch scratch("peer-book");
+  clearScreen(d);
+  const auto start = Clock::now();
+  const pid_t pid = spawn({exe, "--fullscreen", "--documents", scratch.path() + "/documents", "--temp",
+                           scratch.path() + "/tmp", "--pictures", scratch.path() + "/pictures"},
+                          env, true);
+  if (pid < 0 || !firstFrame(d, start, pid, 20)) {
+    if (pid > 0) stop(pid);
+    return false;
+  }
+  sleepS(2);
+  tap(653, 264);  // the book on the menu
+  sleepS(2);      // the slide, then reading begins half a second after the page is built
+  const double before = cpuSeconds(pid);
+  constexpr double kWindowS = 8;
+  sleepS(kWindowS);
+  f.bookCpu.push_back((cpuSeconds(pid) - before) / kWindowS);
+  const bool alive = running(pid);
+  stop(pid);
+  return alive;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: peer_bench PEBBLELITE_EXE [runs]\n");
+    return 2;
+  }
+  const std::string exe = argv[1];
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    std::fprintf(stderr, "peer_bench: no X display\n");
+    return 1;
+  }
+  // 1280x800 full screen: content 512x320 at 2.5 pixels a unit. The menu's colouring icon, then the
+  // chooser's preview; the stroke across the picture's middle.
+  const Program pebble{"pebblelite",
+                       [&](const std::string& s) {
+                         return std::vector<std::string>{exe, "--fullscreen", "--documents", s + "/documents", "--temp",
+                                                         s + "/tmp", "--pictures", s + "/pictures"};
+                       },
+                       2.0,
+                       [] {
+                         tap(845, 643);
+                         sleepS(1.5);
+                         tap(678, 332);
+                         sleepS(2.0);
+                       },
+                       450, 330, 830, 330};
+  const Program tux{"Tux Paint",
+                    [](const std::string&) {
+                      return std::vector<std::string>{"tuxpaint", "--fullscreen", "--native", "--nosound"};
+                    },
+                    8.0,  // its splash screen
+                    [] {},
+                    450, 400, 830, 400};
+  struct Mode {
+    const char* name;
+    std::vector<std::string> env;
+  };
+  const Mode modes[] = {{"GL (llvmpipe)", {"SDL_AUDIODRIVER=dummy"}},
+                        {"all-CPU", {"SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"}}};
+  int failures = 0;
+  for (const Mode& m : modes) {
+    Figures ours, theirs;
+    for (int i = 0; i < runs; ++i) {
+      if (!runOnce(d, pebble, m.env, ours)) ++failures;
+      if (!runOnce(d, tux, m.env, theirs)) ++failures;
+      if (!bookOnce(d, exe, m.env, ours)) ++failures;
+    }
+    auto row = [&](const char* what, const std::vector<double>& a, const std::vector<double>& b, const char* unit) {
+      const double x = median(a), y = median(b);
+      if (b.empty())
+        std::printf("  %-40s %9.3f %s %12s\n", what, x, unit, "-");
+      else
+        std::printf("  %-40s %9.3f %s %9.3f %s   %5.2fx\n", what, x, unit, y, unit, y > 0 ? x / y : 0.0);
+    };
+    std::printf("%s, medians of %d interleaved runs:      pebblelite    Tux Paint   ratio\n", m.name, runs);
+    row("exec to the first drawn frame", ours.firstFrame, theirs.firstFrame, "s ");
+    row("CPU of one 200-move, 2.1 s stroke", ours.strokeCpu, theirs.strokeCpu, "s ");
+    row("resident memory when ready", ours.memory, theirs.memory, "MB");
+    std::vector<double> bookPercent;
+    for (double c : ours.bookCpu) bookPercent.push_back(c * 100);
+    row("CPU while the book reads page 1", bookPercent, {}, "% ");
+  }
+  XCloseDisplay(d);
+  if (failures) std::printf("%d runs could not finish (a program did not start or ended early)\n", failures);
+  return failures ? 1 : 0;
+}
