@@ -40,7 +40,8 @@ constexpr double kStrokeSeconds = 2.1;
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 void sleepS(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
 
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, bool quiet) {
+// Starts a program; its output goes to log (a file), or nowhere without one.
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const std::string& log = "") {
   std::vector<std::string> a = args;
   std::vector<char*> argv;
   for (std::string& s : a) argv.push_back(s.data());
@@ -53,10 +54,9 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
   envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (quiet) {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  }
+  const std::string out = log.empty() ? "/dev/null" : log;
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   pid_t pid = 0;
   const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
@@ -110,7 +110,7 @@ double residentMb(pid_t pid) {
 void xdotool(const std::vector<std::string>& args) {
   std::vector<std::string> all{"xdotool"};
   all.insert(all.end(), args.begin(), args.end());
-  const pid_t pid = spawn(all, {}, true);
+  const pid_t pid = spawn(all, {});
   if (pid > 0) waitpid(pid, nullptr, 0);
 }
 
@@ -165,6 +165,14 @@ void clearScreen(Display* d) {
   XSync(d, False);
 }
 
+// What a program said before it failed, for the report.
+void tellWhy(const std::string& name, const std::string& log, const char* what) {
+  std::ifstream in(log);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (text.size() > 600) text = "..." + text.substr(text.size() - 600);
+  std::printf("  %s %s; it said: %s\n", name.c_str(), what, text.empty() ? "nothing" : text.c_str());
+}
+
 // One run of one program: start, first frame, ready, memory, reach the canvas, stroke.
 bool runOnce(Display* d, const Program& p, const std::vector<std::string>& env, Figures& f) {
   bench::Scratch scratch("peer");
@@ -174,11 +182,17 @@ bool runOnce(Display* d, const Program& p, const std::vector<std::string>& env, 
   e.push_back("HOME=" + home);
   clearScreen(d);
   const auto start = Clock::now();
-  const pid_t pid = spawn(p.command(scratch.path()), e, true);
-  if (pid < 0) return false;
+  const std::string log = scratch.path() + "/output.log";
+  const pid_t pid = spawn(p.command(scratch.path()), e, log);
+  if (pid < 0) {
+    std::printf("  %s could not be started\n", p.name.c_str());
+    return false;
+  }
   const std::optional<double> first = firstFrame(d, start, pid, 20);
   if (!first) {
+    const bool ended = !running(pid);
     stop(pid);
+    tellWhy(p.name, log, ended ? "ended before drawing anything" : "drew nothing in 20 s");
     return false;
   }
   f.firstFrame.push_back(*first);
@@ -188,9 +202,10 @@ bool runOnce(Display* d, const Program& p, const std::vector<std::string>& env, 
   const double before = cpuSeconds(pid);
   stroke(p.x0, p.y0, p.x1, p.y1);
   sleepS(0.5);  // what the last moves left to draw
-  f.strokeCpu.push_back(cpuSeconds(pid) - before);
   const bool alive = running(pid);
+  if (alive) f.strokeCpu.push_back(cpuSeconds(pid) - before);
   stop(pid);
+  if (!alive) tellWhy(p.name, log, "ended during the stroke");
   return alive;
 }
 
@@ -199,11 +214,13 @@ bool bookOnce(Display* d, const std::string& exe, const std::vector<std::string>
   bench::Scratch scratch("peer-book");
   clearScreen(d);
   const auto start = Clock::now();
+  const std::string log = scratch.path() + "/output.log";
   const pid_t pid = spawn({exe, "--fullscreen", "--documents", scratch.path() + "/documents", "--temp",
                            scratch.path() + "/tmp", "--pictures", scratch.path() + "/pictures"},
-                          env, true);
+                          env, log);
   if (pid < 0 || !firstFrame(d, start, pid, 20)) {
     if (pid > 0) stop(pid);
+    tellWhy("pebblelite (book)", log, "drew nothing");
     return false;
   }
   sleepS(2);
@@ -212,9 +229,10 @@ bool bookOnce(Display* d, const std::string& exe, const std::vector<std::string>
   const double before = cpuSeconds(pid);
   constexpr double kWindowS = 8;
   sleepS(kWindowS);
-  f.bookCpu.push_back((cpuSeconds(pid) - before) / kWindowS);
   const bool alive = running(pid);
+  if (alive) f.bookCpu.push_back((cpuSeconds(pid) - before) / kWindowS);
   stop(pid);
+  if (!alive) tellWhy("pebblelite (book)", log, "ended while reading");
   return alive;
 }
 
@@ -255,7 +273,7 @@ int main(int argc, char** argv) {
                        450, 330, 830, 330};
   const Program tux{"Tux Paint",
                     [](const std::string&) {
-                      return std::vector<std::string>{"tuxpaint", "--fullscreen", "--native", "--nosound"};
+                      return std::vector<std::string>{"tuxpaint", "--fullscreen=native"};
                     },
                     8.0,  // its splash screen
                     [] {},

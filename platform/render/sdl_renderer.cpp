@@ -24,6 +24,7 @@
 #include "platform/render/gl_driver_pin.h"
 #include "platform/render/image_decoder.h"
 #include "platform/render/renderer.h"
+#include "platform/render/stretched_copies.h"
 #include "platform/render/tessellate.h"
 #include "platform/render/texture_cache.h"
 
@@ -92,7 +93,9 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
  public:
   SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, const RendererOptions& o, std::string driver)
       : window_(window), r_(renderer), headless_(o.headless), fullRedraw_(o.fullRedraw), driver_(std::move(driver)),
-        textures_(std::make_unique<TextureCache>(renderer, o.contentDir, o.idleTextureBytes)), fonts_(o.contentDir) {
+        textures_(std::make_unique<TextureCache>(renderer, o.contentDir, o.idleTextureBytes)), stretched_(renderer),
+        fonts_(o.contentDir) {
+    textures_->onDestroy([this](SDL_Texture* t) { stretched_.forget(t); });
     vp_ = computeViewport(o.viewport.contentWidth, o.viewport.contentHeight, o.viewport.scaling,
                           o.viewport.pixelWidth, o.viewport.pixelHeight);
     SDL_RendererInfo info{};
@@ -121,6 +124,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     for (auto& [serial, c] : caches_) SDL_DestroyTexture(c.texture);
     for (auto& s : scratch_) SDL_DestroyTexture(s.texture);
     if (frame_) SDL_DestroyTexture(frame_);
+    stretched_.clear();
     textures_.reset();  // its textures go before the renderer they were made with
     SDL_DestroyRenderer(r_);
     SDL_DestroyWindow(window_);
@@ -163,6 +167,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     }
     textures_->endFrame();
     dropUnusedScratch();
+    stretched_.dropUnused(frameCount_);
     giveBackFreedMemory();
     clearFrameDirty();
     // Images still being decoded come in a later frame, as soon as they land.
@@ -219,6 +224,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     st.textTextures = texts_.size();
     st.groupCaches = caches_.size();
     st.scratchLayers = scratch_.size();
+    st.textureBytes += stretched_.bytes();
     st.redrawnPixels = redrawnPixels_;
     return st;
   }
@@ -228,6 +234,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
 
   void objectDestroyed(const DisplayObject& obj) override {
     if (auto it = texts_.find(obj.serial()); it != texts_.end()) {
+      stretched_.forget(it->second.texture);
       SDL_DestroyTexture(it->second.texture);
       texts_.erase(it);
     }
@@ -479,7 +486,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   // Draws a texture over a local box. Axis-aligned and rotated boxes go through the fast copy;
   // only skewed ones (a rotated parent of a non-uniformly scaled child) need triangles.
   void drawQuad(SDL_Texture* tex, const Bounds& box, const Affine& m, float alpha, const Color& tint,
-                SDL_BlendMode blend, bool premultiply = false) {
+                SDL_BlendMode blend, bool premultiply = false, bool stable = true) {
     if (!tex) return;
     batch_.flush(r_);
     float k = premultiply ? alpha : 1.0f;
@@ -490,8 +497,11 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     const bool axisAligned = std::fabs(m.b) <= eps && std::fabs(m.c) <= eps;
     Point p0 = m.apply({box.xMin, box.yMin}), p1 = m.apply({box.xMax, box.yMax});
     SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
-    const bool throughTriangles = axisAligned && software() && stretches(tex, dst);
-    if (axisAligned && !throughTriangles) {
+    if (axisAligned && software()) {
+      copyWhole(tex, dst, blend, (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0), stable);
+      return;
+    }
+    if (axisAligned) {
       int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
       if (flip)
         SDL_RenderCopyExF(r_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -500,7 +510,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       return;
     }
     float sx = std::hypot(m.a, m.b);
-    if (!throughTriangles && sx > 0 && std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * sx * sx) {
+    if (sx > 0 && std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * sx * sx) {
       float sy = m.determinant() / sx;
       Point c = m.apply({(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2});
       float w = box.width() * sx, h = box.height() * std::fabs(sy);
@@ -512,28 +522,40 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     SDL_Color col{byte(tint.r * k), byte(tint.g * k), byte(tint.b * k), byte(alpha * tint.a)};
     Point p[4] = {m.apply({box.xMin, box.yMin}), m.apply({box.xMax, box.yMin}), m.apply({box.xMax, box.yMax}),
                   m.apply({box.xMin, box.yMax})};
-    // Four triangles about the centre: the software renderer turns two that make a box back
-    // into a stretched copy.
-    Point centre = m.apply({(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2});
-    SDL_Vertex v[5] = {{{p[0].x, p[0].y}, col, {0, 0}}, {{p[1].x, p[1].y}, col, {1, 0}},
-                       {{p[2].x, p[2].y}, col, {1, 1}}, {{p[3].x, p[3].y}, col, {0, 1}},
-                       {{centre.x, centre.y}, col, {0.5f, 0.5f}}};
-    const int idx[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    SDL_Vertex v[4] = {{{p[0].x, p[0].y}, col, {0, 0}}, {{p[1].x, p[1].y}, col, {1, 0}},
+                       {{p[2].x, p[2].y}, col, {1, 1}}, {{p[3].x, p[3].y}, col, {0, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
-    SDL_RenderGeometry(r_, tex, v, 5, idx, 12);
+    SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
   }
 
-  // The software renderer stretches a clipped copy from a source box it rounds afresh for the
-  // clip, so a copy cut by a damage box would not match the same copy drawn whole; its triangles
-  // are filled pixel by pixel whatever the clip, so it stretches through them, cut or not.
   bool software() const { return driver_ == "software"; }
-  // Only a copy onto whole pixels at the texture's own size is a plain, unstretched blit.
-  static bool stretches(SDL_Texture* tex, const SDL_FRect& dst) {
-    int w = 0, h = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
-    return dst.w != static_cast<float>(w) || dst.h != static_cast<float>(h) || dst.x != std::floor(dst.x) ||
-           dst.y != std::floor(dst.y);
+
+  // The software renderer's copy onto whole pixels: a texture drawn at another size goes through
+  // its stretched copy, so a damage box cutting it gives the pixels a whole redraw gives. A
+  // texture whose pixels change in place (a group's cache) is never stretched ahead.
+  void copyWhole(SDL_Texture* tex, const SDL_FRect& dst, SDL_BlendMode blend, int flip, bool stable) {
+    const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                      static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+    if (at.w <= 0 || at.h <= 0) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    SDL_Texture* src = tex;
+    if (stable && (tw != at.w || th != at.h)) {
+      Uint8 r = 255, g = 255, b = 255, a = 255;
+      SDL_GetTextureColorMod(tex, &r, &g, &b);
+      SDL_GetTextureAlphaMod(tex, &a);
+      if (SDL_Texture* copy = stretched_.get(tex, at.w, at.h, frameCount_)) src = copy;
+      applyTarget();
+      SDL_SetTextureColorMod(src, r, g, b);
+      SDL_SetTextureAlphaMod(src, a);
+    }
+    SDL_SetTextureBlendMode(src, blend);
+    if (flip)
+      SDL_RenderCopyEx(r_, src, nullptr, &at, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else
+      SDL_RenderCopy(r_, src, nullptr, &at);
   }
 
   void drawImage(const Image& img, const Affine& m, float alpha) {
@@ -611,7 +633,10 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     int px = std::max(1, static_cast<int>(std::lround(t.size() * vp_.scale)));
     TextTexture& e = texts_[t.serial()];
     if (!e.texture || e.text != t.text() || e.font != t.font() || e.pixelSize != px) {
-      if (e.texture) SDL_DestroyTexture(e.texture);
+      if (e.texture) {
+        stretched_.forget(e.texture);
+        SDL_DestroyTexture(e.texture);
+      }
       e = {t.text(), t.font(), px, nullptr};
       if (TTF_Font* f = fonts_.open(t.font(), px)) {
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text().c_str(), {255, 255, 255, 255})) {
@@ -738,7 +763,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     c.incomplete = c.incomplete || skipped_ != skippedBefore;
     if (c.incomplete) carry(m.box(c.area));
     drawQuad(c.texture, c.area, m, alpha, {1, 1, 1, 1}, customBlend_ ? premultiplied_ : SDL_BLENDMODE_BLEND,
-             customBlend_);
+             customBlend_, false);
     return true;
   }
 
@@ -751,7 +776,10 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     Bounds area = g.numChildren() ? unite(g.localBounds(), visible) : visible;
     if (area.width() * k > static_cast<float>(maxTexture_) || area.height() * k > static_cast<float>(maxTexture_))
       area = visible;
-    int w = static_cast<int>(std::ceil(area.width() * k)), h = static_cast<int>(std::ceil(area.height() * k));
+    // Whole pixels: the cache is laid on the frame unstretched.
+    area = {std::floor(area.xMin * k) / k, std::floor(area.yMin * k) / k, std::ceil(area.xMax * k) / k,
+            std::ceil(area.yMax * k) / k};
+    int w = static_cast<int>(std::lround(area.width() * k)), h = static_cast<int>(std::lround(area.height() * k));
     if (w <= 0 || h <= 0 || w > maxTexture_ || h > maxTexture_) return false;
     if (!c.texture || c.w != w || c.h != h) {
       if (c.texture) SDL_DestroyTexture(c.texture);
@@ -792,6 +820,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   bool customBlend_ = false;
   SDL_BlendMode maskBlend_{}, premultiplied_{};
   std::unique_ptr<TextureCache> textures_;
+  StretchedCopies stretched_;  // the software renderer's textures at the sizes they are drawn
   Fonts fonts_;
   ShapeBatch batch_;
   std::vector<Target> targets_;
