@@ -11,7 +11,6 @@
 #include "app/videos/remote_video.h"
 #include "app/videos/video_address.h"
 #include "platform/runtime/runtime.h"
-#include "platform/system/system.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -41,12 +40,11 @@ int main(int argc, char** argv) {
       app::setVideoServer(app::chooseVideoBase(options.videoServer, std::getenv(app::kVideoServerEnv)));
   if (!server.base) std::fprintf(stderr, "pebblelite: %s; videos will not play\n", server.error.c_str());
 
-  const plat::Folders& folders = launch.config.folders;
-  // Missing folders are reported, not fatal: the app still runs, it just cannot keep what it writes there.
-  for (const std::string* folder : {&folders.documents, &folders.pictures})
-    if (!plat::ensureFolder(*folder)) std::fprintf(stderr, "pebblelite: cannot create the folder %s\n", folder->c_str());
-  if (!plat::ensurePrivateFolder(folders.temp))
-    std::fprintf(stderr, "pebblelite: cannot create the private folder %s\n", folders.temp.c_str());
+  // Folders that cannot be used are reported, not fatal: the app still runs, it just cannot keep
+  // what it writes there. A second run on the same documents folder is.
+  const app::FolderSetup setup = app::prepareFolders(launch.config);
+  for (const std::string& line : setup.notices) std::fprintf(stderr, "pebblelite: %s\n", line.c_str());
+  if (setup.anotherInstance) return 1;
 
   plat::Runtime runtime(std::move(launch.config));
   app::startApp(runtime);

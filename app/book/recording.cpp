@@ -59,7 +59,6 @@ void OwnVoice::tapRecord() {
       recordTimer_ = 0;
       std::puts("Recording");
       std::fflush(stdout);
-      plat::ensureFolder(rt().folders().temp);
       // No microphone or an unwritable folder: nothing is recorded and the switch stays put.
       if (book_.recorder().start(file)) hasRecording_ = true;
     });

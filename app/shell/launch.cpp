@@ -1,21 +1,42 @@
 #include "app/shell/launch.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/automation/event_script.h"
+#include "platform/system/atomic_file.h"
 #include "platform/system/device.h"
+#include "platform/system/private_folder.h"
 
 namespace app {
 
 namespace {
 
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// A folder named relative to where the app was started means that folder for the whole run,
+// whatever later resolves paths against (the content folder, say).
+std::string absoluteFolder(const std::string& folder) {
+  if (folder.empty()) return folder;
+  std::error_code ec;
+  std::string out = std::filesystem::absolute(folder, ec).string();
+  if (ec) return folder;
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
+// The script's text, or why it is refused.
+std::optional<std::string> readScript(const std::string& path, std::string& error) {
+  const plat::FileRead file = plat::readFile(path, plat::kMaxScriptBytes);
+  const std::string shown = plat::escapedForTerminal(path);
+  switch (file.failure) {
+    case plat::ReadFailure::None: return file.text;
+    case plat::ReadFailure::NotRegular: error = "the events file " + shown + " is not a regular file"; break;
+    case plat::ReadFailure::TooLarge: error = "the events file " + shown + " is larger than 64 MB"; break;
+    case plat::ReadFailure::Missing:
+    case plat::ReadFailure::Unreadable:
+      error = "cannot read the events file " + shown + " (" + std::strerror(file.error) + ")";
+      break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -38,6 +59,8 @@ Launch launchConfig(const Options& o, const Desktop& desktop) {
   if (o.documents) c.folders.documents = *o.documents;
   if (o.temp) c.folders.temp = *o.temp;
   if (o.pictures) c.folders.pictures = *o.pictures;
+  for (std::string* folder : {&c.folders.content, &c.folders.documents, &c.folders.temp, &c.folders.pictures})
+    *folder = absoluteFolder(*folder);
 
   PixelSize window = kDefaultWindow;
   if (o.window)
@@ -58,11 +81,8 @@ Launch launchConfig(const Options& o, const Desktop& desktop) {
   c.viewport = viewportFor(out.content, window.width, window.height);
 
   if (o.events) {
-    std::optional<std::string> text = readFile(*o.events);
-    if (!text) {
-      out.error = "cannot read the events file " + *o.events;
-      return out;
-    }
+    std::optional<std::string> text = readScript(*o.events, out.error);
+    if (!text) return out;
     plat::ParsedScript script = plat::parseEventScript(*text, *o.events);
     if (script.error) {
       out.error = script.error->message;
@@ -71,6 +91,31 @@ Launch launchConfig(const Options& o, const Desktop& desktop) {
     c.script = std::move(script.commands);
   }
   return out;
+}
+
+FolderSetup prepareFolders(plat::RuntimeConfig& config) {
+  FolderSetup setup;
+  const plat::Folders& f = config.folders;
+  const std::string documents = plat::escapedForTerminal(f.documents);
+  if (!plat::ensureFolder(f.documents))
+    setup.notices.push_back("cannot create the folder " + documents + "; settings will not be saved");
+  if (!plat::ensureFolder(f.pictures))
+    setup.notices.push_back("cannot create the folder " + plat::escapedForTerminal(f.pictures));
+  plat::FolderLock lock = plat::FolderLock::take(f.documents, kInstanceLockFile);
+  if (lock.state() == plat::FolderLock::State::TakenByAnother) {
+    setup.anotherInstance = true;
+    setup.notices.push_back("another pebblelite is already running with the documents folder " + documents);
+    return setup;
+  }
+  setup.lock.emplace(std::move(lock));
+  // Checked here and again by the recorder before each recording; refused, it stays unused.
+  const plat::PrivateFolder temp = plat::PrivateFolder::prepare(f.temp);
+  if (!temp.isOpen()) {
+    config.recording = false;
+    setup.notices.push_back("cannot use the temporary folder " + plat::escapedForTerminal(f.temp) + " (" + temp.why() +
+                            "); recording is off for this run");
+  }
+  return setup;
 }
 
 }  // namespace app

@@ -2,11 +2,14 @@
 // From the command line to the runtime's configuration: the device laid out for, its content
 // area (decided here, once, before anything else of the app), the window and the folders.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/shell/config.h"
 #include "app/shell/options.h"
 #include "platform/runtime/runtime.h"
+#include "platform/system/folder_lock.h"
 
 namespace app {
 
@@ -30,7 +33,22 @@ struct Launch {
 
 // The device is the desktop with --model, --platform, --platform-version and --screen
 // emulating another; a desktop's screen is its window. The window is --window, else --screen,
-// else the display when fullscreen, else 1024x640.
+// else the display when fullscreen, else 1024x640. Every folder is made absolute here. An events
+// file that is not a regular file, is over 64 MB or does not parse is an error.
 Launch launchConfig(const Options& options, const Desktop& desktop);
+
+// One run per documents folder: a second one refuses to start rather than overwrite the first's
+// bookmark and mute with its own.
+inline constexpr const char* kInstanceLockFile = ".pebblelite.lock";
+
+struct FolderSetup {
+  std::vector<std::string> notices;      // one line for each folder that cannot be used
+  bool anotherInstance = false;          // another run holds the documents folder: do not start
+  std::optional<plat::FolderLock> lock;  // held for the whole run
+};
+
+// Makes the documents and pictures folders, takes the documents folder for this run, and makes
+// and checks the private temporary folder; recording is switched off when that is refused.
+FolderSetup prepareFolders(plat::RuntimeConfig& config);
 
 }  // namespace app

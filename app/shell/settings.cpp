@@ -1,6 +1,14 @@
 #include "app/shell/settings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/system/atomic_file.h"
 
 namespace app {
 
@@ -24,7 +32,21 @@ void keepOrDefault(plat::Json& record, const char* key, Check valid) {
   if (it == record.end() || !valid(*it)) record[key] = 1;
 }
 
+plat::Json settingsFileOf(const AppRecord& record) {
+  plat::Json file = plat::Json::object();
+  file["Appdb"] = record.json();
+  return file;
+}
+
+// No write permission for us, or none for anyone (which holds even for root).
+bool isReadOnly(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return (st.st_mode & 0222) == 0 || (::access(path.c_str(), W_OK) != 0 && errno == EACCES);
+}
+
 }  // namespace
+
 
 std::optional<AppRecord> recordFromSettings(const plat::Json& file) {
   if (!file.is_object()) return std::nullopt;
@@ -45,9 +67,54 @@ std::optional<AppRecord> readSettings(const std::string& folder) {
 }
 
 bool writeSettings(const std::string& folder, const AppRecord& record) {
-  plat::Json file = plat::Json::object();
-  file["Appdb"] = record.json();
-  return plat::JsonStore(folder).save(file, kSettingsFile);
+  return plat::JsonStore(folder).save(settingsFileOf(record), kSettingsFile);
+}
+
+SettingsFile::SettingsFile(std::string folder) : folder_(std::move(folder)) {}
+
+void SettingsFile::say(const std::string& line) { std::fprintf(stderr, "pebblelite: %s\n", line.c_str()); }
+
+std::optional<AppRecord> SettingsFile::read() {
+  const plat::JsonStore store(folder_);
+  const std::string path = store.path(kSettingsFile);
+  plat::sweepStaleTemporaries(path);
+  plat::StoredJson stored = store.read(kSettingsFile);
+  using State = plat::StoredJson::State;
+  if (stored.state == State::Unreadable) {
+    savingOff_ = true;
+    say("cannot read the settings file " + path + " (" + stored.why + "); settings will not be saved this run");
+  }
+  keepAsBad_ = stored.state == State::Undecodable;
+  if (!stored.json) return std::nullopt;
+  return recordFromSettings(*stored.json);
+}
+
+bool SettingsFile::write(const AppRecord& record) {
+  if (savingOff_) return false;
+  const std::string path = plat::JsonStore(folder_).path(kSettingsFile);
+  if (isReadOnly(path)) {
+    if (!toldReadOnly_) say("the settings file " + path + " is read-only; settings are not saved");
+    toldReadOnly_ = true;
+    return false;
+  }
+  if (!keepAsBad_) return writeSettings(folder_, record);
+  const std::string bad = path + ".bad";
+  if (::rename(path.c_str(), bad.c_str()) != 0) {
+    if (errno != ENOENT) {  // ENOENT: gone meanwhile, nothing left to keep
+      say("cannot keep the invalid settings file as " + bad + " (" + std::strerror(errno) + "); not saving over it");
+      return false;
+    }
+    keepAsBad_ = false;
+    return writeSettings(folder_, record);
+  }
+  if (!writeSettings(folder_, record)) {
+    // A full disk, say: the file goes back where it was, for the next save to try again.
+    ::rename(bad.c_str(), path.c_str());
+    return false;
+  }
+  keepAsBad_ = false;
+  say("the settings file " + path + " was not valid; it is kept as " + bad);
+  return true;
 }
 
 }  // namespace app

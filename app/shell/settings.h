@@ -26,4 +26,29 @@ std::optional<AppRecord> readSettings(const std::string& folder);
 // Writes {"Appdb": record}; false when it could not (the previous file is untouched then).
 bool writeSettings(const std::string& folder, const AppRecord& record);
 
+// The settings file of one documents folder for one run: what the start found decides what the
+// saves may do, so that nothing the family had is lost to a save.
+// - a file that was there but not good JSON (or over the size or depth limit) is kept as
+//   "pebblelite.json.bad" (replacing an older one) before the first save writes the new file;
+// - a file that could not be read (permission, a FIFO or folder in its place) is never
+//   overwritten: saving is off for the run;
+// - a read-only file is not replaced;
+// each with one line on stderr. Temporary files of writers that died mid-save are swept at start.
+class SettingsFile {
+ public:
+  explicit SettingsFile(std::string folder);
+  // Reads the file (once per run); the record when it held one.
+  std::optional<AppRecord> read();
+  // Writes {"Appdb": record} when allowed; false when nothing was written.
+  bool write(const AppRecord& record);
+  bool savingOff() const { return savingOff_; }
+
+ private:
+  void say(const std::string& line);
+  std::string folder_;
+  bool keepAsBad_ = false;
+  bool savingOff_ = false;
+  bool toldReadOnly_ = false;
+};
+
 }  // namespace app

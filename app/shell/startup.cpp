@@ -1,5 +1,7 @@
 #include "app/shell/startup.h"
 
+#include <memory>
+
 #include "app/shell/globals.h"
 #include "app/shell/music.h"
 #include "app/shell/scene_registry.h"
@@ -11,16 +13,16 @@ namespace app {
 
 namespace {
 
-bool retriveData(plat::Runtime& rt) {
-  if (std::optional<AppRecord> saved = readSettings(rt.folders().documents)) Appdb = std::move(*saved);
+bool retriveData(plat::Runtime& rt, SettingsFile& file) {
+  if (std::optional<AppRecord> saved = file.read()) Appdb = std::move(*saved);
   startTune();
   rt.scenes().gotoScene(kMenuScene, plat::Effect::None);
   return true;
 }
 
-// A failed write is not reported: the running app carries on, and the old file stays whole.
-bool saveData(plat::Runtime& rt) {
-  writeSettings(rt.folders().documents, Appdb);
+// A failed write is not reported to the child: the running app carries on, and the old file stays whole.
+bool saveData(SettingsFile& file) {
+  file.write(Appdb);
   return true;
 }
 
@@ -31,8 +33,9 @@ void startApp(plat::Runtime& rt) {
   rt.scenes().setPurgeOnSceneChange(true);
   // The status bar: a desktop window has none to hide.
   resetSharedState(rt.animator());
-  GTable.retriveData = [&rt] { return retriveData(rt); };
-  GTable.saveData = [&rt] { return saveData(rt); };
+  auto file = std::make_shared<SettingsFile>(rt.folders().documents);
+  GTable.retriveData = [&rt, file] { return retriveData(rt, *file); };
+  GTable.saveData = [file] { return saveData(*file); };
   loadTune();
   rt.setLifecycleHandler([](plat::LifecycleEvent e) {
     switch (e) {

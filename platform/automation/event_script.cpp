@@ -20,7 +20,9 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+std::string quoted(const std::string& s) { return "'" + escapedForTerminal(s) + "'"; }
+
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 double number(const std::string& s, const char* what) {
   double v = 0;
@@ -63,7 +65,7 @@ ScriptCommand parseLine(const std::string& line) {
   if (w.size() < 3 || w[0] != "at") throw LineError{"expected 'at <ms> <command>'"};
   ScriptCommand c;
   c.atMs = number(w[1], "time");
-  if (c.atMs < 0) throw LineError{"bad time " + quoted(w[1])};
+  if (c.atMs < 0 || c.atMs > kMaxScriptMs) throw LineError{"bad time " + quoted(w[1]) + " (0 to 86400000 ms)"};
   const std::string& cmd = w[2];
   using T = ScriptCommand::Type;
   if (cmd == "tap") {
@@ -107,12 +109,38 @@ ScriptCommand parseLine(const std::string& line) {
 
 }  // namespace
 
+std::string escapedForTerminal(const std::string& text) {
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : text) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (isControl(c)) {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 ParsedScript parseEventScript(const std::string& text, const std::string& fileName) {
   ParsedScript out;
+  const std::string shownName = escapedForTerminal(fileName);
   std::istringstream in(text);
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A NUL would cut a path short on its way to the system; no other control byte has a use.
+    const auto bad = std::find_if(line.begin(), line.end(), [](char ch) { return ch != '\t' && isControl(static_cast<unsigned char>(ch)); });
+    if (bad != line.end()) {
+      out.commands.clear();
+      out.error = ScriptError{number, shownName + ":" + std::to_string(number) + ": control character " +
+                                          escapedForTerminal(std::string(1, *bad)) + " in the line"};
+      return out;
+    }
     std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
     try {
@@ -121,7 +149,7 @@ ParsedScript parseEventScript(const std::string& text, const std::string& fileNa
       out.commands.push_back(std::move(c));
     } catch (const LineError& e) {
       out.commands.clear();
-      out.error = ScriptError{number, fileName + ":" + std::to_string(number) + ": " + e.message};
+      out.error = ScriptError{number, shownName + ":" + std::to_string(number) + ": " + e.message};
       return out;
     }
   }

@@ -3,7 +3,8 @@
 //   at T tap X Y | at T touch began|moved|ended|cancelled ID X Y | at T key back
 //   at T suspend|resume|exit | at T screenshot PATH.png | at T dump PATH.json
 //   at T video-close | at T quit
-// Blank lines and lines starting with # are ignored.
+// Blank lines and lines starting with # are ignored. Times run up to a day (86,400,000 ms);
+// control characters (NUL included) are refused anywhere but tabs and a line's closing CR.
 
 #include <optional>
 #include <string>
@@ -35,5 +36,11 @@ struct ParsedScript {
   std::optional<ScriptError> error;
 };
 ParsedScript parseEventScript(const std::string& text, const std::string& fileName);
+
+inline constexpr double kMaxScriptMs = 24.0 * 60 * 60 * 1000;
+inline constexpr std::size_t kMaxScriptBytes = 64u << 20;
+
+// Text safe to print on a terminal: control bytes (and DEL) as \xHH, a backslash doubled.
+std::string escapedForTerminal(const std::string& text);
 
 }  // namespace plat

@@ -1,11 +1,12 @@
 #include "platform/media/aiff_writer.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "platform/system/atomic_file.h"
 
 namespace plat {
 
@@ -52,55 +53,53 @@ void toExtended80(double value, std::uint8_t out[10]) {
 }
 
 AiffWriter::~AiffWriter() {
-  if (file_) discard();
+  if (fd_ >= 0) finish();
 }
 
-bool AiffWriter::open(const std::string& path, int sampleRate, int channels) {
-  if (file_ || sampleRate <= 0 || channels <= 0) return false;
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) return false;
-  path_ = path;
-  struct stat st {};
-  regular_ = ::fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode);
+bool AiffWriter::open(int fd, int sampleRate, int channels) {
+  if (fd < 0) return false;
+  if (fd_ >= 0 || sampleRate <= 0 || channels <= 0) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
   rate_ = sampleRate;
   channels_ = channels;
   samples_ = 0;
   failed_ = false;
   auto h = header(rate_, channels_, 0);
-  if (std::fwrite(h.data(), 1, h.size(), file_) != h.size()) {
-    discard();
+  if (!writeAll(fd_, h.data(), h.size())) {
+    ::close(fd_);
+    fd_ = -1;
     return false;
   }
   return true;
 }
 
 bool AiffWriter::append(const std::int16_t* samples, std::size_t count) {
-  if (!file_ || failed_) return false;
+  if (fd_ < 0 || failed_) return false;
   std::vector<std::uint8_t> be;
   be.reserve(count * 2);
   for (std::size_t i = 0; i < count; ++i) putBE(be, static_cast<std::uint16_t>(samples[i]), 2);
-  if (std::fwrite(be.data(), 1, be.size(), file_) != be.size()) failed_ = true;
-  samples_ += static_cast<long long>(count);
+  if (!writeAll(fd_, be.data(), be.size())) failed_ = true;
+  else samples_ += static_cast<long long>(count);
   return !failed_;
 }
 
-bool AiffWriter::finish() {
-  if (!file_) return false;
-  auto frameCount = static_cast<std::uint32_t>(frames());
-  auto h = header(rate_, channels_, frameCount);
-  bool ok = !failed_ && samples_ % channels_ == 0 && std::fseek(file_, 0, SEEK_SET) == 0 &&
-            std::fwrite(h.data(), 1, h.size(), file_) == h.size() && std::fflush(file_) == 0 && ::fsync(fileno(file_)) == 0;
-  ok = std::fclose(file_) == 0 && ok;
-  file_ = nullptr;
-  if (!ok && regular_) std::remove(path_.c_str());
-  return ok;
+bool AiffWriter::commit() {
+  if (fd_ < 0) return false;
+  // Whole frames only, and only those written in full: after a failed append (a full disk) the
+  // header still describes a good file that ends early.
+  auto h = header(rate_, channels_, static_cast<std::uint32_t>(frames()));
+  return ::pwrite(fd_, h.data(), h.size(), 0) == static_cast<ssize_t>(h.size());
 }
 
-void AiffWriter::discard() {
-  if (!file_) return;
-  std::fclose(file_);
-  file_ = nullptr;
-  if (regular_) std::remove(path_.c_str());  // never a device or a pipe given as the path
+bool AiffWriter::finish() {
+  if (fd_ < 0) return false;
+  bool ok = samples_ % channels_ == 0 && commit() && ::fsync(fd_) == 0;
+  ok = ::close(fd_) == 0 && ok;
+  fd_ = -1;
+  return ok;
 }
 
 }  // namespace plat

@@ -1,9 +1,9 @@
 #pragma once
-// Streams 16-bit PCM into an AIFF file (FORM/AIFF, COMM, SSND, big-endian samples); the sizes
-// in the header are written last, when the file is finished.
+// Streams 16-bit PCM into an AIFF file (FORM/AIFF, COMM, SSND, big-endian samples) as it comes.
+// The header's sizes are patched by commit() and on finish(), so a file cut off at any moment
+// still reads as an AIFF holding everything up to the last commit.
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace plat {
@@ -13,26 +13,25 @@ class AiffWriter {
   AiffWriter() = default;
   AiffWriter(const AiffWriter&) = delete;
   AiffWriter& operator=(const AiffWriter&) = delete;
-  // An unfinished file is removed.
+  // An unfinished file is finished (what was written is kept).
   ~AiffWriter();
-  // Creates the file with its header; false when it cannot be written.
-  bool open(const std::string& path, int sampleRate, int channels);
-  // Interleaved native-endian samples; false on a write error.
+  // Takes over fd (open for writing, empty) and writes the header; false (fd closed) on failure.
+  bool open(int fd, int sampleRate, int channels);
+  // Interleaved native-endian samples; false on a write error, after which nothing more is taken
+  // (the samples written before it stay, and the file can still be finished).
   bool append(const std::int16_t* samples, std::size_t count);
-  // Patches the sizes and flushes the file to disk; false on any error (the file is removed then).
+  // Patches the header's sizes to cover every sample written in full so far; false on a write error.
+  bool commit();
+  // Commits, flushes the file to disk and closes it; false when the file could not be made good.
   bool finish();
-  // Removes the file being written.
-  void discard();
   long long frames() const { return samples_ / channels_; }
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return fd_ >= 0; }
 
  private:
-  std::FILE* file_ = nullptr;
-  std::string path_;
+  int fd_ = -1;
   int rate_ = 0, channels_ = 1;
   long long samples_ = 0;
   bool failed_ = false;
-  bool regular_ = false;
 };
 
 // A sample rate as the 80-bit IEEE extended number AIFF's COMM chunk holds.

@@ -9,7 +9,9 @@ namespace plat {
 class Recorder {
  public:
   virtual ~Recorder() = default;
-  // false when there is no microphone or the file cannot be written; nothing is recorded then.
+  // false when there is no microphone, the path's folder is not ours alone (a real folder, owned
+  // by us, mode 0700) or the file cannot be made in it; nothing is recorded then. What is heard
+  // reaches the file as it comes, so an ended process leaves a readable file.
   virtual bool start(const std::string& path) = 0;
   // Finishes the file; true when a playable file was written.
   virtual bool stop() = 0;

@@ -1,9 +1,11 @@
 #include "platform/runtime/runtime.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <stdexcept>
 
@@ -38,6 +40,14 @@ constexpr double kMaxSleepMs = 30;
 
 Runtime* current = nullptr;
 Uint32 wakeEvent = 0;
+
+// SDL turns SIGINT and SIGTERM into its quit event; a closed terminal (SIGHUP) must save and end
+// the same way. The handler only raises a flag, which the next frame (at most kMaxSleepMs away)
+// sees. SIGQUIT keeps its default meaning: end at once, with a core dump.
+volatile std::sig_atomic_t hangupSeen = 0;
+struct sigaction previousHangup {};
+
+void onHangup(int) { hangupSeen = 1; }
 
 }  // namespace
 
@@ -120,6 +130,11 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
     if (!m.video) m.video = makeStandInPlayer();
   }
   m.photos = std::make_unique<PhotoLibrary>(config_.folders.pictures);
+  hangupSeen = 0;
+  struct sigaction hangup {};
+  hangup.sa_handler = &onHangup;
+  sigemptyset(&hangup.sa_mask);
+  sigaction(SIGHUP, &hangup, &previousHangup);
   current = this;
 }
 
@@ -146,6 +161,7 @@ Runtime::~Runtime() {
   impl_.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (config_.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  sigaction(SIGHUP, &previousHangup, nullptr);
   current = nullptr;
 }
 
@@ -164,7 +180,7 @@ Audio& Runtime::audio() { return *impl_->audio; }
 VideoPlayer& Runtime::video() { return *impl_->video; }
 Recorder& Runtime::recorder() {
   Impl& m = *impl_;
-  if (!m.recorder && !config_.headless) m.recorder = makeSdlRecorder();
+  if (!m.recorder && !config_.headless && config_.recording) m.recorder = makeSdlRecorder();
   if (!m.recorder) m.recorder = makeNullRecorder();
   return *m.recorder;
 }
@@ -251,6 +267,7 @@ void Runtime::frame() {
   Impl& m = *impl_;
   SDL_Event e;
   while (!ended_ && SDL_PollEvent(&e)) handleEvent(&e);
+  if (hangupSeen) requestExit();
   if (ended_) return;
   m.timers->update();
   m.animator->update();

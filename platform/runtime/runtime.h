@@ -35,6 +35,7 @@ struct RuntimeConfig {
   bool fullscreen = false;
   Viewport viewport;           // content area, scaling and window pixels (computed by the app's config)
   Folders folders;
+  bool recording = true;       // false when the temporary folder could not be made safe: no recorder
   DeviceInfo device;
   double videoTimeoutS = 10;
   std::vector<ScriptCommand> script;  // replayed in order, through the same path as real input
@@ -79,7 +80,7 @@ class Runtime {
   void step(double ms);
   // A tap as a finger makes it: touch began and ended at (x, y) as finger 1, then the tap.
   void tap(float x, float y);
-  // The platform's exit event (save and end), as on a window close, SIGINT or SIGTERM.
+  // The platform's exit event (save and end), as on a window close, SIGINT, SIGTERM or SIGHUP.
   void requestExit();
   bool ended() const { return ended_; }
 

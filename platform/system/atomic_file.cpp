@@ -1,26 +1,31 @@
 #include "platform/system/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 
 namespace plat {
 
 namespace {
 
-bool writeAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+struct PathParts {
+  std::string folder, prefix, base;  // prefix: the folder with its slash, "" for a bare name
+};
+
+PathParts split(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {".", "", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(0, slash + 1), path.substr(slash + 1)};
 }
+
+// ".pebblelite.json.tmp-" for "pebblelite.json": followed by the writer's pid, a dash and a count.
+std::string temporaryStem(const std::string& base) { return "." + base + ".tmp-"; }
 
 void syncFolder(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -31,34 +36,80 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
+bool writeAll(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 bool writeFileAtomically(const std::string& path, const std::string& data) {
   static std::atomic<unsigned> counter{0};
-  std::size_t slash = path.find_last_of('/');
-  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.empty()) return false;
-  std::string tmp = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + "." + base + ".tmp-" +
-                    std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const PathParts parts = split(path);
+  if (parts.base.empty()) return false;
+  const std::string tmp =
+      parts.prefix + temporaryStem(parts.base) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  struct stat old {};
+  const mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+  // Set after creation, as the umask would take bits away from the old file's mode.
+  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
   if (!ok) {
     ::unlink(tmp.c_str());
     return false;
   }
-  syncFolder(folder);
+  syncFolder(parts.folder);
   return true;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+int sweepStaleTemporaries(const std::string& path) {
+  const PathParts parts = split(path);
+  const std::string stem = temporaryStem(parts.base);
+  DIR* dir = ::opendir(parts.folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.rfind(stem, 0) != 0) continue;
+    const char* first = name.data() + stem.size();
+    const char* last = name.data() + name.size();
+    long pid = 0;
+    auto [end, ec] = std::from_chars(first, last, pid);
+    if (ec != std::errc() || end == first || end == last || *end != '-' || pid <= 0) continue;
+    // A process that still exists may be writing it (EPERM: someone else's, alive).
+    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    if (::unlink((parts.prefix + name).c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+FileRead readFile(const std::string& path, std::size_t maxBytes) {
+  FileRead r;
+  auto fail = [&r](ReadFailure f, int error = 0) {
+    r.failure = f;
+    r.error = error;
+    return r;
+  };
+  // O_NONBLOCK: a FIFO in the file's place must not hold the start up waiting for a writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return fail(errno == ENOENT ? ReadFailure::Missing : ReadFailure::Unreadable, errno);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > maxBytes) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return std::nullopt;
+    return fail(ReadFailure::NotRegular);
+  }
+  if (static_cast<std::size_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return fail(ReadFailure::TooLarge);
   }
   std::string out;
   char buf[16384];
@@ -67,18 +118,24 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t ma
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      const int error = errno;
       ::close(fd);
-      return std::nullopt;
+      return fail(ReadFailure::Unreadable, error);
     }
     if (n == 0) break;
     out.append(buf, static_cast<std::size_t>(n));
     if (out.size() > maxBytes) {
       ::close(fd);
-      return std::nullopt;
+      return fail(ReadFailure::TooLarge);
     }
   }
   ::close(fd);
-  return out;
+  r.text = std::move(out);
+  return r;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
+  return readFile(path, maxBytes).text;
 }
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #pragma once
-// Whole-file writes that never leave a half-written file behind.
+// Whole-file writes that never leave a half-written file behind, and whole-file reads that never
+// block or run away on a hostile file.
 
 #include <optional>
 #include <string>
@@ -7,9 +8,24 @@
 namespace plat {
 
 // Writes data to a temporary file beside path, flushes it to disk and renames it over path
-// (then syncs the folder), so a crash leaves either the old or the new file. false on any failure.
+// (then syncs the folder), so a crash leaves either the old or the new file. The new file keeps
+// the mode of the one it replaces (0644 for a new one). false on any failure.
 bool writeFileAtomically(const std::string& path, const std::string& data);
-// The whole file, or nothing when it is missing, unreadable or larger than maxBytes.
+// Removes the temporary files writeFileAtomically left beside path when a process died mid-write;
+// those of processes still alive are left alone. Returns how many were removed.
+int sweepStaleTemporaries(const std::string& path);
+
+enum class ReadFailure { None, Missing, Unreadable, NotRegular, TooLarge };
+struct FileRead {
+  std::optional<std::string> text;
+  ReadFailure failure = ReadFailure::None;
+  int error = 0;  // errno of a failed open or read
+};
+// The whole file. A FIFO, device or folder in its place is opened without blocking and refused.
+FileRead readFile(const std::string& path, std::size_t maxBytes);
+// The whole file, or nothing when it is missing, unreadable, not a regular file or larger than maxBytes.
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes);
+// Writes all of data to fd, retrying short writes; false on an error.
+bool writeAll(int fd, const void* data, std::size_t size);
 
 }  // namespace plat

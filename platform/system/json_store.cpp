@@ -1,18 +1,11 @@
 #include "platform/system/json_store.h"
 
+#include <cstring>
+
 #include "platform/system/atomic_file.h"
+#include "platform/system/system.h"
 
 namespace plat {
-
-namespace {
-
-// A store name is one file inside the store's folder, never a path out of it.
-bool plainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\0') == std::string::npos;
-}
-
-}  // namespace
 
 std::optional<Json> decodeJson(const std::string& text, int maxDepth) {
   if (text.size() > JsonStore::kMaxBytes) return std::nullopt;
@@ -41,19 +34,41 @@ std::string encodeJson(const Json& j) { return j.dump(-1, ' ', false, Json::erro
 JsonStore::JsonStore(std::string folder) : folder_(std::move(folder)) {}
 
 bool JsonStore::save(const Json& table, const std::string& name) const {
-  if (!plainFileName(name)) return false;
+  if (!isPlainFileName(name)) return false;
   try {
-    return writeFileAtomically(folder_ + "/" + name, encodeJson(table));
+    return writeFileAtomically(path(name), encodeJson(table));
   } catch (const std::exception&) {
     return false;
   }
 }
 
-std::optional<Json> JsonStore::load(const std::string& name) const {
-  if (!plainFileName(name)) return std::nullopt;
-  std::optional<std::string> text = readWholeFile(folder_ + "/" + name, kMaxBytes);
-  if (!text) return std::nullopt;
-  return decodeJson(*text);
+std::optional<Json> JsonStore::load(const std::string& name) const { return read(name).json; }
+
+StoredJson JsonStore::read(const std::string& name) const {
+  StoredJson out;
+  if (!isPlainFileName(name)) {
+    out.state = StoredJson::State::Unreadable;
+    out.why = "not a plain file name";
+    return out;
+  }
+  const FileRead file = readFile(path(name), kMaxBytes);
+  switch (file.failure) {
+    case ReadFailure::None:
+      out.json = decodeJson(*file.text);
+      out.state = out.json ? StoredJson::State::Decoded : StoredJson::State::Undecodable;
+      break;
+    case ReadFailure::Missing: out.state = StoredJson::State::Missing; break;
+    case ReadFailure::TooLarge: out.state = StoredJson::State::Undecodable; break;
+    case ReadFailure::NotRegular:
+      out.state = StoredJson::State::Unreadable;
+      out.why = "not a regular file";
+      break;
+    case ReadFailure::Unreadable:
+      out.state = StoredJson::State::Unreadable;
+      out.why = std::strerror(file.error);
+      break;
+  }
+  return out;
 }
 
 }  // namespace plat

@@ -11,9 +11,20 @@ namespace plat {
 
 using Json = nlohmann::ordered_json;
 
+// Deeper than any real file, far below what the recursive copy and dump can take on the stack.
+inline constexpr int kMaxJsonDepth = 256;
+
 // Text to a table: nothing for invalid JSON, files over maxBytes, or nesting deeper than maxDepth.
-std::optional<Json> decodeJson(const std::string& text, int maxDepth = 32);
+std::optional<Json> decodeJson(const std::string& text, int maxDepth = kMaxJsonDepth);
 std::string encodeJson(const Json& j);
+
+// What reading a stored file found.
+struct StoredJson {
+  enum class State { Decoded, Missing, Undecodable, Unreadable };
+  State state = State::Missing;
+  std::optional<Json> json;  // set when Decoded
+  std::string why;           // for Unreadable: the system's reason ("Permission denied", "not a regular file")
+};
 
 class JsonStore {
  public:
@@ -23,6 +34,10 @@ class JsonStore {
   bool save(const Json& table, const std::string& name) const;
   // Nothing when the file is missing, unreadable, too large or not decodable.
   std::optional<Json> load(const std::string& name) const;
+  // As load, telling a missing file from one that cannot be read (permission, a FIFO or folder in
+  // its place) and from one that was read but is not JSON within the limits.
+  StoredJson read(const std::string& name) const;
+  std::string path(const std::string& name) const { return folder_ + "/" + name; }
   static constexpr std::size_t kMaxBytes = 1 << 20;
 
  private:

@@ -52,7 +52,11 @@ Folders defaultFolders(const std::string& contentDir) {
   Folders f;
   f.content = contentDir;
   f.documents = envOr("XDG_DATA_HOME", home + "/.local/share") + "/pebblelite";
-  f.temp = envOr("TMPDIR", "/tmp") + "/pebblelite-" + std::to_string(getuid());
+  // The session's own runtime folder is private already; a shared temp folder needs our uid in
+  // the name, and the folder is checked before use either way.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  f.temp = runtime && *runtime == '/' ? std::string(runtime) + "/pebblelite"
+                                      : envOr("TMPDIR", "/tmp") + "/pebblelite-" + std::to_string(getuid());
   f.pictures = xdgPicturesFolder(home) + "/pebblelite";
   return f;
 }
@@ -66,16 +70,11 @@ bool ensureFolder(const std::string& path) {
   return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
-bool ensurePrivateFolder(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !ensureFolder(path.substr(0, slash))) return false;
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  // In a shared folder such as /tmp someone else may have made the name first (or a link to elsewhere).
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return false;
-  return S_ISDIR(st.st_mode) && st.st_uid == getuid();
-}
-
 bool deleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+bool isPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
 
 }  // namespace plat

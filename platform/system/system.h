@@ -21,13 +21,14 @@ struct Folders {
   std::string resolve(const std::string& path) const;
 };
 
-// Defaults: XDG data home / pebblelite, the system temp folder / pebblelite, XDG pictures / pebblelite.
+// Defaults: XDG data home / pebblelite; $XDG_RUNTIME_DIR/pebblelite, else the system temp folder /
+// pebblelite-UID; XDG pictures / pebblelite.
 Folders defaultFolders(const std::string& contentDir);
 // Creates a folder and its parents; false when it cannot.
 bool ensureFolder(const std::string& path);
-// Like ensureFolder, but the folder itself is ours alone (0700, owned by us, not a link): for temp folders.
-bool ensurePrivateFolder(const std::string& path);
 bool deleteFile(const std::string& path);
+// A name of one file inside a folder: not empty, no '/', not "." or "..", no NUL.
+bool isPlainFileName(const std::string& name);
 
 enum class LifecycleEvent { Start, Suspend, Resume, Exit };
 

@@ -7,6 +7,7 @@
 
 #include "app/shell/config.h"
 #include "platform/runtime/runtime.h"
+#include "platform/system/private_folder.h"
 
 namespace app::testing {
 
@@ -24,6 +25,7 @@ inline plat::RuntimeConfig headlessAppConfig(const std::string& content, const s
   c.folders.documents = documents;
   c.folders.temp = documents + "/tmp";
   c.folders.pictures = documents + "/pictures";
+  plat::PrivateFolder::prepare(c.folders.temp);  // as main makes it: the recorder writes only into a private folder
   c.device.model = device.model;
   c.device.platformName = "Linux";
   c.device.screenWidth = device.width;

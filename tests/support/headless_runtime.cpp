@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/system/private_folder.h"
 #include "platform/system/system.h"
 
 namespace testsupport {
@@ -27,7 +28,8 @@ plat::RuntimeConfig headlessConfig(const HeadlessOptions& o, const std::string& 
   c.folders.documents = folder + "/documents";
   c.folders.temp = folder + "/temp";
   c.folders.pictures = folder + "/pictures";
-  for (const std::string* f : {&c.folders.documents, &c.folders.temp, &c.folders.pictures}) plat::ensureFolder(*f);
+  for (const std::string* f : {&c.folders.documents, &c.folders.pictures}) plat::ensureFolder(*f);
+  plat::PrivateFolder::prepare(c.folders.temp);
   c.device = {o.model, "Linux", "test", o.pixelWidth, o.pixelHeight};
   c.script = o.script;
   return c;

@@ -1,12 +1,24 @@
 // The pebblelite executable itself: options, --events scripts, and a launch that remembers.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <iomanip>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/system/json_store.h"
+#include "support/ordinary_user.h"
 #include "tests/app/shell/app_harness.h"
 
 namespace app {
@@ -19,10 +31,11 @@ struct RunResult {
   std::string out;  // stdout and stderr together
 };
 
-RunResult runApp(const std::string& args) {
+// prefix: e.g. the ordinary user's setpriv. A run that hangs is ended by timeout (status 124).
+RunResult runApp(const std::string& args, const std::string& prefix = "") {
   // The child's exit code is what is checked here; leaks are checked in-process by the other tests.
-  const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '") +
-                          PEBBLE_BINARY + "' " + args + " 2>&1";
+  const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 120 ") +
+                          prefix + "'" + PEBBLE_BINARY + "' " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return {-1, ""};
   std::string out;
@@ -102,6 +115,209 @@ TEST(CommandLineTest, MutedThenExitedComesBackMuted) {
   const plat::Json* on = findField((*dump)["root"], "audio_on");
   ASSERT_NE(on, nullptr);
   EXPECT_EQ((*on)["alpha"], 0) << "the sound-on image is transparent: muted";
+}
+
+// The app running in the background, to be signalled; its output goes to a file.
+class Background {
+ public:
+  Background(const std::string& args, const std::string& outFile) {
+    std::vector<std::string> argv{PEBBLE_BINARY};
+    std::istringstream words(args);
+    for (std::string w; words >> std::quoted(w, '\'');) argv.push_back(w);
+    std::vector<std::string> env{"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+    for (char** e = environ; *e; ++e)
+      if (!std::string(*e).starts_with("SDL_") && !std::string(*e).starts_with("ASAN_OPTIONS=")) env.push_back(*e);
+    std::vector<char*> a, e;
+    for (auto& w : argv) a.push_back(w.data());
+    a.push_back(nullptr);
+    for (auto& v : env) e.push_back(v.data());
+    e.push_back(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const rlimit noCore{0, 0};  // SIGQUIT's core dump is not wanted in a test folder
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      ::execve(a[0], a.data(), e.data());
+      ::_exit(127);
+    }
+  }
+  ~Background() {
+    if (pid_ > 0 && !waited_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  void signal(int sig) const { ::kill(pid_, sig); }
+  // The wait status, or -1 when it has not ended within the limit.
+  int wait(std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        waited_ = true;
+        return status;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool waited_ = false;
+};
+
+bool appears(const std::string& path, std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    if (std::filesystem::exists(path)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// A closed terminal (SIGHUP) saves like SIGTERM; SIGQUIT keeps its default; while one run holds
+// the documents folder a second one refuses to start rather than overwrite its record later.
+TEST(CommandLineTest, HangupSavesQuitDumpsAndASecondRunIsRefused) {
+  TempFolder docs("cli");
+  // Mute, show that the start is over, then run on (a day of virtual time) until signalled.
+  docs.write("mute.txt", "at 300 tap 483.5 28.5\nat 400 dump " + docs.file("up.json") + "\nat 86400000 quit\n");
+  const std::string args = headless(docs) + "--window 1024x640 --events '" + docs.file("mute.txt") + "'";
+  {
+    Background first(args, docs.file("first.out"));
+    ASSERT_TRUE(appears(docs.file("up.json"), std::chrono::seconds(60))) << docs.read("first.out");
+    const RunResult second = runApp(args);
+    EXPECT_EQ(second.code, 1) << second.out;
+    EXPECT_NE(second.out.find("another pebblelite is already running with the documents folder " + docs.str()),
+              std::string::npos)
+        << second.out;
+    first.signal(SIGHUP);
+    const int status = first.wait(std::chrono::seconds(30));
+    ASSERT_TRUE(WIFEXITED(status)) << status << docs.read("first.out");
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(docs.read("pebblelite.json"), R"({"Appdb":{"volume":0,"bookMark":1,"colorlevel":1,"puzzlelevel":1}})");
+  }
+  std::filesystem::remove(docs.file("pebblelite.json"));
+  std::filesystem::remove(docs.file("up.json"));
+  Background quitted(args, docs.file("quit.out"));
+  ASSERT_TRUE(appears(docs.file("up.json"), std::chrono::seconds(60))) << docs.read("quit.out");
+  quitted.signal(SIGQUIT);
+  const int status = quitted.wait(std::chrono::seconds(30));
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGQUIT);
+  // The lock went with the process: the next run starts.
+  docs.write("quit.txt", "at 100 quit\n");
+  EXPECT_EQ(runApp(headless(docs) + "--events '" + docs.file("quit.txt") + "'").code, 0);
+}
+
+// As an ordinary user: a settings file the user cannot read, or may not write, is left exactly
+// as it is (one line says why), and a FIFO in its place neither blocks the start nor is replaced.
+TEST(CommandLineTest, SettingsFilesTheUserMayNotReadOrWriteAreLeftAlone) {
+  if (std::string why = testsupport::ordinaryUserCannotRun(PEBBLE_BINARY, PEBBLE_TEST_CONTENT_DIR); !why.empty())
+    GTEST_SKIP() << why;
+  const std::string kept = R"({"Appdb":{"volume":1,"bookMark":7,"colorlevel":1,"puzzlelevel":1}})";
+  struct Case {
+    const char* what;
+    mode_t mode;  // 0: a FIFO
+    const char* said;
+  };
+  const Case cases[] = {
+      {"unreadable", 0000, "cannot read the settings file"},
+      {"read-only", 0444, "is read-only; settings are not saved"},
+      {"a FIFO", 0, "(not a regular file); settings will not be saved this run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder docs("cli");
+    const std::string file = docs.file("pebblelite.json");
+    if (c.mode) {
+      docs.write("pebblelite.json", kept);
+      ::chmod(file.c_str(), c.mode);
+    } else {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    }
+    // Mute, then the exit event, which saves.
+    docs.write("mute.txt", "at 300 tap 483.5 28.5\nat 400 exit\n");
+    testsupport::handToOrdinaryUser(docs.str());
+    const RunResult r = runApp(headless(docs) + "--window 1024x640 --events '" + docs.file("mute.txt") + "'",
+                               testsupport::asOrdinaryUser());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    if (c.mode) {
+      EXPECT_EQ(st.st_mode & 07777, c.mode);
+      EXPECT_EQ(docs.read("pebblelite.json"), kept);
+    } else {
+      EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
+  }
+}
+
+// As an ordinary user: a temporary folder someone else made first, or one open to others, is
+// refused at start with one line, and recording is off for the run; nothing is written into it.
+TEST(CommandLineTest, ATemporaryFolderOthersCanReachTurnsRecordingOff) {
+  if (std::string why = testsupport::ordinaryUserCannotRun(PEBBLE_BINARY, PEBBLE_TEST_CONTENT_DIR); !why.empty())
+    GTEST_SKIP() << why;
+  struct Case {
+    const char* what;
+    mode_t mode;
+    bool someoneElses;
+  };
+  const Case cases[] = {{"our own, open to all", 0777, false},
+                        {"our own, readable by all", 0755, false},
+                        {"another user's", 0777, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.someoneElses && ::geteuid() != 0) continue;  // only root can make a folder for someone else
+    TempFolder docs("cli");
+    docs.write("notes.txt", "the child's notes");
+    docs.write("quit.txt", "at 100 quit\n");
+    std::filesystem::create_directory(docs.file("tmp"));
+    std::filesystem::create_symlink(docs.file("notes.txt"), docs.file("tmp/page1.aif"));
+    testsupport::handToOrdinaryUser(docs.str());
+    if (c.someoneElses) ASSERT_EQ(::lchown(docs.file("tmp").c_str(), 0, 0), 0);
+    ::chmod(docs.file("tmp").c_str(), c.mode);
+    const RunResult r = runApp(headless(docs) + "--events '" + docs.file("quit.txt") + "'", testsupport::asOrdinaryUser());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("cannot use the temporary folder " + docs.file("tmp")), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("recording is off for this run"), std::string::npos) << r.out;
+    EXPECT_EQ(docs.read("notes.txt"), "the child's notes");
+    EXPECT_TRUE(std::filesystem::is_symlink(docs.file("tmp/page1.aif")));
+  }
+  // A fresh one is made private and taken without a word.
+  TempFolder docs("cli");
+  docs.write("quit.txt", "at 100 quit\n");
+  testsupport::handToOrdinaryUser(docs.str());
+  const RunResult r = runApp(headless(docs) + "--events '" + docs.file("quit.txt") + "'", testsupport::asOrdinaryUser());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("temporary folder"), std::string::npos) << r.out;
+  struct stat st {};
+  ASSERT_EQ(::stat(docs.file("tmp").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+// A script that would run for ever, or smuggle control bytes, is refused before anything runs.
+TEST(CommandLineTest, HostileScriptsAreRefusedWithStatusTwo) {
+  TempFolder docs("cli");
+  docs.write("forever.txt", "at 1e300 tap 1 2\n");
+  docs.write("escape.txt", "at 10 \x1b[2Jtap 1 2\n");
+  docs.write("nul.txt", std::string("at 10 dump x\0.json.json\n", 24));
+  const std::pair<const char*, const char*> cases[] = {
+      {"forever.txt", "forever.txt:1: bad time '1e300'"},
+      {"escape.txt", "escape.txt:1: control character \\x1b in the line"},
+      {"nul.txt", "nul.txt:1: control character \\x00 in the line"},
+  };
+  for (const auto& [name, message] : cases) {
+    SCOPED_TRACE(name);
+    const RunResult r = runApp(headless(docs) + "--events '" + docs.file(name) + "'");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "no raw control byte reaches the terminal";
+    EXPECT_FALSE(docs.exists("pebblelite.json")) << "nothing ran";
+  }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "app/shell/options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "app/shell/launch.h"
+#include "platform/automation/event_script.h"
 
 namespace app {
 namespace {
@@ -120,6 +123,45 @@ TEST(LaunchTest, EventsFileIsParsedAndAMalformedLineIsNamed) {
   EXPECT_NE(broken.error.find(":2:"), std::string::npos) << broken.error;
   const Launch missing = launchConfig(parse({"--events", (dir / "none.txt").string()}).options, desktop());
   EXPECT_NE(missing.error.find("none.txt"), std::string::npos) << missing.error;
+  std::filesystem::remove_all(dir);
+}
+
+// A relative folder means the folder where the app was started, for the whole run: a recording
+// written into a relative --temp must be found there again when it is loaded as a sound.
+TEST(LaunchTest, EveryFolderIsMadeAbsolute) {
+  const std::string here = std::filesystem::current_path().string();
+  const Launch l = launchConfig(
+      parse({"--content", "gen/content", "--documents", "docs", "--temp", "rec/", "--pictures", "./pics"}).options, desktop());
+  const plat::Folders& f = l.config.folders;
+  EXPECT_EQ(f.content, here + "/gen/content");
+  EXPECT_EQ(f.documents, here + "/docs");
+  EXPECT_EQ(f.temp, here + "/rec");
+  EXPECT_EQ(f.pictures, here + "/./pics");
+  EXPECT_EQ(f.resolve(f.temp + "/page1.aif"), here + "/rec/page1.aif") << "not taken into the content folder";
+  EXPECT_EQ(launchConfig(parse({"--temp", "/t//"}).options, desktop()).config.folders.temp, "/t");
+}
+
+// Scripts that are not files, too big or hostile are refused before anything runs.
+TEST(LaunchTest, EventsFilesThatAreNotPlainScriptsAreRefused) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pebble-shell-events-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "fifo").string(), big = (dir / "big.txt").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(big) << "at 1 quit\n";
+  std::filesystem::resize_file(big, plat::kMaxScriptBytes + 1);  // sparse: nothing is written
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.string(), "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},
+      {fifo, "is not a regular file"},
+      {big, "is larger than 64 MB"},
+      {(dir / "none.txt").string(), "cannot read the events file"},
+  };
+  for (const auto& [path, message] : cases) {
+    SCOPED_TRACE(path);
+    const Launch l = launchConfig(parse({"--events", path}).options, desktop());
+    EXPECT_NE(l.error.find(message), std::string::npos) << l.error;
+    EXPECT_TRUE(l.config.script.empty());
+  }
   std::filesystem::remove_all(dir);
 }
 

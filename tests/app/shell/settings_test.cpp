@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -139,6 +143,139 @@ TEST_F(SettingsFileTest, WriteIntoAFolderThatIsNotThereFails) {
   EXPECT_FALSE(writeSettings((dir_ / "missing" / "deeper").string(), AppRecord()));
   writeFile("x");
   EXPECT_FALSE(writeSettings((dir_ / kSettingsFile).string(), AppRecord()));  // a file, not a folder
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+AppRecord bookmarked(int page) {
+  AppRecord r;
+  r.setBookMark(page);
+  return r;
+}
+
+// A file the family had is never lost to a save: what could not be decoded is kept beside it
+// before the first save of the run, and said so once.
+TEST_F(SettingsFileTest, AnInvalidFileIsKeptAsBadBeforeTheFirstSave) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"a trailing comma", R"({"Appdb":{"volume":0,"bookMark":9,}})"},
+      {"a comment", "{\"Appdb\":{\"bookMark\":9}} // ours"},
+      {"a stray byte", "\xff{\"Appdb\":{\"bookMark\":9}}"},
+      {"a number too big", R"({"Appdb":{"bookMark":1e999}})"},
+      {"over the size limit", "[\"" + std::string(plat::JsonStore::kMaxBytes, 'x') + "\"]"},
+      {"over the depth limit", std::string(300, '[') + std::string(300, ']')},
+  };
+  for (const auto& [what, text] : cases) {
+    SCOPED_TRACE(what);
+    fs::remove(dir_ / "pebblelite.json.bad");
+    writeFile(text);
+    SettingsFile file(folder());
+    EXPECT_FALSE(file.read().has_value());
+    EXPECT_TRUE(readFile() == text) << "reading changes nothing";
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(file.write(bookmarked(3)));
+    EXPECT_TRUE(file.write(bookmarked(4)));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(slurp(dir_ / "pebblelite.json.bad") == text);
+    EXPECT_EQ(readSettings(folder())->bookMark(), 4);
+    EXPECT_NE(said.find("kept as " + folder() + "/pebblelite.json.bad"), std::string::npos) << said;
+    EXPECT_EQ(said.find("kept as", said.find("kept as") + 1), std::string::npos) << "said once: " << said;
+  }
+  // The newest bad file replaces an older one; a good file leaves the last one alone.
+  EXPECT_EQ(fs::directory_entry(dir_ / "pebblelite.json.bad").file_size(), 600u);
+  SettingsFile good(folder());
+  ASSERT_TRUE(good.read().has_value());
+  ASSERT_TRUE(good.write(bookmarked(5)));
+  EXPECT_EQ(fs::directory_entry(dir_ / "pebblelite.json.bad").file_size(), 600u);
+}
+
+// On a full disk the save fails and the invalid file stays where it was, for a later save.
+TEST_F(SettingsFileTest, AFullDiskKeepsTheInvalidFileInPlace) {
+  const fs::path mnt = dir_ / "small";
+  fs::create_directory(mnt);
+  if (::geteuid() != 0 || std::system(("mount -t tmpfs -o size=64k tmpfs '" + mnt.string() + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { std::system(("umount '" + at + "'").c_str()); }
+  } unmount{mnt.string()};
+  const std::string text = R"({"Appdb":{"bookMark":9,}})";
+  std::ofstream(mnt / kSettingsFile) << text;
+  {
+    std::ofstream filler(mnt / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  SettingsFile file(mnt.string());
+  EXPECT_FALSE(file.read().has_value());
+  ::testing::internal::CaptureStderr();
+  const bool savedFull = file.write(bookmarked(3));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(savedFull);
+  EXPECT_EQ(slurp(mnt / kSettingsFile), text);
+  EXPECT_FALSE(fs::exists(mnt / "pebblelite.json.bad"));
+  fs::remove(mnt / "filler");
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(file.write(bookmarked(3)));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(slurp(mnt / "pebblelite.json.bad"), text);
+  EXPECT_EQ(readSettings(mnt.string())->bookMark(), 3);
+  EXPECT_EQ(std::distance(fs::directory_iterator(mnt), {}), 2) << "no temporary file left";
+}
+
+TEST_F(SettingsFileTest, AReadOnlyFileIsNotReplaced) {
+  writeFile(R"({"Appdb":{"volume":1,"bookMark":6,"colorlevel":1,"puzzlelevel":1}})");
+  fs::permissions(dir_ / kSettingsFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  SettingsFile file(folder());
+  ASSERT_EQ(file.read()->bookMark(), 6);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(file.write(bookmarked(2)));
+  EXPECT_FALSE(file.write(bookmarked(3)));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(readSettings(folder())->bookMark(), 6);
+  EXPECT_EQ(fs::status(dir_ / kSettingsFile).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_NE(said.find("is read-only"), std::string::npos) << said;
+  EXPECT_EQ(said.find("read-only", said.find("read-only") + 1), std::string::npos) << "said once: " << said;
+  // Writable again: saved, with the mode it has.
+  fs::permissions(dir_ / kSettingsFile, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_TRUE(file.write(bookmarked(2)));
+  EXPECT_EQ(fs::status(dir_ / kSettingsFile).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+// A FIFO (or a folder) in the file's place neither blocks the start nor is replaced.
+TEST_F(SettingsFileTest, SomethingOtherThanAFileIsLeftAloneAndSavingIsOff) {
+  for (const char* what : {"fifo", "folder"}) {
+    SCOPED_TRACE(what);
+    fs::remove_all(dir_ / kSettingsFile);
+    if (std::string(what) == "fifo")
+      ASSERT_EQ(::mkfifo((dir_ / kSettingsFile).c_str(), 0644), 0);
+    else
+      fs::create_directory(dir_ / kSettingsFile);
+    SettingsFile file(folder());
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(file.read().has_value());
+    EXPECT_FALSE(file.write(bookmarked(2)));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(file.savingOff());
+    EXPECT_EQ(fs::status(dir_ / kSettingsFile).type(), std::string(what) == "fifo" ? fs::file_type::fifo : fs::file_type::directory);
+    EXPECT_NE(said.find("settings will not be saved this run"), std::string::npos) << said;
+  }
+}
+
+TEST_F(SettingsFileTest, TheStartSweepsTemporariesOfWritersThatDied) {
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const fs::path stale = dir_ / (".pebblelite.json.tmp-" + std::to_string(dead) + "-7");
+  std::ofstream(stale) << "{\"Appdb\":";
+  SettingsFile(folder()).read();
+  EXPECT_FALSE(fs::exists(stale));
 }
 
 }  // namespace

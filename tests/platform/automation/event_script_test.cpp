@@ -70,7 +70,9 @@ TEST(EventScript, MalformedLinesNameTheFileAndLine) {
       {"tap 1 2", "events.txt:2: expected 'at <ms> <command>'"},
       {"at", "events.txt:2: expected 'at <ms> <command>'"},
       {"at soon tap 1 2", "events.txt:2: bad time 'soon'"},
-      {"at -5 tap 1 2", "events.txt:2: bad time '-5'"},
+      {"at -5 tap 1 2", "events.txt:2: bad time '-5' (0 to 86400000 ms)"},
+      {"at 1e300 tap 1 2", "events.txt:2: bad time '1e300' (0 to 86400000 ms)"},
+      {"at 86400001 quit", "events.txt:2: bad time '86400001' (0 to 86400000 ms)"},
       {"at 5 tapp 1 2", "events.txt:2: unknown command 'tapp'"},
       {"at 5 tap 1", "events.txt:2: expected 'at <ms> tap X Y'"},
       {"at 5 tap 1 2 3", "events.txt:2: expected 'at <ms> tap X Y'"},
@@ -93,6 +95,34 @@ TEST(EventScript, MalformedLinesNameTheFileAndLine) {
     EXPECT_EQ(s.error->message, message);
     EXPECT_TRUE(s.commands.empty());
   }
+}
+
+// Control bytes would cut a path short (NUL) or drive the terminal the message is printed on.
+TEST(EventScript, ControlBytesAreRefusedAndShownEscaped) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {"at 5 dump out\0.txt.json"s, "events.txt:2: control character \\x00 in the line"},
+      {"at 5 \x1b[2Jtap 1 2", "events.txt:2: control character \\x1b in the line"},
+      {"at 5 tap 1\r 2", "events.txt:2: control character \\x0d in the line"},
+      {"at 5 tap 1 2\x7f", "events.txt:2: control character \\x7f in the line"},
+  };
+  for (const auto& [line, message] : cases) {
+    SCOPED_TRACE(escapedForTerminal(line));
+    ParsedScript s = parseEventScript("at 0 tap 1 1\n" + line + "\nat 9 quit\n", "events.txt");
+    ASSERT_TRUE(s.error);
+    EXPECT_EQ(s.error->line, 2);
+    EXPECT_EQ(s.error->message, message);
+    EXPECT_TRUE(s.commands.empty());
+  }
+  // The file's name is printed too.
+  ParsedScript named = parseEventScript("at 5 jump\n", "ev\x1b]0;x\x07.txt");
+  ASSERT_TRUE(named.error);
+  EXPECT_EQ(named.error->message, "ev\\x1b]0;x\\x07.txt:1: unknown command 'jump'");
+  // Tabs between words, a closing CR and the last moment of a day stay good.
+  ParsedScript fine = parseEventScript("at\t86400000\tquit\r\n", "events.txt");
+  ASSERT_FALSE(fine.error) << fine.error->message;
+  EXPECT_EQ(fine.commands.at(0).atMs, 86400000);
+  EXPECT_EQ(escapedForTerminal("a\\b\n"), "a\\\\b\\x0a");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <fcntl.h>
+
 #include <cstdlib>
 
 #include "platform/media/media_fixtures.h"
@@ -13,6 +15,8 @@ namespace plat {
 namespace {
 
 using mediatest::TempDir;
+
+int created(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); }
 
 std::vector<short> readAll(const std::string& path, SF_INFO& info) {
   info = {};
@@ -50,8 +54,12 @@ TEST(AiffWriter, WrittenInPiecesReadsBackSampleForSample) {
   samples[5] = -32768;
   samples[6] = 32767;
   AiffWriter w;
-  ASSERT_TRUE(w.open(path, 44100, 1));
+  ASSERT_TRUE(w.open(created(path), 44100, 1));
   ASSERT_TRUE(w.append(samples.data(), 4000));
+  ASSERT_TRUE(w.commit());
+  // Cut off here (a killed process), the file already reads as the part committed.
+  SF_INFO partial;
+  EXPECT_EQ(readAll(path, partial), std::vector<short>(samples.begin(), samples.begin() + 4000));
   ASSERT_TRUE(w.append(samples.data() + 4000, samples.size() - 4000));
   ASSERT_TRUE(w.finish());
   std::string bytes = mediatest::bytesOf(path);
@@ -72,7 +80,7 @@ TEST(AiffWriter, TheMixerPlaysItBack) {
   std::string path = dir.file("r.aif");
   auto samples = testsounds::tone(22050, 22050);
   AiffWriter w;
-  ASSERT_TRUE(w.open(path, 22050, 1));
+  ASSERT_TRUE(w.open(created(path), 22050, 1));
   ASSERT_TRUE(w.append(samples.data(), samples.size()));
   ASSERT_TRUE(w.finish());
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -86,19 +94,25 @@ TEST(AiffWriter, TheMixerPlaysItBack) {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-TEST(AiffWriter, FailuresLeaveNoFileBehind) {
+TEST(AiffWriter, FailuresAreReportedAndAnUnfinishedFileIsStillReadable) {
   TempDir dir;
   AiffWriter w;
-  EXPECT_FALSE(w.open(dir.file("missing/x.aif"), 44100, 1));
+  EXPECT_FALSE(w.open(-1, 44100, 1));
   EXPECT_FALSE(w.append(nullptr, 0));
+  EXPECT_FALSE(w.commit());
   EXPECT_FALSE(w.finish());
+  // A descriptor that cannot be written: open fails and lets it go.
+  EXPECT_FALSE(w.open(::open("/dev/null", O_RDONLY | O_CLOEXEC), 44100, 1));
+  EXPECT_FALSE(w.isOpen());
+  const std::int16_t s[4] = {1, 2, 3, 4};
   {
     AiffWriter unfinished;
-    ASSERT_TRUE(unfinished.open(dir.file("u.aif"), 44100, 1));
-    std::int16_t s[4] = {1, 2, 3, 4};
-    unfinished.append(s, 4);
-  }
-  EXPECT_FALSE(std::filesystem::exists(dir.file("u.aif")));
+    ASSERT_TRUE(unfinished.open(created(dir.file("u.aif")), 44100, 2));
+    ASSERT_TRUE(unfinished.append(s, 4));
+  }  // left without finish: what was written is kept, sizes included
+  SF_INFO info;
+  EXPECT_EQ(readAll(dir.file("u.aif"), info), std::vector<short>(s, s + 4));
+  EXPECT_EQ(info.channels, 2);
 }
 
 }  // namespace

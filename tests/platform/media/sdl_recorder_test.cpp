@@ -1,9 +1,14 @@
 #include <SDL.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "platform/media/media_fixtures.h"
@@ -63,9 +68,111 @@ TEST_F(DiskMicrophone, RecordsWhatTheMicrophoneHearsIntoAnAiff) {
   for (std::size_t i = speech.size(); i < got.size(); ++i) ASSERT_EQ(got[i], 0) << i;
 }
 
+// Another user may have made the folder first, open to all, with a link where the file goes.
+TEST_F(DiskMicrophone, NothingIsWrittenThroughAFolderThatIsNotOursAlone) {
+  const std::string notes = dir.file("notes.txt");
+  mediatest::writeBytes(notes, "the child's notes");
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool linkInstead;
+  };
+  const Case cases[] = {{"open to all", 0777, false}, {"readable by all", 0755, false}, {"a link to our folder", 0700, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = dir.file(c.name);
+    if (c.linkInstead) {
+      std::filesystem::create_directory(dir.file("real"));
+      std::filesystem::permissions(dir.file("real"), std::filesystem::perms::owner_all);
+      std::filesystem::create_directory_symlink(dir.file("real"), folder);
+    } else {
+      std::filesystem::create_directory(folder);
+      ::chmod(folder.c_str(), c.mode);
+      std::filesystem::create_symlink(notes, folder + "/page1.aif");
+    }
+    auto recorder = makeSdlRecorder();
+    EXPECT_FALSE(recorder->start(folder + "/page1.aif"));
+    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_EQ(mediatest::bytesOf(notes), "the child's notes");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("real/page1.aif")));
+}
+
+// In the child's own folder a link planted where the file goes is replaced, never followed.
+TEST_F(DiskMicrophone, ALinkInPlaceOfTheFileIsReplacedNotFollowed) {
+  const std::string notes = dir.file("notes.txt");
+  mediatest::writeBytes(notes, "the child's notes");
+  std::filesystem::create_symlink(notes, dir.file("page4.aif"));
+  auto recorder = makeSdlRecorder();
+  ASSERT_TRUE(recorder->start(dir.file("page4.aif")));
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(recorder->stop());
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.file("page4.aif")));
+  EXPECT_EQ(mediatest::bytesOf(notes), "the child's notes");
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.file("page4.aif").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the child's voice is for the child's user only";
+}
+
+// What is heard reaches the file as it comes: a process ended at any moment (SIGKILL, a crash,
+// SIGQUIT) leaves a playable file holding all but the last moments.
+TEST_F(DiskMicrophone, AKilledRecorderLeavesAReadableFile) {
+  const std::string path = dir.file("page5.aif");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto recorder = makeSdlRecorder();
+    if (!recorder->start(path)) ::_exit(3);
+    for (;;) ::pause();
+  }
+  std::this_thread::sleep_for(1500ms);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the recorder did not start: " << WEXITSTATUS(status);
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+  std::vector<short> got(static_cast<std::size_t>(info.frames));
+  sf_read_short(f, got.data(), info.frames);
+  sf_close(f);
+  // 1.5 s heard, written every quarter second; the start-up of the device takes some of it.
+  EXPECT_GE(info.frames, 44100 * 8 / 10);
+  ASSERT_GE(got.size(), speech.size());
+  EXPECT_EQ(std::vector<short>(got.begin(), got.begin() + speech.size()), std::vector<short>(speech.begin(), speech.end()));
+}
+
+// A disk that fills up while the child reads keeps what fitted, as a playable file.
+TEST_F(DiskMicrophone, AFullDiskKeepsWhatFitted) {
+  const std::string mnt = dir.file("small");
+  std::filesystem::create_directory(mnt);
+  ::chmod(mnt.c_str(), 0700);
+  if (::geteuid() != 0 || std::system(("mount -t tmpfs -o size=64k,mode=0700 tmpfs '" + mnt + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { std::system(("umount '" + at + "'").c_str()); }
+  } unmount{mnt};
+  auto recorder = makeSdlRecorder();
+  ASSERT_TRUE(recorder->start(mnt + "/page7.aif"));
+  std::this_thread::sleep_for(1200ms);  // about 100 KB heard, 64 KB of room
+  EXPECT_TRUE(recorder->stop());
+  SF_INFO info{};
+  SNDFILE* f = sf_open((mnt + "/page7.aif").c_str(), SFM_READ, &info);
+  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+  std::vector<short> got(static_cast<std::size_t>(info.frames));
+  EXPECT_EQ(sf_read_short(f, got.data(), info.frames), info.frames);
+  sf_close(f);
+  EXPECT_GT(info.frames, 44100 / 10);
+  EXPECT_LT(info.frames, 32 * 1024) << "no more than the disk holds";
+  ASSERT_GE(got.size(), speech.size());
+  EXPECT_EQ(std::vector<short>(got.begin(), got.begin() + speech.size()), std::vector<short>(speech.begin(), speech.end()));
+}
+
 TEST_F(DiskMicrophone, AnUnwritableFileRecordsNothing) {
   auto recorder = makeSdlRecorder();
   EXPECT_FALSE(recorder->start(dir.file("no/such/folder/page1.aif")));
+  EXPECT_FALSE(recorder->start("page1.aif")) << "only in a named folder";
   EXPECT_FALSE(recorder->isRecording());
   EXPECT_FALSE(recorder->stop());
   // The device was let go: a later recording works.

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/system/device.h"
+#include "platform/system/folder_lock.h"
+#include "platform/system/private_folder.h"
 #include "platform/system/system.h"
 #include "support/headless_runtime.h"
 
@@ -37,6 +40,11 @@ class ScopedEnv {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 TEST(Folders, ResolveMapsContentPathsIntoTheContentFolder) {
   Folders f;
   f.content = "/opt/content";
@@ -52,6 +60,7 @@ TEST(Folders, DefaultsFollowTheXdgVariables) {
   env.set("XDG_DATA_HOME", nullptr);
   env.set("XDG_CONFIG_HOME", nullptr);
   env.set("TMPDIR", "/var/tmp");
+  env.set("XDG_RUNTIME_DIR", nullptr);
   Folders plain = defaultFolders("/c");
   EXPECT_EQ(plain.content, "/c");
   EXPECT_EQ(plain.documents, home.path() + "/.local/share/pebblelite");
@@ -66,6 +75,8 @@ TEST(Folders, DefaultsFollowTheXdgVariables) {
   Folders xdg = defaultFolders("/c");
   EXPECT_EQ(xdg.documents, "/data/pebblelite");
   EXPECT_EQ(xdg.pictures, home.path() + "/Bilder/pebblelite");
+  env.set("XDG_RUNTIME_DIR", "/run/user/1000");
+  EXPECT_EQ(defaultFolders("/c").temp, "/run/user/1000/pebblelite");
 }
 
 TEST(Folders, EnsureFolderMakesParentsAndDeleteFileRemoves) {
@@ -80,18 +91,89 @@ TEST(Folders, EnsureFolderMakesParentsAndDeleteFileRemoves) {
   EXPECT_FALSE(deleteFile(dir.file("a/file")));
 }
 
-TEST(Folders, PrivateFolderRefusesALinkPlantedInItsPlace) {
+// Whatever someone else may have put in the private folder's place, nothing is written there.
+TEST(PrivateFolderTest, OnlyARealFolderOfOurOwnAtMode0700IsTaken) {
   testsupport::TempFolder dir;
-  std::string mine = dir.file("pebblelite-me");
-  EXPECT_TRUE(ensurePrivateFolder(mine));
+  const std::string fresh = dir.file("parents/made/pebblelite");
+  PrivateFolder made = PrivateFolder::prepare(fresh);
+  ASSERT_TRUE(made.isOpen()) << made.why();
   struct stat st {};
-  ASSERT_EQ(stat(mine.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  EXPECT_TRUE(PrivateFolder::prepare(fresh).isOpen()) << "taken again on the next start";
 
-  std::string planted = dir.file("pebblelite-planted");
   std::filesystem::create_directory(dir.file("elsewhere"));
-  std::filesystem::create_directory_symlink(dir.file("elsewhere"), planted);
-  EXPECT_FALSE(ensurePrivateFolder(planted));
+  std::ofstream(dir.file("a-file")) << "x";
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> plant;
+  };
+  const Case cases[] = {
+      {"a link to a folder", [&](const std::string& p) { std::filesystem::create_directory_symlink(dir.file("elsewhere"), p); }},
+      {"a dangling link", [&](const std::string& p) { std::filesystem::create_directory_symlink(dir.file("nothing"), p); }},
+      {"a file", [&](const std::string& p) { std::ofstream(p) << "x"; }},
+      {"a folder at 0755", [](const std::string& p) { mkdir(p.c_str(), 0700), chmod(p.c_str(), 0755); }},
+      {"a folder at 0777", [](const std::string& p) { mkdir(p.c_str(), 0700), chmod(p.c_str(), 0777); }},
+      {"a folder at 0710", [](const std::string& p) { mkdir(p.c_str(), 0700), chmod(p.c_str(), 0710); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(std::string("planted-") + c.name);
+    c.plant(path);
+    const PrivateFolder refused = PrivateFolder::prepare(path);
+    EXPECT_FALSE(refused.isOpen());
+    EXPECT_FALSE(refused.why().empty());
+    EXPECT_EQ(refused.createFresh("page1.aif"), -1);
+    EXPECT_FALSE(PrivateFolder::check(path).isOpen());
+  }
+  EXPECT_FALSE(PrivateFolder::check(dir.file("not-there")).isOpen()) << "check makes nothing";
+  EXPECT_FALSE(std::filesystem::exists(dir.file("not-there")));
+  // Someone else's folder, even at 0700 (root can hand a folder to another user to show it).
+  if (geteuid() == 0) {
+    const std::string theirs = dir.file("theirs");
+    ASSERT_EQ(mkdir(theirs.c_str(), 0700), 0);
+    ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(PrivateFolder::prepare(theirs).isOpen());
+  }
+}
+
+TEST(PrivateFolderTest, FilesAreMadeAfreshInsideAndNeverThroughALink) {
+  testsupport::TempFolder dir;
+  PrivateFolder folder = PrivateFolder::prepare(dir.file("mine"));
+  ASSERT_TRUE(folder.isOpen());
+  std::ofstream(dir.file("notes.txt")) << "the child's notes";
+  std::filesystem::create_symlink(dir.file("notes.txt"), dir.file("mine/page1.aif"));
+  const int fd = folder.createFresh("page1.aif");
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "FORM", 4), 4);
+  close(fd);
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.file("mine/page1.aif")));
+  EXPECT_EQ(readText(dir.file("notes.txt")), "the child's notes");
+  struct stat st {};
+  ASSERT_EQ(stat(dir.file("mine/page1.aif").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // The folder moved away after the check: files still go where the check was made.
+  std::filesystem::rename(dir.file("mine"), dir.file("moved"));
+  std::filesystem::create_directory(dir.file("mine"));
+  const int again = folder.createFresh("page2.aif");
+  ASSERT_GE(again, 0);
+  close(again);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("moved/page2.aif")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("mine/page2.aif")));
+  for (const char* name : {"", ".", "..", "../escape.aif", "a/b.aif"}) EXPECT_EQ(folder.createFresh(name), -1) << name;
+  EXPECT_TRUE(folder.remove("page2.aif"));
+  EXPECT_FALSE(folder.remove("page2.aif"));
+}
+
+TEST(FolderLockTest, OneHolderAtATimeAndFreeOnceLetGo) {
+  testsupport::TempFolder dir;
+  {
+    FolderLock first = FolderLock::take(dir.path(), ".lock");
+    EXPECT_EQ(first.state(), FolderLock::State::Held);
+    EXPECT_EQ(FolderLock::take(dir.path(), ".lock").state(), FolderLock::State::TakenByAnother);
+  }
+  EXPECT_EQ(FolderLock::take(dir.path(), ".lock").state(), FolderLock::State::Held);
+  EXPECT_EQ(FolderLock::take(dir.file("missing"), ".lock").state(), FolderLock::State::Unavailable);
 }
 
 TEST(DeviceInfo, DesktopReportsLinuxAndTheGivenScreen) {

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/system/atomic_file.h"
 #include "support/headless_runtime.h"
 
 namespace plat {
@@ -41,9 +45,13 @@ TEST(DecodeJson, RefusesHostileText) {
       {"not json", "{volume: 1"},
       {"trailing garbage", "{} x"},
       {"empty", ""},
-      {"too deep by one", nested(33)},
+      {"too deep by one", nested(kMaxJsonDepth + 1)},
       {"nested 100000 deep", nested(100000)},
-      {"deep objects", deepObjects(40)},
+      {"deep objects", deepObjects(kMaxJsonDepth + 1)},
+      {"a trailing comma", R"({"Appdb":{"volume":1,}})"},
+      {"a comment", "{\"Appdb\":{} // mine\n}"},
+      {"a number too big", R"({"Appdb":{"volume":1e400}})"},
+      {"a stray byte", "{\"Appdb\":{}}\x01"},
       {"over the size cap", "[\"" + std::string(JsonStore::kMaxBytes, 'x') + "\"]"},
   };
   for (const auto& [what, text] : cases) {
@@ -53,7 +61,10 @@ TEST(DecodeJson, RefusesHostileText) {
 }
 
 TEST(DecodeJson, AcceptsWhatIsValidWithinTheLimits) {
-  EXPECT_TRUE(decodeJson(nested(32)).has_value());
+  // A valid file a few dozen levels deep is no attack; the limit sits far above it.
+  EXPECT_TRUE(decodeJson(nested(33)).has_value());
+  EXPECT_TRUE(decodeJson(nested(kMaxJsonDepth)).has_value());
+  EXPECT_TRUE(decodeJson(deepObjects(kMaxJsonDepth)).has_value());
   std::optional<Json> number = decodeJson("42");
   ASSERT_TRUE(number);
   EXPECT_TRUE(number->is_number());
@@ -88,6 +99,66 @@ TEST(JsonStore, LoadGivesNothingForMissingBadOrOversizedFiles) {
   EXPECT_FALSE(store.load("deep.json"));
   std::filesystem::create_directory(dir.file("folder.json"));
   EXPECT_FALSE(store.load("folder.json"));
+}
+
+// The settings file's policy rests on telling these apart; none of them may block.
+TEST(JsonStore, ReadTellsMissingFromUnreadableFromUndecodable) {
+  testsupport::TempFolder dir;
+  JsonStore store(dir.path());
+  std::ofstream(dir.file("good.json")) << "{}";
+  std::ofstream(dir.file("bad.json")) << "{\"Appdb\": ";
+  std::ofstream(dir.file("huge.json")) << "[\"" << std::string(JsonStore::kMaxBytes + 10, 'x') << "\"]";
+  std::filesystem::create_directory(dir.file("folder.json"));
+  ASSERT_EQ(mkfifo(dir.file("fifo.json").c_str(), 0644), 0);
+  using S = StoredJson::State;
+  const std::pair<const char*, S> cases[] = {
+      {"good.json", S::Decoded},       {"absent.json", S::Missing},     {"bad.json", S::Undecodable},
+      {"huge.json", S::Undecodable},   {"folder.json", S::Unreadable},  {"fifo.json", S::Unreadable},
+  };
+  for (const auto& [name, state] : cases) {
+    SCOPED_TRACE(name);
+    const StoredJson r = store.read(name);
+    EXPECT_EQ(r.state, state);
+    EXPECT_EQ(r.json.has_value(), state == S::Decoded);
+    EXPECT_EQ(r.why.empty(), state != S::Unreadable);
+  }
+}
+
+TEST(AtomicFile, AReplacedFileKeepsItsMode) {
+  testsupport::TempFolder dir;
+  const std::string path = dir.file("pebblelite.json");
+  ASSERT_TRUE(writeFileAtomically(path, "{}"));
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u) << "a new file";
+  for (mode_t mode : {0600u, 0640u, 0664u}) {
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    ASSERT_TRUE(writeFileAtomically(path, "[]"));
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+  }
+  EXPECT_EQ(readFile(path), "[]");
+}
+
+TEST(AtomicFile, SweepRemovesOnlyTheTemporariesOfDeadWriters) {
+  testsupport::TempFolder dir;
+  const std::string path = dir.file("pebblelite.json");
+  // A process that has ended: its pid is free until something reuses it, which the sweep
+  // cannot tell from the writer itself and so leaves alone.
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::string stale = ".pebblelite.json.tmp-" + std::to_string(dead) + "-0";
+  const std::string mine = ".pebblelite.json.tmp-" + std::to_string(getpid()) + "-3";
+  const std::string init = ".pebblelite.json.tmp-1-0";  // alive, and someone else's for an ordinary user
+  for (const std::string& name : {stale, mine, init, std::string(".pebblelite.json.tmp-x-0"),
+                                  std::string(".other.json.tmp-") + std::to_string(dead) + "-0", std::string("pebblelite.json")})
+    std::ofstream(dir.file(name)) << "{";
+  EXPECT_EQ(sweepStaleTemporaries(path), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.file(stale)));
+  for (const std::string& kept : {mine, init, std::string(".pebblelite.json.tmp-x-0"), std::string("pebblelite.json")})
+    EXPECT_TRUE(std::filesystem::exists(dir.file(kept))) << kept;
+  EXPECT_EQ(sweepStaleTemporaries(dir.file("nowhere/pebblelite.json")), 0);
 }
 
 TEST(JsonStore, NamesCannotLeaveTheFolder) {
