@@ -18,6 +18,7 @@
 #include "app/videos/remote_video.h"
 #include "app/videos/video_address.h"
 #include "platform/runtime/runtime.h"
+#include "platform/system/private_folder.h"
 #include "platform/system/system.h"
 
 namespace bench {
@@ -53,7 +54,7 @@ inline plat::RuntimeConfig appConfig(bool headless, const Scratch& scratch) {
   const plat::Folders& folders = launch.config.folders;
   plat::ensureFolder(folders.documents);
   plat::ensureFolder(folders.pictures);
-  plat::ensurePrivateFolder(folders.temp);
+  plat::PrivateFolder::prepare(folders.temp);  // made and checked as main does; recording needs it
   return std::move(launch.config);
 }
 
