@@ -335,7 +335,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   // held goes back to the system instead of staying with the process for the next screen.
   void giveBackFreedMemory() {
     constexpr std::size_t kWorthTrimming = 4u << 20;
-    const std::size_t held = textures_->bytes();
+    const std::size_t held = stats().textureBytes;
     heldSinceTrim_ = std::max(heldSinceTrim_, held);
     if (heldSinceTrim_ - held < kWorthTrimming) return;
     malloc_trim(0);
