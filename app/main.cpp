@@ -14,7 +14,7 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const app::ParsedOptions parsed = app::parseOptions(args, PEBBLE_DEFAULT_CONTENT_DIR);
+  const app::ParsedOptions parsed = app::parseOptions(args, app::defaultContentFolder());
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "pebblelite: %s\n(pebblelite --help lists the options)\n", parsed.error.c_str());
     return 2;

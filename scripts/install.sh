@@ -17,6 +17,7 @@ PACKAGES=(
   pocketsphinx pocketsphinx-en-us libpocketsphinx-dev libsphinxbase-dev
   libturbojpeg0-dev libheif-dev libexif-dev libwebp-dev
   sox util-linux
+  desktop-file-utils appstream groff-base debootstrap
 )
 
 missing=()

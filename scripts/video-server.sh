@@ -3,6 +3,7 @@
 #
 # Without --video-server the app gets the local server: lighttpd on 127.0.0.1 serving
 # BUILD_DIR/videos (the generated clips) with byte ranges, stopped when the app exits.
+# Installed, BUILD_DIR is the installed content folder, whose videos/ holds the clips.
 # "--video-server URL" is remembered for later runs; "--video-server local" forgets it.
 set -uo pipefail
 
@@ -73,7 +74,7 @@ answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 start_on() {
   answers "$1" && return 1
   write_config "$1"
-  lighttpd -D -f "$work/lighttpd.conf" 2>>"$work/error.log" &
+  "$lighttpd" -D -f "$work/lighttpd.conf" 2>>"$work/error.log" &
   server_pid=$!
   for _ in $(seq 50); do
     if ! kill -0 "$server_pid" 2>/dev/null; then
@@ -90,7 +91,9 @@ start_on() {
 }
 
 port=""
-if ! command -v lighttpd >/dev/null; then
+# Debian keeps lighttpd in /usr/sbin, which an ordinary user's PATH (and a desktop session's) lacks.
+lighttpd=$(PATH=$PATH:/usr/sbin:/sbin command -v lighttpd)
+if [ -z "$lighttpd" ]; then
   say "lighttpd is not installed; the app runs without its video server"
 elif [[ $root == *[\"\\]* || $work == *[\"\\]* ]]; then
   say "the folder $root cannot be written into a lighttpd configuration; the app runs without its video server"

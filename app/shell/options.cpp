@@ -1,10 +1,14 @@
 #include "app/shell/options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <functional>
 #include <map>
 
 namespace app {
+
+namespace fs = std::filesystem;
 
 std::optional<PixelSize> parsePixelSize(const std::string& text) {
   const std::size_t x = text.find('x');
@@ -20,24 +24,62 @@ std::optional<PixelSize> parsePixelSize(const std::string& text) {
   return PixelSize{*w, *h};
 }
 
+std::span<const OptionDoc> optionDocs() {
+  static constexpr OptionDoc docs[] = {
+      {"--content", "DIR", "the generated content folder (else the one installed beside the program)"},
+      {"--documents", "DIR", "where the settings file pebblelite.json is kept"},
+      {"--temp", "DIR", "where recordings are kept"},
+      {"--pictures", "DIR", "the photo library"},
+      {"--video-server", "URL", "base address of the video server (else $PEBBLE_VIDEO_SERVER, else the local one)"},
+      {"--model", "NAME", "device model to emulate (\"iPad8,1\", \"iPhone10,3\", ...)"},
+      {"--platform", "NAME", "platform name to report"},
+      {"--platform-version", "V", "platform version to report"},
+      {"--screen", "WxH", "screen pixels to emulate (also the window size unless --window)"},
+      {"--window", "WxH", "window size in pixels"},
+      {"--fullscreen", "", "fill the display"},
+      {"--headless", "", "no window, no sound device, virtual clock stepped 1/60 s a frame"},
+      {"--events", "FILE", "replay a script of taps, touches, keys and lifecycle events"},
+      {"--help", "", "print this help and end"},
+      {"--version", "", "print the version and end"},
+  };
+  return docs;
+}
+
 std::string usage() {
-  return "usage: pebblelite [--content DIR] [--documents DIR] [--temp DIR] [--pictures DIR]\n"
-         "                  [--video-server URL] [--model NAME] [--platform NAME] [--platform-version V]\n"
-         "                  [--screen WxH] [--window WxH] [--fullscreen] [--headless] [--events FILE]\n"
-         "                  [--help] [--version]\n"
-         "  --content DIR          the generated content folder\n"
-         "  --documents DIR        where the settings file pebblelite.json is kept\n"
-         "  --temp DIR             where recordings are kept\n"
-         "  --pictures DIR         the photo library\n"
-         "  --video-server URL     base address of the video server (else $PEBBLE_VIDEO_SERVER, else the local one)\n"
-         "  --model NAME           device model to emulate (\"iPad8,1\", \"iPhone10,3\", ...)\n"
-         "  --platform NAME        platform name to report\n"
-         "  --platform-version V   platform version to report\n"
-         "  --screen WxH           screen pixels to emulate (also the window size unless --window)\n"
-         "  --window WxH           window size in pixels\n"
-         "  --fullscreen           fill the display\n"
-         "  --headless             no window, no sound device, virtual clock stepped 1/60 s a frame\n"
-         "  --events FILE          replay a script of taps, touches, keys and lifecycle events\n";
+  const std::string lead = "usage: pebblelite ", indent(lead.size(), ' ');
+  std::string out = lead, line;
+  for (const OptionDoc& d : optionDocs()) {
+    std::string item = "[" + std::string(d.name) + (d.value.empty() ? "" : " " + std::string(d.value)) + "]";
+    if (!line.empty() && lead.size() + line.size() + 1 + item.size() > 100) {
+      out += line + "\n" + indent;
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + item;
+  }
+  out += line + "\n";
+  for (const OptionDoc& d : optionDocs()) {
+    std::string left = "  " + std::string(d.name) + (d.value.empty() ? "" : " " + std::string(d.value));
+    left.resize(std::max<std::size_t>(left.size() + 1, 25), ' ');
+    out += left + std::string(d.help) + "\n";
+  }
+  return out;
+}
+
+std::string contentFolderBeside(const std::string& executable) {
+  const fs::path dir = fs::path(executable).parent_path();
+  for (const char* relative : {PEBBLE_INSTALLED_CONTENT, PEBBLE_BUILD_CONTENT}) {
+    std::error_code ec;
+    const fs::path candidate = (dir / relative).lexically_normal();
+    if (fs::is_directory(candidate, ec)) return candidate.string();
+  }
+  return PEBBLE_INSTALLED_CONTENT_FULL;
+}
+
+std::string defaultContentFolder() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  // Without /proc (a bare chroot) the program cannot see where it lies: the installed place is the best guess.
+  return ec ? std::string(PEBBLE_INSTALLED_CONTENT_FULL) : contentFolderBeside(self.string());
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args, const std::string& defaultContent) {

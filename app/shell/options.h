@@ -2,7 +2,9 @@
 // The command line of pebblelite.
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -31,6 +33,18 @@ struct ParsedOptions {
 ParsedOptions parseOptions(const std::vector<std::string>& args, const std::string& defaultContent);
 // "WxH" with both sides from 1 to 16384 pixels.
 std::optional<PixelSize> parsePixelSize(const std::string& text);
+// One option as --help and the manual page describe it; value is empty for a flag.
+struct OptionDoc {
+  std::string_view name, value, help;
+};
+// Every option, in the order --help lists them.
+std::span<const OptionDoc> optionDocs();
+// The --help text, made from optionDocs().
 std::string usage();
+// The content folder for a program at that path: the installed share folder beside its bin folder,
+// else the build tree's content folder, else the installed place named at build time.
+std::string contentFolderBeside(const std::string& executable);
+// contentFolderBeside() for this running program.
+std::string defaultContentFolder();
 
 }  // namespace app

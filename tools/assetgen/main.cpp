@@ -1,5 +1,6 @@
 // Draws every image of the manifest at 1x and 2x into the content folder.
 // usage: pebble_assetgen --manifest FILE --out CONTENT_DIR [--group NAME]... [--stamp FILE]
+//    or: pebble_assetgen --app-icon ID --out HICOLOR_DIR   (the desktop icons, apart from the content)
 
 #include <cairo.h>
 
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/assetgen/app_icon.h"
 #include "tools/assetgen/manifest.h"
 #include "tools/assetgen/painters.h"
 
@@ -50,7 +52,7 @@ std::string render(const Task& t, const fs::path& outDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string manifest, stamp;
+  std::string manifest, stamp, appIcon;
   fs::path outDir;
   std::set<std::string> groups;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -59,10 +61,16 @@ int main(int argc, char** argv) {
     else if (flag == "--out") outDir = value;
     else if (flag == "--group") groups.insert(value);
     else if (flag == "--stamp") stamp = value;
+    else if (flag == "--app-icon") appIcon = value;
     else {
       std::cerr << "pebble_assetgen: unknown option " << flag << "\n";
       return 2;
     }
+  }
+  if (!appIcon.empty() && !outDir.empty()) {
+    const std::string error = art::writeAppIcons(outDir, appIcon);
+    if (!error.empty()) std::cerr << "pebble_assetgen: " << error << "\n";
+    return error.empty() ? 0 : 1;
   }
   if (manifest.empty() || outDir.empty()) {
     std::cerr << "usage: pebble_assetgen --manifest FILE --out DIR [--group NAME]... [--stamp FILE]\n";

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "app/shell/launch.h"
 #include "platform/automation/event_script.h"
@@ -58,6 +59,47 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithTheReason) {
     SCOPED_TRACE(args.front());
     EXPECT_NE(parse(args).error.find(message), std::string::npos) << parse(args).error;
   }
+}
+
+// Every option --help and the manual page document is one the parser takes, with a value exactly
+// when the table names one.
+TEST(OptionsTest, EveryDocumentedOptionIsParsedAsDocumented) {
+  for (const OptionDoc& d : optionDocs()) {
+    SCOPED_TRACE(std::string(d.name));
+    std::vector<std::string> args{std::string(d.name)};
+    if (!d.value.empty()) args.push_back(d.value == "WxH" ? "640x480" : "x");
+    EXPECT_EQ(parse(args).error, "");
+    EXPECT_NE(usage().find("[" + std::string(d.name)), std::string::npos);
+    if (!d.value.empty()) {
+      EXPECT_NE(parse({std::string(d.name)}).error, "") << "a valued option without its value";
+    } else {
+      EXPECT_NE(parse({std::string(d.name) + "=1"}).error, "") << "a flag given a value";
+    }
+  }
+}
+
+TEST(OptionsTest, ContentIsFoundBesideTheProgramInstalledOrInTheBuildTree) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("pebble-lookup-" + std::to_string(getpid()));
+  std::filesystem::remove_all(root);
+  struct Case {
+    const char* name;
+    std::vector<std::string> folders;  // made under root
+    std::string program, expected;     // relative to root; expected "" for the installed place named at build time
+  };
+  const Case cases[] = {
+      {"installed", {"usr/bin", "usr/share/pebblelite"}, "usr/bin/pebblelite", "usr/share/pebblelite"},
+      {"moved prefix", {"opt/x/bin", "opt/x/share/pebblelite"}, "opt/x/bin/pebblelite", "opt/x/share/pebblelite"},
+      {"build tree", {"build/app", "build/content"}, "build/app/pebblelite", "build/content"},
+      {"both: the installed wins", {"p/app", "p/content", "p/share/pebblelite"}, "p/app/pebblelite", "p/share/pebblelite"},
+      {"neither", {"lone/bin"}, "lone/bin/pebblelite", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& f : c.folders) std::filesystem::create_directories(root / c.name / f);
+    const std::string found = contentFolderBeside((root / c.name / c.program).string());
+    EXPECT_EQ(found, c.expected.empty() ? std::string(PEBBLE_INSTALLED_CONTENT_FULL) : (root / c.name / c.expected).string());
+  }
+  std::filesystem::remove_all(root);
 }
 
 Desktop desktop() { return Desktop{"ThinkPad", "Linux", "6.1", {1920, 1080}}; }
