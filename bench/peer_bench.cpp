@@ -46,9 +46,14 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
   std::vector<char*> argv;
   for (std::string& s : a) argv.push_back(s.data());
   argv.push_back(nullptr);
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  // A variable given here replaces the inherited one of the same name.
+  std::vector<std::string> env = extraEnv;
+  for (char** e = environ; *e; ++e) {
+    const std::string inherited = *e;
+    const std::string name = inherited.substr(0, inherited.find('=') + 1);
+    if (std::none_of(extraEnv.begin(), extraEnv.end(), [&](const std::string& x) { return x.rfind(name, 0) == 0; }))
+      env.push_back(inherited);
+  }
   std::vector<char*> envp;
   for (std::string& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
@@ -148,6 +153,23 @@ std::optional<double> firstFrame(Display* d, Clock::time_point start, pid_t pid,
   return std::nullopt;
 }
 
+// The whole screen as a PPM file, to see what a program that seemed to draw nothing showed.
+void saveScreen(Display* d, const std::string& path) {
+  const Window root = DefaultRootWindow(d);
+  XWindowAttributes attrs;
+  XGetWindowAttributes(d, root, &attrs);
+  XImage* img = XGetImage(d, root, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+  if (!img) return;
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << attrs.width << " " << attrs.height << "\n255\n";
+  for (int y = 0; y < attrs.height; ++y)
+    for (int x = 0; x < attrs.width; ++x) {
+      const unsigned long px = XGetPixel(img, x, y);
+      out.put(static_cast<char>((px >> 16) & 0xFF)).put(static_cast<char>((px >> 8) & 0xFF)).put(static_cast<char>(px & 0xFF));
+    }
+  XDestroyImage(img);
+}
+
 struct Program {
   std::string name;
   std::function<std::vector<std::string>(const std::string& scratch)> command;
@@ -191,8 +213,10 @@ bool runOnce(Display* d, const Program& p, const std::vector<std::string>& env, 
   const std::optional<double> first = firstFrame(d, start, pid, 20);
   if (!first) {
     const bool ended = !running(pid);
+    const std::string shot = std::filesystem::temp_directory_path() / "peer-bench-nothing-drawn.ppm";
+    saveScreen(d, shot);
     stop(pid);
-    tellWhy(p.name, log, ended ? "ended before drawing anything" : "drew nothing in 20 s");
+    tellWhy(p.name, log, ended ? "ended before drawing anything" : ("drew nothing in 20 s (the screen: " + shot + ")").c_str());
     return false;
   }
   f.firstFrame.push_back(*first);

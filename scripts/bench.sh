@@ -49,7 +49,7 @@ window() { DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$@"; }
 echo "pebblelite benchmarks, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg), $(date -u +%FT%TZ)"
 if [ "$only" = peers ]; then
   if [ -z "$display" ]; then echo "Xvfb did not start: $(cat "$xvfb_dir/log")"; exit 1; fi
-  run "beside Tux Paint (Xvfb :$display, 1280x800)" env DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$BENCH/peer_bench" "$BUILD/app/pebblelite"
+  run "beside Tux Paint (Xvfb :$display, 1280x800)" env DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$BENCH/peer_bench" "$BUILD/app/pebblelite" "${PEER_RUNS:-3}"
   [ ${#failed[@]} -eq 0 ] || { printf 'ended with an error: %s\n' "${failed[@]}"; exit 1; }
   exit 0
 fi
