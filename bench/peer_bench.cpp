@@ -1,5 +1,5 @@
 // pebblelite beside Tux Paint, both measured from outside the same way on one X display (Xvfb,
-// 1280x800, both full screen): exec to the first drawn frame (the screen's first non-black
+// 1280x800; pebblelite full screen, Tux Paint in its own 800x600 window): exec to the first drawn frame (the screen's first non-black
 // pixels), the CPU one 200-move, 2.1 s stroke costs (pressed and moved through xdotool), resident
 // memory once ready, and pebblelite's CPU while its book reads page 1. Medians of interleaved runs.
 //
@@ -170,12 +170,31 @@ void saveScreen(Display* d, const std::string& path) {
   XDestroyImage(img);
 }
 
+// The largest window shown on the screen, in screen pixels.
+struct Box {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+Box largestWindow(Display* d) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int n = 0;
+  Box best;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return best;
+  for (unsigned int i = 0; i < n; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.width * a.height > best.w * best.h)
+      best = {a.x, a.y, a.width, a.height};
+  }
+  if (children) XFree(children);
+  return best;
+}
+
 struct Program {
   std::string name;
   std::function<std::vector<std::string>(const std::string& scratch)> command;
   double readyS;  // from the first frame until it takes input (a splash screen, loading)
   std::function<void()> toCanvas;
   int x0, y0, x1, y1;  // the stroke, on its drawing canvas
+  bool fromWindowCentre = false;  // the stroke's points are offsets from the window's centre
 };
 
 struct Figures {
@@ -223,8 +242,14 @@ bool runOnce(Display* d, const Program& p, const std::vector<std::string>& env, 
   sleepS(p.readyS);
   f.memory.push_back(residentMb(pid));
   p.toCanvas();
+  int cx = 0, cy = 0;
+  if (p.fromWindowCentre) {
+    const Box w = largestWindow(d);
+    cx = w.x + w.w / 2;
+    cy = w.y + w.h / 2;
+  }
   const double before = cpuSeconds(pid);
-  stroke(p.x0, p.y0, p.x1, p.y1);
+  stroke(cx + p.x0, cy + p.y0, cx + p.x1, cy + p.y1);
   sleepS(0.5);  // what the last moves left to draw
   const bool alive = running(pid);
   if (alive) f.strokeCpu.push_back(cpuSeconds(pid) - before);
@@ -297,11 +322,12 @@ int main(int argc, char** argv) {
                        450, 330, 830, 330};
   const Program tux{"Tux Paint",
                     [](const std::string&) {
-                      return std::vector<std::string>{"tuxpaint", "--fullscreen=native"};
+                      // Full screen it shows nothing under Xvfb: its own 800x600 window.
+                      return std::vector<std::string>{"tuxpaint", "--fullscreen=no"};
                     },
                     8.0,  // its splash screen
                     [] {},
-                    450, 400, 830, 400};
+                    -190, -30, 190, -30, true};  // across its canvas, which fills the window's middle
   struct Mode {
     const char* name;
     std::vector<std::string> env;
