@@ -54,7 +54,7 @@ inline plat::RuntimeConfig appConfig(bool headless, const Scratch& scratch) {
   const plat::Folders& folders = launch.config.folders;
   plat::ensureFolder(folders.documents);
   plat::ensureFolder(folders.pictures);
-  plat::PrivateFolder::prepare(folders.temp);  // made and checked as main does; recording needs it
+  plat::PrivateFolder::prepare(folders.temp);
   return std::move(launch.config);
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Release configuration with the content and the benchmarks and prints every figure
 # in one run: start-up (headless and in an X11 window under Xvfb), memory and frame times on
-# each screen, the app beside Tux Paint, page turns, painting, the renderer, and the narration's
-# drift. Benchmarks print figures; this fails only when one of them cannot run.
+# each screen, the app beside Tux Paint, page turns, painting, the renderer, the narration's
+# drift, how well a speech recogniser understands the narration, and the photo gallery.
+# Benchmarks print figures; this fails only when one of them cannot run.
 # `bash scripts/bench.sh peers` runs only the comparison with Tux Paint.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -62,7 +63,9 @@ else
 fi
 run "screens, headless" headless "$BENCH/app_bench" screens
 if [ -n "$display" ]; then run "screens, X11 window (Xvfb :$display)" window "$BENCH/app_bench" screens --window; fi
+run "tour of every screen, headless" headless "$BENCH/app_bench" tour
 if [ -n "$display" ]; then
+  run "tour of every screen, X11 window (Xvfb :$display)" window "$BENCH/app_bench" tour --window
   run "beside Tux Paint (Xvfb :$display, 1280x800)" env DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$BENCH/peer_bench" "$BUILD/app/pebblelite"
 fi
 stop_xvfb
@@ -71,8 +74,11 @@ trap - EXIT
 
 run "page turns" headless "$BENCH/book_bench"
 if [ -x "$BENCH/paint_bench" ]; then run "painting" headless "$BENCH/paint_bench"; else echo "painting: not built"; fi
-run "narration drift" headless "$BENCH/drift_bench"
+run "narration drift, dummy driver" headless env SDL_AUDIODRIVER=dummy "$BENCH/drift_bench"
+run "narration drift, disk driver (the written output)" headless env SDL_AUDIODRIVER=disk "$BENCH/drift_bench"
+run "narration heard by a speech recogniser" "$BENCH/recognition_bench"
 run "renderer" headless "$BENCH/render_bench"
+run "photo gallery" headless "$BENCH/gallery_bench"
 
 echo
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

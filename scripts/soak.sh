@@ -11,7 +11,10 @@ set -- $SEEDS
 EACH=$(( (TOTAL + $# - 1) / $# ))
 cmake --build "$BUILD" -j"$(nproc)" --target pebble_soak >/dev/null
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# LeakSanitizer's exit scan also reads the dynamic TLS blocks it tracked; with GCC 12's runtime it
+# can hold a bogus range there after the GL renderer ran and, depending on where memory happens
+# to lie, crashes reading it ("Tracer caught signal 11"). Leaks on the heap are still found.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT

@@ -5,6 +5,8 @@
 #include "app/shell/scene_registry.h"
 #include "app/videos/remote_video.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/heard_clock.h"
+#include "platform/input/input.h"
 #include "platform/runtime/runtime.h"
 
 namespace app::book {
@@ -47,6 +49,12 @@ void BookScene::onCreate(plat::Group& view) {
   listenTaps({ui_.HomeButton, ui_.AirShip, ui_.Bookmark, ui_.Navigation, ui_.playpause, ui_.Stop, ui_.Recording,
               ui_.MyVoice, ui_.Down, ui_.Up, ui_.rect});
   for (plat::Group* thumb : ui_.thumbs) listenTaps({thumb});
+  // A finger that goes down on the strip stays the strip's, wherever it wanders: only touches
+  // outside it reach the swipe handler that puts the strip away.
+  listenTouch(*ui_.navSlider, [this](const plat::TouchEvent& e) {
+    if (e.phase == plat::Phase::Began) rt().input().setFocus(ui_.navSlider, e.id);
+    return true;
+  });
   listenTouchesAnywhere([this](const plat::TouchEvent& e) { return touched(e); });
 
   openPage(pageForBookmark(Appdb.bookMark()));
@@ -126,15 +134,18 @@ void BookScene::startReading() {
 }
 
 void BookScene::beginReading() {
+  // Without a sound (none loaded, or a recording that wrote nothing) the words light up silently,
+  // on the app's clock; with one they follow the sound as it is heard, started in the same moment.
+  const bool sounding = pageSound_ && play(kNarrationChannel, pageSound_);
+  engine_->useReadingClock(sounding ? plat::heardClock(rt().audio(), kNarrationChannel, rt().clock()) : nullptr);
   page_->playsentence();
-  // Without a sound (none loaded, or a recording that wrote nothing) the words light up silently.
-  if (pageSound_) play(kNarrationChannel, pageSound_);
   isStopped_ = false;
 }
 
 void BookScene::pauseReading() {
-  if (page_) page_->pausesentence();
+  // The sound first, so the highlights freeze where the voice stops once the output has drained.
   if (pageSound_ && !isStopped_) rt().audio().pause(kNarrationChannel);
+  if (page_) page_->pausesentence();
 }
 
 void BookScene::resumeReading() {
@@ -143,6 +154,10 @@ void BookScene::resumeReading() {
 }
 
 void BookScene::stopReading() {
+  // A start still pending would otherwise read the page behind Play, or into the record panel.
+  if (startTimer_) cancelTimer(startTimer_);
+  startTimer_ = 0;
+  startWhenLoaded_ = false;
   if (page_) page_->clearsentence();
   if (pageSound_) rt().audio().stop(kNarrationChannel);
   isStopped_ = true;
@@ -160,15 +175,23 @@ void BookScene::dropPageSound() {
   pageSound_ = 0;
 }
 
-void BookScene::replacePageSound(const std::string& path) {
+void BookScene::replacePageSound(const std::string& path, const std::string& fallback) {
   dropPageSound();
   soundLoading_ = true;
+  loadPageSound(path, fallback);
+}
+
+void BookScene::loadPageSound(const std::string& path, const std::string& fallback) {
   const unsigned long generation = soundGeneration_;
   std::shared_ptr<bool> alive = alive_;
-  rt().audio().loadAsync(path, [this, generation, alive](plat::SoundId sound) {
+  rt().audio().loadAsync(path, [this, generation, alive, fallback](plat::SoundId sound) {
     // A sound for a page or a visit that is gone is not wanted any more.
     if (!*alive || generation != soundGeneration_) {
       if (sound) rt().audio().release(sound);
+      return;
+    }
+    if (!sound && !fallback.empty()) {
+      loadPageSound(fallback, {});
       return;
     }
     soundLoading_ = false;
@@ -271,7 +294,8 @@ void BookScene::tapped(plat::DisplayObject& target) {
   } else if (&target == ui_.Bookmark) {
     tapBookmark();
   } else if (&target == ui_.Stop) {
-    if (!isStopped_) stopReading();
+    // A page still waiting to be read is stopped too, even when the page before it was.
+    if (!isStopped_ || startPending()) stopReading();
   } else if (&target == ui_.playpause) {
     tapPlayPause();
   } else if (&target == ui_.Navigation) {

@@ -51,6 +51,8 @@ class BookScene : public Screen {
   // A page sound that is loaded or on its way.
   bool hasPageSound() const { return pageSound_ != 0 || soundLoading_; }
   bool soundLoading() const { return soundLoading_; }
+  // The open page's reading is still to begin: its start timer runs, or the start waits for the sound.
+  bool startPending() const { return startTimer_ != 0 || startWhenLoaded_; }
   PageObject* page() const { return page_; }
   const BookUI& ui() const { return ui_; }
   const OwnVoice* ownVoice() const { return voice_ ? &*voice_ : nullptr; }
@@ -68,8 +70,10 @@ class BookScene : public Screen {
   void tapped(plat::DisplayObject& target) override;
   bool touched(const plat::TouchEvent& e);
 
-  // Releases the page sound (stopping the narration) and loads path in its place, off the event thread.
-  void replacePageSound(const std::string& path);
+  // Releases the page sound (stopping the narration) and loads path in its place, off the event
+  // thread; fallback, when given, is loaded instead if path does not load.
+  void replacePageSound(const std::string& path, const std::string& fallback = {});
+  void loadPageSound(const std::string& path, const std::string& fallback);
   void dropPageSound();
   void beginReading();
   void moveBar(float offset, float iconAlpha);

@@ -53,6 +53,7 @@ void OwnVoice::tapRecord() {
     panel.record_stop->setAlpha(1);
     const std::string file = currentFile();
     plat::deleteFile(file);
+    hasRecording_ = false;  // whatever was recorded before is gone with its file
     if (recorderExists_) return;
     recorderExists_ = true;
     recordTimer_ = book_.after(kRecordStartMs, [this, file] {
@@ -66,7 +67,7 @@ void OwnVoice::tapRecord() {
     panel.record_status->setAlpha(0);
     panel.record_stop->setAlpha(0);
     stopRecorder();
-    if (book_.hasPageSound()) book_.replacePageSound(currentFile());
+    loadRecording();
   }
 }
 
@@ -94,19 +95,24 @@ void OwnVoice::tapMyVoice() {
     book_.stopReading();
     ui.MyVoice->setAlpha(0);
     ui.MyVoiceTick->setAlpha(1);
-    if (book_.hasPageSound()) book_.replacePageSound(currentFile());
+    loadRecording();
   } else {
     book_.stopReading();
     ui.MyVoice->setAlpha(1);
     ui.MyVoiceTick->setAlpha(0);
-    if (book_.hasPageSound()) book_.replacePageSound(narrationPath(book_.currentPage_));
+    book_.replacePageSound(narrationPath(book_.currentPage_));
   }
+}
+
+void OwnVoice::loadRecording() {
+  // With no recording to play (nothing captured, no microphone) the narrator reads the page.
+  book_.replacePageSound(currentFile(), narrationPath(book_.currentPage_));
 }
 
 void OwnVoice::leave() { stopRecorder(); }
 
 void OwnVoice::stopRecorder() {
-  if (recorderExists_ && book_.recorder().isRecording()) book_.recorder().stop();
+  if (recorderExists_ && book_.recorder().isRecording() && !book_.recorder().stop()) hasRecording_ = false;
   recorderExists_ = false;
   if (recordTimer_) book_.cancelTimer(recordTimer_);
   recordTimer_ = 0;

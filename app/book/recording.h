@@ -42,6 +42,8 @@ class OwnVoice {
 
  private:
   std::string currentFile() const;
+  // The page sound becomes the recording, or the narration when there is none to play.
+  void loadRecording();
   void stopRecorder();
   BookScene& book_;
   std::string recordExt_;

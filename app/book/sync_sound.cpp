@@ -91,6 +91,7 @@ void SyncSound::startTween(char letter, int id, plat::DisplayObject& target, flo
   spec.to = {{plat::Prop::Alpha, alpha}};
   spec.durationS = durationS;
   spec.delayS = std::max(0.0, delayMs) / 1000.0;
+  spec.clock = readingClock_;
   spec.onComplete = [this, key, groupChange](const plat::TweenInfo& info) {
     // Only the tween the entry names may remove it: a later reading reuses the keys.
     auto it = stash_.find(key);

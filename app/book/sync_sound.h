@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/book/word_table.h"
@@ -79,6 +80,9 @@ class SyncSound : public plat::DestroyListener {
 
   // Lays the words out and makes the new block the current one; the caller inserts it.
   std::unique_ptr<TextBlock> addSentence(const SentenceOptions& options);
+  // The clock the highlights of the next readings step by (the narration as heard); none: the
+  // tween service's own.
+  void useReadingClock(std::shared_ptr<const plat::Clock> clock) { readingClock_ = std::move(clock); }
   // Schedules every word's fade-in and fade-back; call as the narration starts.
   void saySentence(const SayOptions& options);
   // Freezes every unfinished highlight where it stands.
@@ -97,6 +101,7 @@ class SyncSound : public plat::DestroyListener {
                   double delayMs, bool groupChange);
   plat::Animator& tween_;
   PageStash& stash_;
+  std::shared_ptr<const plat::Clock> readingClock_;
   TextBlock* block_ = nullptr;
   unsigned long blockSerial_ = 0;
 };

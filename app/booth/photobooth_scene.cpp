@@ -88,7 +88,8 @@ void PhotoboothScene::tapped(plat::DisplayObject& target) {
     if (rt().camera().available()) rt().camera().pick(answerHere());
     return;
   }
-  if (&target == ui_.CameraPopup->library) return rt().photos().pick(answerHere());
+  if (&target == ui_.CameraPopup->library)
+    return rt().photos().pick(answerHere(), kWorkWidth * kPhotoXScale, kWorkHeight * kPhotoYScale);
   if (std::find(ui_.pad.begin(), ui_.pad.end(), &target) != ui_.pad.end()) addSticker(target);
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace plat {
@@ -32,6 +33,12 @@ class Audio {
   virtual double durationMs(SoundId sound) const = 0;
   // Milliseconds of the current sound the channel has played.
   virtual double positionMs(int channel) const = 0;
+  // Milliseconds of the channel's play that have reached the listener by now: what the mixer has
+  // played less what is still on its way to the speaker; while paused it runs on to positionMs as
+  // the output drains. None when the channel plays nothing, or where nothing is heard.
+  virtual std::optional<double> heardMs(int /*channel*/) const { return std::nullopt; }
+  // The path the channel's sound was loaded by, as given to load(); empty when it holds none.
+  virtual std::string channelFile(int channel) const = 0;
   // Delivers callbacks queued by the audio thread.
   virtual void pump() = 0;
 };

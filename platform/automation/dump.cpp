@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/audio/audio.h"
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
 #include "platform/display/widgets.h"
@@ -83,7 +84,23 @@ Json dumpObject(const DisplayObject& obj) {
   return j;
 }
 
-Json dumpScene(const std::string& sceneName, const DisplayObject& root, const VideoPlayer* video) {
+Json dumpAudio(const Audio& audio) {
+  Json channels = Json::array();
+  for (int ch = 1; ch <= kChannels; ++ch) {
+    if (!audio.isPlaying(ch)) continue;
+    const bool paused = audio.isPaused(ch);
+    channels.push_back({{"channel", ch},
+                        {"playing", !paused},
+                        {"paused", paused},
+                        {"volume", rounded(audio.volume(ch), 3)},
+                        {"file", audio.channelFile(ch)},
+                        {"positionMs", rounded(static_cast<float>(audio.positionMs(ch)), 1)}});
+  }
+  return {{"channels", std::move(channels)}};
+}
+
+Json dumpScene(const std::string& sceneName, const DisplayObject& root, const VideoPlayer* video,
+               const Audio* audio) {
   Json j = Json::object();
   j["scene"] = sceneName;
   j["root"] = dumpObject(root);
@@ -92,6 +109,7 @@ Json dumpScene(const std::string& sceneName, const DisplayObject& root, const Vi
     if (video->isShowing()) v["url"] = video->url();
     j["video"] = std::move(v);
   }
+  if (audio) j["audio"] = dumpAudio(*audio);
   return j;
 }
 

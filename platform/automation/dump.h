@@ -1,6 +1,7 @@
 #pragma once
 // The display tree as JSON for tests and outside checks: every object with its field name,
-// kind, image path, content bounds, alpha, visibility, colour and text, in drawing order.
+// kind, image path, content bounds, alpha, visibility, colour and text, in drawing order; and
+// the sound channels that hold a sound.
 
 #include <string>
 
@@ -8,11 +9,17 @@
 
 namespace plat {
 
+class Audio;
 class DisplayObject;
 class VideoPlayer;
 
 Json dumpObject(const DisplayObject& obj);
-// {"scene": name, "root": {...}, "video": {"showing": bool, "url": ...}} (video only when given)
-Json dumpScene(const std::string& sceneName, const DisplayObject& root, const VideoPlayer* video = nullptr);
+// {"channels": [{"channel", "playing", "paused", "volume", "file", "positionMs"}, ...]} for every
+// channel holding a sound, paused ones included; "playing" means the sound is running on.
+Json dumpAudio(const Audio& audio);
+// {"scene": name, "root": {...}, "video": {"showing": bool, "url": ...}, "audio": {...}}
+// (video and audio only when given)
+Json dumpScene(const std::string& sceneName, const DisplayObject& root, const VideoPlayer* video = nullptr,
+               const Audio* audio = nullptr);
 
 }  // namespace plat

@@ -40,18 +40,22 @@ std::unique_ptr<Camera> makeNoCamera();
 // The photo library is a folder.
 class PhotoLibrary {
  public:
-  explicit PhotoLibrary(std::string folder);
+  // cacheFolder keeps the gallery's thumbnails between openings; empty: they are decoded anew.
+  explicit PhotoLibrary(std::string folder, std::string cacheFolder = "");
   const std::string& folder() const { return folder_; }
   // Saves under a new unique name, never overwriting; false on any failure (nothing half-written).
   bool save(const PixelImage& img);
-  // Image files in the folder, newest first.
+  // Image files in the folder (JPEG, HEIC/HEIF, AVIF, WebP, PNG, BMP), newest first.
   std::vector<std::string> list() const;
   // Modal in-app gallery: thumbnails in a scrollable grid, a tap picks, cancel returns none.
-  void pick(PictureCallback done);
-  void pick(const ModalHost& host, PictureCallback done);
+  // The picture comes back no larger than shownWidth x shownHeight content units (0: the
+  // content area), the size it is shown stretched to.
+  void pick(PictureCallback done, float shownWidth = 0, float shownHeight = 0);
+  void pick(const ModalHost& host, PictureCallback done, float shownWidth = 0, float shownHeight = 0);
 
  private:
   std::string folder_;
+  std::string thumbnailFolder_;
 };
 
 }  // namespace plat

@@ -1,10 +1,14 @@
 #include "platform/media/camera_picker.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/display/shapes.h"
 #include "platform/input/events.h"
 #include "platform/media/modal_overlay.h"
+#include "platform/media/photo_decoder.h"
+#include "platform/media/photo_pixels.h"
+#include "platform/media/photo_workers.h"
 #include "platform/time/timers.h"
 
 namespace plat {
@@ -13,17 +17,40 @@ namespace {
 
 constexpr double kFramePollMs = 1000.0 / 30;
 
-struct Preview {
+// The source is only ever read by one worker job at a time; the event thread only shows frames.
+struct Preview : std::enable_shared_from_this<Preview> {
   std::weak_ptr<ModalOverlay> overlay;
-  std::unique_ptr<FrameSource> source;
+  std::shared_ptr<FrameSource> source;
   std::shared_ptr<PixelImage> frame;  // the one on show
   Image* image = nullptr;
   float boxW = 0, boxH = 0, centreX = 0, centreY = 0;
+  PhotoBox pixels;                    // the preview's size on screen: frames are scaled to it
+  std::unique_ptr<PhotoJobs> jobs;
+  bool fetching = false;
 
   void poll() {
     auto o = overlay.lock();
-    if (!o || o->finished() || !source) return;
-    if (auto next = source->nextFrame(); next && next->width > 0 && next->height > 0) show(*o, std::move(next));
+    if (!o || o->finished() || !source || fetching) return;
+    fetching = true;
+    std::weak_ptr<Preview> weak = shared_from_this();
+    jobs->run([weak, source = source, box = pixels](const std::atomic<bool>&) {
+      auto next = source->nextFrame();
+      if (next && next->width > 0 && next->height > 0 &&
+          next->rgba.size() == static_cast<std::size_t>(next->width) * next->height) {
+        const PhotoBox size = fitInto(next->width, next->height, box);
+        if (size.width != next->width || size.height != next->height)
+          next = std::make_shared<PixelImage>(shrinkPixels(*next, size.width, size.height));
+      } else {
+        next = nullptr;
+      }
+      return PhotoJobs::Answer([weak, next] {
+        auto p = weak.lock();
+        if (!p) return;
+        p->fetching = false;
+        auto o = p->overlay.lock();
+        if (next && o && !o->finished()) p->show(*o, next);
+      });
+    });
   }
   void show(ModalOverlay& o, std::shared_ptr<PixelImage> next) {
     frame = std::move(next);
@@ -61,6 +88,9 @@ void showCameraPicker(const ModalHost& host, std::unique_ptr<FrameSource> source
   preview->boxH = host.height * 0.72f;
   preview->centreX = host.width / 2;
   preview->centreY = host.height * 0.42f;
+  preview->pixels = {std::clamp(static_cast<int>(std::ceil(preview->boxW * host.pixelsPerUnit)), 1, host.maxTextureSide),
+                     std::clamp(static_cast<int>(std::ceil(preview->boxH * host.pixelsPerUnit)), 1, host.maxTextureSide), true};
+  preview->jobs = std::make_unique<PhotoJobs>(host.defer);
 
   auto* shutter = root.add<Circle>(host.height * 0.08f);
   shutter->setName("shutter");
@@ -74,7 +104,10 @@ void showCameraPicker(const ModalHost& host, std::unique_ptr<FrameSource> source
     return true;
   });
   overlay->onFinish([weak = std::weak_ptr<Preview>(preview)] {
-    if (auto p = weak.lock()) p->source.reset();
+    if (auto p = weak.lock()) {
+      p->jobs->cancel();
+      p->source.reset();  // a frame being read still holds it; the device closes when that read ends
+    }
   });
   preview->poll();
   if (host.timers) schedule(preview, *host.timers, &root);

@@ -6,9 +6,6 @@ namespace plat {
 
 namespace {
 
-constexpr long long kMaxSide = 16384;
-constexpr long long kMaxPixels = 50'000'000;  // 200 MB once decoded: a large phone photo, no more
-
 unsigned byteAt(const std::string& b, std::size_t i) { return static_cast<unsigned char>(b[i]); }
 unsigned long be16(const std::string& b, std::size_t i) { return byteAt(b, i) << 8 | byteAt(b, i + 1); }
 unsigned long be32(const std::string& b, std::size_t i) { return be16(b, i) << 16 | be16(b, i + 2); }
@@ -55,7 +52,9 @@ std::optional<ImageHeader> jpeg(const std::string& b) {
     bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
       if (length < 7 || i + 9 > b.size()) return std::nullopt;
-      return ImageHeader{ImageFormat::Jpeg, static_cast<long long>(be16(b, i + 7)), static_cast<long long>(be16(b, i + 5))};
+      const bool progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+      return ImageHeader{ImageFormat::Jpeg, static_cast<long long>(be16(b, i + 7)), static_cast<long long>(be16(b, i + 5)),
+                         progressive};
     }
     if (length < 2) return std::nullopt;
     i += 2 + length;
@@ -71,10 +70,29 @@ std::optional<ImageHeader> bmp(const std::string& b) {
   return ImageHeader{ImageFormat::Bmp, le32s(b, 18), h < 0 ? -h : h};
 }
 
+// ISO base media files whose major or compatible brands name a still image libheif reads.
+bool heifBrands(const std::string& b) {
+  if (b.size() < 16 || b.compare(4, 4, "ftyp") != 0) return false;
+  std::size_t boxSize = be32(b, 0);
+  if (boxSize < 16 || boxSize > b.size()) return false;
+  for (std::size_t at = 8; at + 4 <= boxSize; at += 4) {
+    if (at == 12) continue;  // the minor version
+    std::string brand = b.substr(at, 4);
+    for (const char* known : {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1", "avif"})
+      if (brand == known) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-bool ImageHeader::plausible() const {
-  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+std::optional<ImageFormat> sniffImageFormat(const std::string& b) {
+  if (b.size() >= 8 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) return ImageFormat::Png;
+  if (b.size() >= 3 && byteAt(b, 0) == 0xFF && byteAt(b, 1) == 0xD8 && byteAt(b, 2) == 0xFF) return ImageFormat::Jpeg;
+  if (b.size() >= 2 && b.compare(0, 2, "BM") == 0) return ImageFormat::Bmp;
+  if (b.size() >= 12 && b.compare(0, 4, "RIFF") == 0 && b.compare(8, 4, "WEBP") == 0) return ImageFormat::Webp;
+  if (heifBrands(b)) return ImageFormat::Heif;
+  return std::nullopt;
 }
 
 std::optional<ImageHeader> readImageHeader(const std::string& bytes) {

@@ -6,14 +6,16 @@
 
 namespace plat {
 
-enum class ImageFormat { Png, Jpeg, Bmp };
+enum class ImageFormat { Png, Jpeg, Bmp, Webp, Heif };
 
 struct ImageHeader {
   ImageFormat format;
   long long width, height;
-  // Sizes a photo can have; anything else is refused before it is decoded.
-  bool plausible() const;
+  bool progressive = false;  // JPEG only: decoding it holds every coefficient of the whole picture
 };
+
+// The format the file's first bytes announce (WebP by its RIFF header, HEIF by its ftyp brand).
+std::optional<ImageFormat> sniffImageFormat(const std::string& bytes);
 
 // PNG (IHDR), JPEG (the first SOF marker) and BMP; nothing for other or malformed files.
 std::optional<ImageHeader> readImageHeader(const std::string& bytes);

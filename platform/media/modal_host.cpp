@@ -1,5 +1,6 @@
 #include "platform/media/modal_host.h"
 
+#include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"
 
 namespace plat {
@@ -12,6 +13,8 @@ ModalHost runtimeModalHost() {
   host.timers = &rt.timers();
   host.width = rt.config().viewport.contentWidth;
   host.height = rt.config().viewport.contentHeight;
+  host.pixelsPerUnit = rt.renderer().viewport().scale;
+  host.maxTextureSide = rt.renderer().maxTextureSide();
   host.defer = [](std::function<void()> f) { Runtime::get().post(std::move(f)); };
   return host;
 }

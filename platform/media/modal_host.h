@@ -15,6 +15,9 @@ struct ModalHost {
   Input* input = nullptr;
   Timers* timers = nullptr;
   float width = 480, height = 320;  // the content area
+  float pixelsPerUnit = 1;          // the content scale: screen pixels per content unit
+  int maxTextureSide = 4096;        // the renderer's limit: no picture is made larger
+  // Runs work on a later turn of the event loop; callable from any thread.
   std::function<void(std::function<void()>)> defer;
 };
 

@@ -29,12 +29,15 @@ bool isPictureName(const std::filesystem::path& p) {
   if (name.empty() || name[0] == '.') return false;  // our own temporary files, and hidden ones
   std::string ext = p.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".bmp";
+  for (const char* known : {".jpg", ".jpeg", ".heic", ".heif", ".avif", ".webp", ".png", ".bmp"})
+    if (ext == known) return true;
+  return false;
 }
 
 }  // namespace
 
-PhotoLibrary::PhotoLibrary(std::string folder) : folder_(std::move(folder)) {}
+PhotoLibrary::PhotoLibrary(std::string folder, std::string cacheFolder)
+    : folder_(std::move(folder)), thumbnailFolder_(cacheFolder.empty() ? "" : cacheFolder + "/thumbnails") {}
 
 bool PhotoLibrary::save(const PixelImage& img) {
   auto png = encodePng(img);
@@ -72,8 +75,12 @@ std::vector<std::string> PhotoLibrary::list() const {
   return paths;
 }
 
-void PhotoLibrary::pick(PictureCallback done) { pick(runtimeModalHost(), std::move(done)); }
+void PhotoLibrary::pick(PictureCallback done, float shownWidth, float shownHeight) {
+  pick(runtimeModalHost(), std::move(done), shownWidth, shownHeight);
+}
 
-void PhotoLibrary::pick(const ModalHost& host, PictureCallback done) { showGallery(host, list(), std::move(done)); }
+void PhotoLibrary::pick(const ModalHost& host, PictureCallback done, float shownWidth, float shownHeight) {
+  showGallery(host, list(), std::move(done), GalleryOptions{shownWidth, shownHeight, thumbnailFolder_});
+}
 
 }  // namespace plat

@@ -6,14 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/media/image_header.h"
+#include "platform/media/photo_decoder.h"
 #include "platform/system/atomic_file.h"
 
 namespace plat {
 
 namespace {
-
-constexpr std::size_t kMaxFileBytes = 64u << 20;
 
 // An SDL stream that writes into a string, so the PNG is whole in memory before it touches the disk.
 struct MemoryWriter {
@@ -54,19 +52,6 @@ SDL_Surface* surfaceOf(const PixelImage& img) {
                                             img.width * 4, SDL_PIXELFORMAT_RGBA8888);
 }
 
-SDL_Surface* decode(const std::string& bytes, ImageFormat format) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return nullptr;
-  SDL_Surface* s = nullptr;
-  switch (format) {
-    case ImageFormat::Png: s = IMG_LoadPNG_RW(rw); break;
-    case ImageFormat::Jpeg: s = IMG_LoadJPG_RW(rw); break;
-    case ImageFormat::Bmp: s = SDL_LoadBMP_RW(rw, 0); break;
-  }
-  SDL_RWclose(rw);
-  return s;
-}
-
 }  // namespace
 
 std::optional<std::string> encodePng(const PixelImage& img) {
@@ -97,45 +82,7 @@ bool savePngAtomically(const PixelImage& img, const std::string& path) {
 }
 
 std::shared_ptr<PixelImage> loadImageDefensively(const std::string& path, int maxSide) {
-  auto bytes = readWholeFile(path, kMaxFileBytes);
-  if (!bytes) return nullptr;
-  // The header's size is checked before anything is decoded, so no file can ask for huge buffers.
-  auto header = readImageHeader(*bytes);
-  if (!header || !header->plausible()) return nullptr;
-  SDL_Surface* decoded = decode(*bytes, header->format);
-  if (!decoded) return nullptr;
-  if (decoded->w != header->width || decoded->h != header->height) {
-    SDL_FreeSurface(decoded);
-    return nullptr;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA8888, 0);
-  SDL_FreeSurface(decoded);
-  if (!rgba) return nullptr;
-  maxSide = std::max(maxSide, 1);
-  int w = rgba->w, h = rgba->h;
-  if (w > maxSide || h > maxSide) {
-    double k = static_cast<double>(maxSide) / std::max(w, h);
-    int sw = std::max(1, static_cast<int>(w * k + 0.5)), sh = std::max(1, static_cast<int>(h * k + 0.5));
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA8888);
-    if (!scaled || SDL_SoftStretchLinear(rgba, nullptr, scaled, nullptr) != 0) {
-      SDL_FreeSurface(scaled);
-      SDL_FreeSurface(rgba);
-      return nullptr;
-    }
-    SDL_FreeSurface(rgba);
-    rgba = scaled;
-  }
-  auto img = std::make_shared<PixelImage>();
-  img->width = rgba->w;
-  img->height = rgba->h;
-  img->rgba.resize(static_cast<std::size_t>(img->width) * img->height);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < img->height; ++y)
-    std::memcpy(&img->rgba[static_cast<std::size_t>(y) * img->width], static_cast<const char*>(rgba->pixels) + y * rgba->pitch,
-                static_cast<std::size_t>(img->width) * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return img;
+  return decodePhotoFile(path, PhotoBox{std::max(maxSide, 1), std::max(maxSide, 1), true});
 }
 
 }  // namespace plat

@@ -19,7 +19,7 @@ struct PixelImage {
 std::optional<std::string> encodePng(const PixelImage& img);
 // Writes a PNG through a temporary file renamed into place; false on any failure.
 bool savePngAtomically(const PixelImage& img, const std::string& path);
-// Decodes defensively: nullptr for anything that does not decode; scales down sides over maxSide.
+// Any photo file (see photo_decoder.h), upright and fitted within maxSide; nullptr for anything that does not decode.
 std::shared_ptr<PixelImage> loadImageDefensively(const std::string& path, int maxSide = 8192);
 
 }  // namespace plat

@@ -39,6 +39,8 @@ class Renderer {
   virtual void resize(int pixelWidth, int pixelHeight) = 0;
   // The backend in use ("opengl", "opengles2", "software"), for logs and benchmarks.
   virtual std::string driverName() const = 0;
+  // The widest and tallest texture the backend takes, in pixels.
+  virtual int maxTextureSide() const = 0;
   // Textures held now and what they weigh.
   virtual RenderStats stats() const = 0;
 };

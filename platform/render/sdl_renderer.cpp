@@ -209,6 +209,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   void redrawWhole() override { wholeNext_ = true; }
 
   std::string driverName() const override { return driver_; }
+  int maxTextureSide() const override { return maxTexture_; }
 
   RenderStats stats() const override {
     RenderStats st = textures_->stats();

@@ -129,7 +129,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
     m.video = makeMpvPlayer(config_.videoTimeoutS);
     if (!m.video) m.video = makeStandInPlayer();
   }
-  m.photos = std::make_unique<PhotoLibrary>(config_.folders.pictures);
+  m.photos = std::make_unique<PhotoLibrary>(config_.folders.pictures, config_.folders.cache);
   hangupSeen = 0;
   struct sigaction hangup {};
   hangup.sa_handler = &onHangup;
@@ -430,7 +430,7 @@ std::optional<PixelImage> Runtime::capture(Bounds contentRect) {
 }
 
 bool Runtime::writeDump(const std::string& path) {
-  Json j = dumpScene(impl_->scenes->currentName(), impl_->stage, impl_->video.get());
+  Json j = dumpScene(impl_->scenes->currentName(), impl_->stage, impl_->video.get(), impl_->audio.get());
   return writeFileAtomically(path, j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
 }
 

@@ -58,6 +58,7 @@ Folders defaultFolders(const std::string& contentDir) {
   f.temp = runtime && *runtime == '/' ? std::string(runtime) + "/pebblelite"
                                       : envOr("TMPDIR", "/tmp") + "/pebblelite-" + std::to_string(getuid());
   f.pictures = xdgPicturesFolder(home) + "/pebblelite";
+  f.cache = envOr("XDG_CACHE_HOME", home + "/.cache") + "/pebblelite";
   return f;
 }
 

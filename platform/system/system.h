@@ -17,12 +17,14 @@ struct Folders {
   std::string documents;  // persistent per-user data
   std::string temp;
   std::string pictures;   // the photo library
+  std::string cache;      // what can be made again (photo thumbnails); empty for none
   // "content/image/a.png" -> <content>/image/a.png; absolute paths are returned as they are.
   std::string resolve(const std::string& path) const;
 };
 
 // Defaults: XDG data home / pebblelite; $XDG_RUNTIME_DIR/pebblelite, else the system temp folder /
-// pebblelite-UID; XDG pictures / pebblelite.
+// pebblelite-UID; XDG pictures / pebblelite;
+// XDG cache home / pebblelite.
 Folders defaultFolders(const std::string& contentDir);
 // Creates a folder and its parents; false when it cannot.
 bool ensureFolder(const std::string& path);

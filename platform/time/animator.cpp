@@ -42,6 +42,7 @@ struct Animator::Anim {
   std::vector<float> from;  // taken when the delay ends
   double activeMs = 0;      // unpaused time since creation
   double lastMs;            // clock time activeMs was last brought up to
+  double holdMs = 0;        // while paused: the clock time the tween still runs up to
   bool paused = false;
   bool started = false;
 };
@@ -49,6 +50,8 @@ struct Animator::Anim {
 Animator::Animator(const Clock& clock) : clock_(clock) { addDestroyListener(this); }
 
 Animator::~Animator() { removeDestroyListener(this); }
+
+const Clock& Animator::clockOf(const Anim& a) const { return a.spec.clock ? *a.spec.clock : clock_; }
 
 TweenId Animator::tween(DisplayObject& target, TweenSpec spec) {
   TweenId id = next_++;
@@ -58,7 +61,7 @@ TweenId Animator::tween(DisplayObject& target, TweenSpec spec) {
   a->serial = target.serial();
   a->spec = std::move(spec);
   a->spec.delayS = std::max(0.0, a->spec.delayS);
-  a->lastMs = clock_.nowMs();
+  a->lastMs = clockOf(*a).nowMs();
   anims_.emplace(id, std::move(a));
   markFrameDirty();  // the loop must keep stepping while it runs
   return id;
@@ -79,17 +82,20 @@ void Animator::pause(TweenId id) {
   auto it = anims_.find(id);
   if (it == anims_.end() || it->second->paused) return;
   Anim& a = *it->second;
-  double now = clock_.nowMs();
+  const Clock& clock = clockOf(a);
+  double now = clock.nowMs();
   a.activeMs += now - a.lastMs;
   a.lastMs = now;
+  a.holdMs = std::max(now, clock.holdMs());
   a.paused = true;
+  if (a.holdMs > now) markFrameDirty();  // it runs on until its clock holds
 }
 
 void Animator::play(TweenId id) {
   auto it = anims_.find(id);
   if (it == anims_.end() || !it->second->paused) return;
   it->second->paused = false;
-  it->second->lastMs = clock_.nowMs();
+  it->second->lastMs = clockOf(*it->second).nowMs();
   markFrameDirty();
 }
 
@@ -108,20 +114,40 @@ bool Animator::paused(TweenId id) const {
 }
 
 bool Animator::busy() const {
-  return std::any_of(anims_.begin(), anims_.end(), [](const auto& kv) { return !kv.second->paused; });
+  return std::any_of(anims_.begin(), anims_.end(),
+                     [](const auto& kv) { return !kv.second->paused || kv.second->lastMs < kv.second->holdMs; });
 }
 
 void Animator::update() {
   // Callbacks may start, cancel or pause tweens and destroy objects: walk the ids present now
   // and look each one up again; tweens started during this update wait for the next one.
+  // Tweens of one reading share a clock: it is read once per update, not once per tween.
+  const Clock* read = &clock_;
   double now = clock_.nowMs();
   std::vector<TweenId> ids;
   ids.reserve(anims_.size());
   for (const auto& kv : anims_) ids.push_back(kv.first);
   for (TweenId id : ids) {
     auto it = anims_.find(id);
-    if (it == anims_.end() || it->second->paused) continue;
-    step(*it->second, now);
+    if (it == anims_.end()) continue;
+    Anim& a = *it->second;
+    if (a.paused && a.lastMs >= a.holdMs) continue;
+    const Clock& clock = clockOf(a);
+    if (&clock != read) {
+      read = &clock;
+      now = clock.nowMs();
+    }
+    if (a.paused) {
+      // A clock that has stopped short of where it said it would hold holds here.
+      const double upTo = std::min(now, a.holdMs);
+      if (upTo <= a.lastMs) {
+        a.holdMs = a.lastMs;
+        continue;
+      }
+      step(a, upTo);
+      continue;
+    }
+    step(a, now);
   }
 }
 

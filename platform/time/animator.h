@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "platform/display/display_object.h"
+#include "platform/time/clock.h"
 #include "platform/time/easing.h"
 
 namespace plat {
-
-class Clock;
 
 // Numeric fields an animation can drive.
 enum class Prop { X, Y, Alpha, XScale, YScale, Rotation, MaskX, MaskY };
@@ -36,6 +35,7 @@ struct TweenSpec {
   int repeat = 1;                           // times played; 0 = without end
   bool reflect = false;                     // every other play runs backwards
   std::function<void(const TweenInfo&)> onComplete;  // called once, after the end values are set
+  std::shared_ptr<const Clock> clock;       // steps this tween instead of the animator's clock
 };
 
 class Animator : public DestroyListener {
@@ -49,7 +49,8 @@ class Animator : public DestroyListener {
   TweenId transitionTo(DisplayObject& target, std::vector<std::pair<Prop, float>> to, double durationMs,
                        double delayMs = 0, Easing easing = Easing::OutQuad,
                        std::function<void(const TweenInfo&)> onComplete = {});
-  // Freezes a tween where it stands, delay included; paused time does not count.
+  // Freezes a tween where its clock stands (or, on a clock still running out, where it will hold),
+  // delay included; paused time does not count.
   void pause(TweenId id);
   void play(TweenId id);
   // Stops without calling the completion callback.
@@ -66,6 +67,7 @@ class Animator : public DestroyListener {
 
  private:
   struct Anim;
+  const Clock& clockOf(const Anim& a) const;
   void step(Anim& a, double now);
   const Clock& clock_;
   std::map<TweenId, std::unique_ptr<Anim>> anims_;

@@ -8,6 +8,9 @@ class Clock {
   virtual ~Clock() = default;
   // Milliseconds since the app started.
   virtual double nowMs() const = 0;
+  // Where the clock will stand once it stops: ahead of now while what it follows runs on after a
+  // pause (sound still in the output buffer); now for every clock that stops at once.
+  virtual double holdMs() const { return nowMs(); }
 };
 
 class RealClock : public Clock {

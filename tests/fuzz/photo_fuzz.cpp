@@ -1,22 +1,22 @@
-// Any bytes as a picked photo: decoding yields nothing or a bounded image, never a crash.
-#include <unistd.h>
-
+// Any bytes as a photo, in every decoder (JPEG with its EXIF block, HEIC/HEIF, WebP, PNG, BMP)
+// and every kind of box: decoding yields nothing or a bounded, consistent image, never a crash.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
-#include "platform/media/pixel_image.h"
+#include "platform/media/exif_orientation.h"
+#include "platform/media/photo_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/pebble-photo-fuzz-" + std::to_string(getpid());
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
-  auto img = plat::loadImageDefensively(path, 512);
-  if (img && (img->width <= 0 || img->height <= 0 || img->width > 512 || img->height > 512 ||
-              img->rgba.size() != static_cast<std::size_t>(img->width) * img->height))
-    __builtin_trap();
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const int orientation = plat::jpegOrientation(bytes);
+  if (orientation < 1 || orientation > 8) __builtin_trap();
+  // A thumbnail, a stretched picked photo and a whole one.
+  for (plat::PhotoBox box : {plat::PhotoBox{64, 64, true}, plat::PhotoBox{300, 90, false}, plat::PhotoBox{512, 512, true}}) {
+    auto img = plat::decodePhotoBytes(bytes, box);
+    if (img && (img->width <= 0 || img->height <= 0 || img->width > box.width || img->height > box.height ||
+                img->rgba.size() != static_cast<std::size_t>(img->width) * img->height))
+      __builtin_trap();
+  }
   return 0;
 }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -147,6 +148,89 @@ TEST(GeneratedImages, NoImageIsGeneratedOutsideTheManifest) {
     if (!expected.count(rel)) strays.push_back(rel);
   }
   EXPECT_TRUE(strays.empty()) << "images nobody listed:" << listed(strays);
+}
+
+// ---- the generated images' bytes ----------------------------------------------------------
+//
+// tests/tools/image_hashes.txt holds the SHA-256 of every image the art generator draws, as
+// sha256sum writes it. A change meant to leave the drawings alone (reshaping the generator, a
+// library update) must leave every byte alone; a drawing changed on purpose comes with the list
+// rewritten by the command below, and the list's diff shows which images it changed.
+
+const std::string kHashList = kSource + "/tests/tools/image_hashes.txt";
+const char* const kRewriteHashes =
+    "\nIf these images changed on purpose, rewrite the list and commit it with the change:"
+    "\n  bash scripts/image_hashes.sh [BUILD_DIR]";
+
+using Hashes = std::map<std::string, std::string>;  // path below the content folder -> hash
+
+// "HASH  PATH" lines, as sha256sum prints them.
+Hashes readHashes(std::istream& in) {
+  Hashes hashes;
+  std::string hash, path;
+  while (in >> hash >> path) hashes[path] = hash;
+  return hashes;
+}
+
+// Paths below the content folder of every image the generator draws, both scales.
+std::set<std::string> drawnImages() {
+  std::set<std::string> paths;
+  for (const auto& e : manifest()) {
+    if (e.madeElsewhere()) continue;
+    paths.insert(e.relative());
+    paths.insert(e.relative2x());
+  }
+  return paths;
+}
+
+// Hashes of the files at paths below dir, by one sha256sum run; a missing file is left out.
+Hashes hashFiles(const std::string& dir, const std::set<std::string>& paths) {
+  std::string command = "cd '" + dir + "' && sha256sum --";
+  for (const auto& p : paths) command += " '" + p + "'";
+  command += " 2>/dev/null";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+  }
+  std::istringstream in(out);
+  return readHashes(in);
+}
+
+TEST(GeneratedImageBytes, HashListNamesExactlyTheImagesTheGeneratorDraws) {
+  std::ifstream in(kHashList);
+  ASSERT_TRUE(in) << "cannot read " << kHashList << kRewriteHashes;
+  Hashes listedHashes = readHashes(in);
+  std::set<std::string> drawn = drawnImages();
+  std::vector<std::string> unlisted, stale;
+  for (const auto& p : drawn)
+    if (!listedHashes.count(p)) unlisted.push_back(p);
+  for (const auto& [p, hash] : listedHashes)
+    if (!drawn.count(p)) stale.push_back(p);
+  EXPECT_TRUE(unlisted.empty()) << "drawn but not in the hash list:" << listed(unlisted) << kRewriteHashes;
+  EXPECT_TRUE(stale.empty()) << "in the hash list but no longer drawn:" << listed(stale) << kRewriteHashes;
+}
+
+TEST(GeneratedImageBytes, EveryImageMatchesItsListedHash) {
+  std::ifstream in(kHashList);
+  ASSERT_TRUE(in) << "cannot read " << kHashList << kRewriteHashes;
+  Hashes want = readHashes(in);
+  std::set<std::string> drawn = drawnImages();
+  for (const auto& p : drawn) ASSERT_EQ(p.find('\''), std::string::npos) << "unquotable path " << p;
+  Hashes got = hashFiles(kContent, drawn);
+  std::vector<std::string> changed, missing;
+  for (const auto& p : drawn) {
+    auto have = got.find(p);
+    auto listedHash = want.find(p);
+    if (have == got.end())
+      missing.push_back(p);
+    else if (listedHash != want.end() && listedHash->second != have->second)
+      changed.push_back(p);
+  }
+  EXPECT_TRUE(missing.empty()) << "not generated:" << listed(missing);
+  EXPECT_TRUE(changed.empty()) << changed.size() << " images differ from their listed hash:" << listed(changed)
+                               << kRewriteHashes;
 }
 
 // ---- the app's image paths -----------------------------------------------------------------

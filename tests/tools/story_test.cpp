@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "app/book/word_table.h"
 #include "tests/tools/mixer_decode.h"
 #include "tools/storygen/page_rules.h"
+#include "tools/storygen/spoken_text.h"
 #include "tools/storygen/story.h"
 
 namespace {
@@ -216,6 +218,65 @@ TEST_F(StoryNarration, FilesLastAsLongAsTheirTables) {
   }
 }
 
+// Loudness as a broadcast meter reads it: ffmpeg's EBU R128 filter, independent of the generator.
+double meteredLoudness(const std::string& path) {
+  const std::string command = "ffmpeg -nostdin -nostats -hide_banner -i '" + path + "' -af ebur128 -f null - 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return NAN;
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  if (pclose(pipe) != 0) return NAN;
+  // The summary at the end: "Integrated loudness:\n    I:         -18.0 LUFS".
+  const size_t summary = out.rfind("Integrated loudness:");
+  const size_t at = summary == std::string::npos ? summary : out.find("I:", summary);
+  return at == std::string::npos ? NAN : std::atof(out.c_str() + at + 2);
+}
+
+TEST_F(StoryNarration, EveryPageIsEquallyLoudAndNeverClips) {
+  double quietest = 0, loudest = -100;
+  for (int page = 1; page <= 14; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    const std::string path = std::string(PEBBLE_TEST_CONTENT_DIR) + "/audio/page" + std::to_string(page) + ".mp3";
+    const double lufs = meteredLoudness(path);
+    ASSERT_FALSE(std::isnan(lufs)) << "ffmpeg could not measure " << path;
+    EXPECT_NEAR(lufs, -18, 1);
+    quietest = std::min(quietest, lufs);
+    loudest = std::max(loudest, lufs);
+    float peak = 0;
+    for (float v : pages[page - 1]) peak = std::max(peak, std::fabs(v));
+    EXPECT_LT(peak, 0.98f) << "decoded peak at full scale";
+    std::printf("page %2d: %.1f LUFS, peak %.2f\n", page, lufs, peak);
+  }
+  EXPECT_LE(loudest - quietest, 1.0);
+}
+
+TEST(StoryNarrationFiles, AreMonoAt44100HertzWithTheLameTag) {
+  for (int page = 1; page <= 14; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    std::ifstream in(std::string(PEBBLE_TEST_CONTENT_DIR) + "/audio/page" + std::to_string(page) + ".mp3", std::ios::binary);
+    std::string head(400, '\0');
+    in.read(head.data(), head.size());
+    ASSERT_TRUE(in);
+    const auto byte = [&](int i) { return static_cast<unsigned char>(head[i]); };
+    ASSERT_EQ(byte(0), 0xff);
+    EXPECT_EQ(byte(1) & 0xfe, 0xfa) << "MPEG-1 layer III";
+    EXPECT_EQ((byte(2) >> 2) & 3, 0) << "44100 Hz";
+    EXPECT_EQ(byte(3) >> 6, 3) << "single channel";
+    EXPECT_NE(head.find("LAME"), std::string::npos);
+  }
+}
+
+TEST(StorySpokenText, ReadsWhatThePageShowsWithNamesRespelledAndOneTokenCountPerRecord) {
+  const storygen::Story story = storygen::parseStory(
+      "page 1\ngroup 1\n\u201cShh,\u201d says Granny Tess's friend in Pebbleby \u2013 [Cluck, cluck!] Off\u2026\n[]\n"
+      "[   The end]\n");
+  const storygen::SpokenText st = storygen::spokenTextOf(story.pages.at(0));
+  EXPECT_EQ(st.text, "\"Shuh,\" says Granny Tesses friend in Pebble-bee, Cluck, cluck! Off... The end ");
+  EXPECT_EQ(st.tokens, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 0, 2, 1, 0, 2}));
+  for (char c : st.text) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "the synthesizer reads ASCII only";
+}
+
 // The story checker, on the real story and on broken copies of it.
 std::string storySource() {
   std::ifstream in(std::string(PEBBLE_SOURCE_DIR) + "/content-src/story/story.txt", std::ios::binary);
@@ -314,6 +375,15 @@ TEST(StoryChecker, RefusesTimingsThatBreakTheRecordRules) {
   EXPECT_NE(broken([](auto& t) { t[4].out = t[5].start + 50; }).find("page 3: overlap: record 5"), std::string::npos);
   EXPECT_NE(broken([](auto& t) { t.back().out = 22400; }).find("page 3: narration length"), std::string::npos);
   EXPECT_NE(broken([](auto& t) { t[7].text.group = 2; }).find("page 3: group order: record 9"), std::string::npos);
+}
+
+TEST(StorySpokenText, EveryRecordOfTheStoryThatHoldsAWordGetsATokenAndNoOtherDoes) {
+  for (const storygen::StoryPage& page : storygen::parseStory(storySource()).pages) {
+    const storygen::SpokenText st = storygen::spokenTextOf(page);
+    ASSERT_EQ(st.tokens.size(), page.records.size());
+    for (size_t i = 0; i < page.records.size(); ++i)
+      EXPECT_EQ(st.tokens[i], storygen::holdsWord(page.records[i].name) ? storygen::wordCount(page.records[i].name) : 0) << "page " << page.number << " record " << i + 1;
+  }
 }
 
 }  // namespace

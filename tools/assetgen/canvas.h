@@ -57,6 +57,32 @@ bool lineArt();
 
 inline constexpr double kLine = 1.5;  // outline width in content units
 
+// Keeps the drawing state (source, clip, operator, matrix) for one scope: what a part of a
+// drawing changes, it undoes when the scope ends, on every way out.
+class SavedState {
+ public:
+  explicit SavedState(cairo_t* cr) : cr_(cr) { cairo_save(cr_); }
+  ~SavedState() { cairo_restore(cr_); }
+  SavedState(const SavedState&) = delete;
+  SavedState& operator=(const SavedState&) = delete;
+
+ private:
+  cairo_t* cr_;
+};
+
+// A figure's own frame for one scope: origin at (x, y), turned by turn, then scaled by
+// (sx, sy) (a negative sx mirrors it); the caller's frame comes back when the scope ends.
+class Placed : SavedState {
+ public:
+  Placed(cairo_t* cr, double x, double y, double sx, double sy, double turn = 0) : SavedState(cr) {
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, turn);
+    cairo_scale(cr, sx, sy);
+  }
+  // Uniformly scaled by s.
+  Placed(cairo_t* cr, double x, double y, double s) : Placed(cr, x, y, s, s) {}
+};
+
 void setColour(cairo_t* cr, Rgb c, double alpha = 1);
 // Fills the current path with a top-lit gradient of base and outlines it; consumes the path.
 void shade(cairo_t* cr, Rgb base, double line = kLine);

@@ -74,8 +74,12 @@ void paintAirship(cairo_t* cr, const ManifestEntry& e) {
 }
 
 void paintAirshipHandle(cairo_t* cr, const ManifestEntry& e) {
-  double s = std::min(e.width / 104, e.height / 78);
-  drawAirship(cr, e.width / 2 - 3 * s, e.height / 2 + 1 * s, s, false, true);
+  // The top 11 units stay clear: with the record panel open over a raised bar, the panel's
+  // record button reaches 7 units down into this image. The ship spans 40 above its centre
+  // (the pennant) to 37 below (the propeller).
+  const double top = 11;
+  double s = std::min(e.width / 104, (e.height - top - 2) / 77);
+  drawAirship(cr, e.width / 2 - 5 * s, top + 40 * s, s, false, true);
 }
 
 void paintPage(cairo_t* cr, const ManifestEntry& e) { drawStoryPage(cr, e.width, e.height, num(e)); }

@@ -204,16 +204,15 @@ void blanket(cairo_t* cr, double cx, double cy) {
 }
 
 void bigTree(cairo_t* cr, double x, double y, double s) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, s, s);
-  cairo_move_to(cr, -12, 0);
-  cairo_curve_to(cr, -8, -40, -10, -80, -6, -120);
-  cairo_line_to(cr, 6, -120);
-  cairo_curve_to(cr, 10, -80, 8, -40, 12, 0);
-  cairo_close_path(cr);
-  shade(cr, pal::bark);
-  cairo_restore(cr);
+  {
+    Placed at(cr, x, y, s);
+    cairo_move_to(cr, -12, 0);
+    cairo_curve_to(cr, -8, -40, -10, -80, -6, -120);
+    cairo_line_to(cr, 6, -120);
+    cairo_curve_to(cr, 10, -80, 8, -40, 12, 0);
+    cairo_close_path(cr);
+    shade(cr, pal::bark);
+  }
   drawTree(cr, x, y - 70 * s, 3.2 * s, pal::leaf);
 }
 
@@ -222,10 +221,8 @@ using Actors = std::function<void(cairo_t*)>;
 void page(cairo_t* cr, const Land& l, const Actors& actors) {
   land(cr, l);
   // the control bar covers the bottom 40 units: the actors stand above it
-  cairo_save(cr);
-  cairo_translate(cr, 0, -32);
+  Placed raised(cr, 0, -32, 1);
   actors(cr);
-  cairo_restore(cr);
 }
 
 void washingLine(cairo_t* cr, double x0, double x1, double y) {
@@ -285,7 +282,7 @@ void storyScene(cairo_t* cr, int n) {
   using F = Friend;
   switch (n) {
     case 1:  // Pebbleby on its green hill by the sea, and the four friends with the Puffin
-      page(cr, {Sky::Morning, true, false, false, false, false, true, 3, -10, true}, [](cairo_t* c) {
+      page(cr, {.sky = Sky::Morning, .windmill = false, .villageX = -10, .seaBehind = true}, [](cairo_t* c) {
         drawAirship(c, 470, 240, 1.5, true);
         cairo_move_to(c, 470, 283);
         cairo_line_to(c, 480, 348);
@@ -299,7 +296,7 @@ void storyScene(cairo_t* cr, int n) {
       });
       break;
     case 2:  // Granny Tess's birthday, and her best hat
-      page(cr, {Sky::Day, true, false, false, false, false, true, 3, 0, true}, [](cairo_t* c) {
+      page(cr, {.sky = Sky::Day, .windmill = false, .seaBehind = true}, [](cairo_t* c) {
         drawHouse(c, 300, 322, 2.2, pal::cream, pal::red);
         drawGranny(c, 170, 350, 1.25, true, true);
         drawHen(c, 80, 350, 1.2);
@@ -308,7 +305,7 @@ void storyScene(cairo_t* cr, int n) {
       });
       break;
     case 3:  // the wind takes the hat over the chimneys
-      page(cr, {Sky::Day, true, false, false, false, false, true, 2, 0, true}, [](cairo_t* c) {
+      page(cr, {.sky = Sky::Day, .windmill = false, .clouds = 2, .seaBehind = true}, [](cairo_t* c) {
         washingLine(c, 40, 200, 282);
         drawHouse(c, 300, 330, 1.8, pal::cream, pal::red);
         wind(c, 90, 180, 1.2);
@@ -317,7 +314,7 @@ void storyScene(cairo_t* cr, int n) {
       });
       break;
     case 4:  // into the basket, and off they go: honk!
-      page(cr, {Sky::Day, true, false, false, false, false, true, 2, 0, true}, [](cairo_t* c) {
+      page(cr, {.sky = Sky::Day, .windmill = false, .clouds = 2, .seaBehind = true}, [](cairo_t* c) {
         drawAirship(c, 200, 270, 2.1, false, true);
         for (double r : {10.0, 18.0, 26.0}) {
           cairo_new_path(c);
@@ -329,14 +326,14 @@ void storyScene(cairo_t* cr, int n) {
       });
       break;
     case 5:  // over the roofs, the pond and the old mill, after the dancing hat
-      page(cr, {Sky::Day, true, true, false, true}, [](cairo_t* c) {
+      page(cr, {.sky = Sky::Day, .lake = true}, [](cairo_t* c) {
         drawAirship(c, 210, 190, 2.0, true, true);
         drawHat(c, 380, 120, 0.8, -0.3);
         for (int i = 0; i < 3; ++i) drawBird(c, 340 + i * 16, 150 + (i % 2) * 8, 1.2);
       });
       break;
     case 6:  // the hat lands on Daisy the cow
-      page(cr, {Sky::Day, false, false}, [](cairo_t* c) {
+      page(cr, {.sky = Sky::Day, .village = false, .windmill = false}, [](cairo_t* c) {
         drawCow(c, 190, 350, 1.5, true);
         drawFriend(c, F::Tilly, 70, 350, 0.95, Pose::Wave);
         drawFriend(c, F::Bo, 330, 352, 0.9, Pose::Stand, true);
@@ -344,7 +341,7 @@ void storyScene(cairo_t* cr, int n) {
       });
       break;
     case 7:  // inside the big white cloud: who is singing?
-      page(cr, {Sky::Day, false, false, false, false, false, false, 4}, [](cairo_t* c) {
+      page(cr, {.sky = Sky::Day, .village = false, .windmill = false, .sunOrMoon = false, .clouds = 4}, [](cairo_t* c) {
         drawAirship(c, 230, 230, 2.0, true, true);
         cairo_rectangle(c, 0, 0, kW, kH + 40);
         setColour(c, pal::white, 0.55);
@@ -363,7 +360,7 @@ void storyScene(cairo_t* cr, int n) {
       });
       break;
     case 8:  // Mr Plum's windmill, and the hat going round on a sail
-      page(cr, {Sky::Day, false, false}, [](cairo_t* c) {
+      page(cr, {.sky = Sky::Day, .village = false, .windmill = false}, [](cairo_t* c) {
         drawWindmill(c, 160, 345, 2.3, 0.25);
         drawHat(c, 160 + 72 * std::cos(0.25 - M_PI / 2 + M_PI / 2), 345 - 133 + 72 * std::sin(0.25), 0.7, 0.3);
         drawOldMan(c, 245, 350, 0.9);
@@ -371,7 +368,7 @@ void storyScene(cairo_t* cr, int n) {
       });
       break;
     case 9:  // Gus the gull takes the hat out over the sea
-      page(cr, {Sky::Day, false, false, true}, [](cairo_t* c) {
+      page(cr, {.sky = Sky::Day, .village = false, .windmill = false, .sea = true}, [](cairo_t* c) {
         drawGull(c, 130, 170, 1.7, true);
         drawAirship(c, 300, 210, 1.6, false, true);
         drawBoat(c, 80, 330, 1.2);
@@ -380,7 +377,7 @@ void storyScene(cairo_t* cr, int n) {
       });
       break;
     case 10:  // the hat falls down, down, down into a tall tree
-      page(cr, {Sky::Day, false, false}, [](cairo_t* c) {
+      page(cr, {.sky = Sky::Day, .village = false, .windmill = false}, [](cairo_t* c) {
         bigTree(c, 420, 350, 1.05);
         drawHat(c, 440, 225, 0.9, 0.4);
         drawGull(c, 300, 140, 1.2);
@@ -389,7 +386,7 @@ void storyScene(cairo_t* cr, int n) {
       });
       break;
     case 11:  // a nest of three baby birds in the hat
-      page(cr, {Sky::Day, false, false}, [](cairo_t* c) {
+      page(cr, {.sky = Sky::Day, .village = false, .windmill = false}, [](cairo_t* c) {
         drawAirship(c, 270, 290, 1.5);
         bigTree(c, 450, 352, 1.1);
         drawHat(c, 470, 232, 1.1, 0, true);
@@ -398,7 +395,7 @@ void storyScene(cairo_t* cr, int n) {
       });
       break;
     case 12:  // a new hat, made with feathers, flowers, a cherry and string
-      page(cr, {Sky::Sunset, true, false, false, false, false, true, 2}, [](cairo_t* c) {
+      page(cr, {.sky = Sky::Sunset, .windmill = false, .clouds = 2}, [](cairo_t* c) {
         newHat(c, 200, 340, 1.6);
         drawFriend(c, F::Nell, 100, 350, 0.95, Pose::Cheer);
         drawFriend(c, F::Tilly, 290, 350, 0.95, Pose::Wave, true);
@@ -406,19 +403,20 @@ void storyScene(cairo_t* cr, int n) {
       });
       break;
     case 13:  // Granny's birthday party
-      page(cr, {Sky::Sunset, true, false, false, false, false, false, 2, 0, true}, [](cairo_t* c) {
-        bunting(c, 20, 200, 550, 190, 50);
-        drawCake(c, 215, 350, 1.2);
-        drawGranny(c, 130, 350, 1.1, false, true);
-        newHat(c, 130, 255, 1.0);
-        drawHen(c, 290, 350, 1.2, true);
-        drawHen(c, 330, 346, 1.1);
-        drawFriend(c, F::Bo, 55, 352, 0.85, Pose::Cheer);
-        drawCow(c, 470, 345, 0.8);
-      });
+      page(cr, {.sky = Sky::Sunset, .windmill = false, .sunOrMoon = false, .clouds = 2, .seaBehind = true},
+           [](cairo_t* c) {
+             bunting(c, 20, 200, 550, 190, 50);
+             drawCake(c, 215, 350, 1.2);
+             drawGranny(c, 130, 350, 1.1, false, true);
+             newHat(c, 130, 255, 1.0);
+             drawHen(c, 290, 350, 1.2, true);
+             drawHen(c, 330, 346, 1.1);
+             drawFriend(c, F::Bo, 55, 352, 0.85, Pose::Cheer);
+             drawCow(c, 470, 345, 0.8);
+           });
       break;
     default:  // that night, three baby birds asleep in a yellow hat
-      page(cr, {Sky::Night, true, false, false, false, false, true, 1}, [](cairo_t* c) {
+      page(cr, {.sky = Sky::Night, .windmill = false, .clouds = 1}, [](cairo_t* c) {
         bigTree(c, 95, 352, 1.15);
         drawHat(c, 110, 222, 1.1, 0, true);
         drawAirship(c, 470, 250, 1.6, true);
@@ -430,9 +428,9 @@ void storyScene(cairo_t* cr, int n) {
 }  // namespace
 
 void drawMenuBackground(cairo_t* cr, double w, double h) {
-  cairo_save(cr);
+  SavedState saved(cr);
   cover(cr, w, h);
-  Land l{Sky::Day, true, true, false, false, false, true, 3, -20, true};
+  Land l{.sky = Sky::Day, .villageX = -20, .seaBehind = true};
   land(cr, l);
   // a soft vignette keeps the edges calm under the controls
   cairo_pattern_t* g = cairo_pattern_create_radial(kW / 2, kH / 2, 150, kW / 2, kH / 2, 360);
@@ -441,35 +439,33 @@ void drawMenuBackground(cairo_t* cr, double w, double h) {
   cairo_set_source(cr, g);
   cairo_paint(cr);
   cairo_pattern_destroy(g);
-  cairo_restore(cr);
 }
 
 void drawStoryPage(cairo_t* cr, double w, double h, int n) {
-  cairo_save(cr);
+  SavedState saved(cr);
   cover(cr, w, h);
   storyScene(cr, n);
-  cairo_restore(cr);
 }
 
 void drawPuzzlePicture(cairo_t* cr, double w, double h, int n) {
   using F = Friend;
-  cairo_save(cr);
+  SavedState saved(cr);
   cover(cr, w, h);
   switch (n) {
     case 1:
-      land(cr, {Sky::Morning});
+      land(cr, {.sky = Sky::Morning});
       drawFriend(cr, F::Tilly, 170, 335, 1.05, Pose::Wave);
       drawFriend(cr, F::Pip, 245, 338, 1.08, Pose::Stand);
       drawFriend(cr, F::Bo, 320, 340, 1.0, Pose::Cheer, true);
       drawFriend(cr, F::Nell, 395, 342, 0.95, Pose::Wave, true);
       break;
     case 2:
-      land(cr, {Sky::Day, false, false});
+      land(cr, {.sky = Sky::Day, .village = false, .windmill = false});
       drawWindmill(cr, 410, 335, 2.3, 0.5);
       drawAirship(cr, 220, 160, 2.6, false, true);
       break;
     case 3:
-      land(cr, {Sky::Day, false, false, false, true});
+      land(cr, {.sky = Sky::Day, .village = false, .windmill = false, .lake = true});
       blanket(cr, 280, 320);
       drawFriend(cr, F::Bo, 220, 330, 0.9, Pose::Sit);
       drawFriend(cr, F::Nell, 290, 326, 0.85, Pose::Sit);
@@ -477,29 +473,27 @@ void drawPuzzlePicture(cairo_t* cr, double w, double h, int n) {
       drawAirship(cr, 430, 150, 1.4);
       break;
     case 4:
-      land(cr, {Sky::Day, true, true, false, false, true, true, 2});
+      land(cr, {.sky = Sky::Day, .rainbow = true, .clouds = 2});
       drawFriend(cr, F::Pip, 230, 338, 1.0, Pose::Cheer);
       drawFriend(cr, F::Nell, 320, 340, 0.92, Pose::Cheer, true);
       break;
     default:
-      land(cr, {Sky::Night, true, false, false, false, false, true, 1});
+      land(cr, {.sky = Sky::Night, .windmill = false, .clouds = 1});
       for (int i = 0; i < 4; ++i) drawLantern(cr, 130 + i * 100, 240 - (i % 2) * 16, 1.5, i % 2 ? pal::coral : pal::sun);
       drawAirship(cr, 260, 140, 2.2, true, true);
       break;
   }
-  cairo_restore(cr);
 }
 
 void drawTrainingBackground(cairo_t* cr, double w, double h) {
-  cairo_save(cr);
+  SavedState saved(cr);
   cover(cr, w, h);
-  land(cr, {Sky::Morning, false, false, false, false, false, true, 4});
+  land(cr, {.sky = Sky::Morning, .village = false, .windmill = false, .clouds = 4});
   bunting(cr, -10, 40, 580, 40, 40);
-  cairo_restore(cr);
 }
 
 void drawKitchen(cairo_t* cr, double w, double h) {
-  cairo_save(cr);
+  SavedState saved(cr);
   cover(cr, w, h);
   gradientRect(cr, 0, 0, kW, kH, hex(0xfff1d8), hex(0xffe2bf));
   // tiles
@@ -515,13 +509,14 @@ void drawKitchen(cairo_t* cr, double w, double h) {
   }
   cairo_stroke(cr);
   // window with the village outside
-  cairo_save(cr);
-  roundRect(cr, 370, 60, 150, 110, 12);
-  cairo_clip(cr);
-  cairo_translate(cr, 370, 40);
-  cairo_scale(cr, 0.3, 0.4);
-  land(cr, {Sky::Day});
-  cairo_restore(cr);
+  {
+    SavedState window(cr);
+    roundRect(cr, 370, 60, 150, 110, 12);
+    cairo_clip(cr);
+    cairo_translate(cr, 370, 40);
+    cairo_scale(cr, 0.3, 0.4);
+    land(cr, {.sky = Sky::Day});
+  }
   roundRect(cr, 370, 60, 150, 110, 12);
   outline(cr, 5);
   cairo_move_to(cr, 445, 60);
@@ -543,31 +538,30 @@ void drawKitchen(cairo_t* cr, double w, double h) {
   cairo_line_to(cr, kW, 290);
   outline(cr, 2);
   bunting(cr, -10, 20, 580, 20, 30);
-  cairo_restore(cr);
 }
 
 void drawVideoScene(cairo_t* cr, double w, double h, int n) {
   using F = Friend;
-  cairo_save(cr);
+  SavedState saved(cr);
   cover(cr, w, h);
   switch (n) {
     case 1:
-      land(cr, {Sky::Day, false, false});
+      land(cr, {.sky = Sky::Day, .village = false, .windmill = false});
       drawKite(cr, 330, 120, 3.5);
       drawFriend(cr, F::Tilly, 250, 350, 2.0, Pose::Cheer);
       break;
     case 2:
-      land(cr, {Sky::Day});
+      land(cr, {.sky = Sky::Day});
       drawAirship(cr, 360, 190, 2.4);
       drawFriend(cr, F::Pip, 180, 350, 2.0, Pose::Wave);
       break;
     case 3:
-      land(cr, {Sky::Day, false, false, false, true});
+      land(cr, {.sky = Sky::Day, .village = false, .windmill = false, .lake = true});
       blanket(cr, 330, 330);
       drawFriend(cr, F::Bo, 250, 350, 2.0, Pose::Wave);
       break;
     case 4:
-      land(cr, {Sky::Morning, false, false});
+      land(cr, {.sky = Sky::Morning, .village = false, .windmill = false});
       for (int i = 0; i < 7; ++i) drawFlower(cr, 300 + i * 32, 330, 2.0, i % 2 ? pal::rose : pal::sun);
       drawFriend(cr, F::Nell, 200, 350, 1.9, Pose::Wave);
       break;
@@ -594,7 +588,6 @@ void drawVideoScene(cairo_t* cr, double w, double h, int n) {
       break;
     }
   }
-  cairo_restore(cr);
 }
 
 }  // namespace art

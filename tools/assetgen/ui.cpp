@@ -147,16 +147,19 @@ void paintBar(cairo_t* cr, const ManifestEntry& e) {
 
 void paintTextPad(cairo_t* cr, const ManifestEntry& e) {
   double w = e.width, h = e.height;
-  // paper, a little see-through so the picture stays present around the words
+  // paper, a little see-through so the picture stays present around the words; the scallops
+  // stay shallow and low, as the fifth line of the pages set highest on a wide screen reaches
+  // down to 111 units
+  const double edge = h - 3.5, bulge = h - 0.5;
   cairo_move_to(cr, 2, 0);
   cairo_line_to(cr, w - 2, 0);
-  cairo_line_to(cr, w - 2, h - 10);
-  for (double x = w - 2; x > 2; x -= 24) cairo_curve_to(cr, x - 6, h - 4, x - 18, h - 4, x - 24, h - 10);
-  cairo_line_to(cr, 2, h - 10);
+  cairo_line_to(cr, w - 2, edge);
+  for (double x = w - 2; x > 2; x -= 24) cairo_curve_to(cr, x - 6, bulge, x - 18, bulge, x - 24, edge);
+  cairo_line_to(cr, 2, edge);
   cairo_close_path(cr);
   cairo_path_t* path = cairo_copy_path(cr);
   cairo_save(cr);
-  cairo_translate(cr, 0, 2.5);
+  cairo_translate(cr, 0, 1);
   cairo_append_path(cr, path);
   flat(cr, pal::ink, 0.15);
   cairo_restore(cr);
@@ -197,7 +200,11 @@ void paintRecordFrame(cairo_t* cr, const ManifestEntry& e) {
   shade(cr, pal::paper, 1.4);
   roundRect(cr, 12, h - 44, w - 25, 36, 10);
   shade(cr, pal::cream, 1.3);
-  text(cr, "Read it in your voice", w / 2, h - 26, {11, pal::ink, true, 0.5, 0, pal::white, 200});
+  // The record button stands in the middle of the strip and the close button at its right end:
+  // the label takes the room between them.
+  const double recordRight = w / 2 + 15.5, closeLeft = w - 31 - 15.5;
+  text(cr, "Read it in your voice", (recordRight + closeLeft) / 2, h - 26,
+       {11, pal::ink, true, 0.5, 0, pal::white, closeLeft - recordRight - 12});
 }
 
 void paintBoard(cairo_t* cr, const ManifestEntry& e) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/soundgen/mp3_writer.h"
@@ -20,7 +22,6 @@
 #include "tools/storygen/narration.h"
 #include "tools/storygen/output_file.h"
 #include "tools/storygen/page_rules.h"
-#include "tools/storygen/resample.h"
 #include "tools/storygen/story.h"
 #include "tools/storygen/table_source.h"
 #include "tools/storygen/text_image.h"
@@ -29,9 +30,9 @@ namespace {
 
 using namespace storygen;
 
-// A clear, friendly reading voice: British English ("en"), female variant f2, a little higher
-// and livelier than the default.
-Voice storyVoice() { return Voice{"en+f2", 150, 58, 70}; }
+// The narrator: Festival's HTS voice of a clear, warm American English reader; its speed is
+// fitted per page.
+Voice storyVoice() { return Voice{"cmu_us_slt_arctic_hts", 1.0}; }
 
 struct Options {
   std::string story, font, content, generated;
@@ -82,14 +83,9 @@ bool report(const std::vector<std::string>& problems) {
   return problems.empty();
 }
 
-static_assert(2 * kSpeechRate == sound::kSampleRate, "the narration is encoded at the mixer's rate");
-
 // The narration's MP3 at a VBR quality that keeps speech clear and the files small.
-void writeNarration(const std::string& path, const std::vector<std::int16_t>& samples) {
-  // lame scales float input by 32767, so this hands it exactly the 16-bit samples.
-  std::vector<float> pcm(samples.size());
-  std::transform(samples.begin(), samples.end(), pcm.begin(), [](std::int16_t s) { return s / 32767.0f; });
-  const sound::Mp3 mp3 = sound::encodeMp3(pcm, {}, 4);
+void writeNarration(const std::string& path, const std::vector<float>& samples) {
+  const sound::Mp3 mp3 = sound::encodeMp3(samples, {}, 4);
   if (!mp3.error.empty()) throw std::runtime_error("lame: " + mp3.error);
   writeOutputFile(path, std::string(mp3.bytes.begin(), mp3.bytes.end()));
 }
@@ -100,22 +96,43 @@ int generatePage(const StoryPage& page, const Options& o) {
   const Narration n = narratePage(page, storyVoice(), shape.lengthMs);
   if (!report(checkTimings(page.number, n.records))) return 1;
   const std::string number = std::to_string(page.number);
-  writeNarration(o.content + "/audio/page" + number + ".mp3", doubleRate(n.samples));
+  writeNarration(o.content + "/audio/page" + number + ".mp3", n.samples);
   writeTextImage(page, o.font, shape.imageWidth, shape.imageHeight,
                  o.content + "/image/record/page" + number + "_text.png");
   writeOutputFile(o.generated + "/book/word_table_page" + number + ".cpp", pageTableSource(page.number, n.records));
-  char line[128];
-  std::snprintf(line, sizeof line, "page %d: %d wpm, narration %.1f ms (page needs %.0f)", page.number,
-                n.wordsPerMinute, n.records.back().out, shape.lengthMs);
+  int words = 0;
+  for (const StoryRecord& r : page.records) words += wordCount(r.name);
+  char line[192];
+  std::snprintf(line, sizeof line,
+                "page %d: %.0f words a minute, HTS speed %.2f, sentence pauses +%.0f ms, %.1f LUFS, peak %.2f, "
+                "narration %.1f ms (page needs %.0f)",
+                page.number, words * 60000.0 / shape.lengthMs, n.rate, n.sentencePauseMs, n.loudness, n.peak,
+                n.records.back().out, shape.lengthMs);
   say(stdout, line);
   return 0;
 }
 
-// espeak-ng keeps its state in globals, so pages are made in parallel processes, not threads.
+// Each page in a process of its own (each runs its own festival), a few at a time.
 bool generateAll(const Story& story, const Options& o) {
   std::fflush(stdout);
-  std::vector<pid_t> children;
+  const int parallel = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+  int running = 0;
+  bool ok = true;
+  auto reap = [&] {
+    int status = 0;
+    pid_t done;
+    while ((done = wait(&status)) < 0 && errno == EINTR) {
+    }
+    if (done < 0) {  // no child left to wait for: none can still be running
+      running = 0;
+      ok = false;
+      return;
+    }
+    --running;
+    ok &= WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
   for (const StoryPage& page : story.pages) {
+    if (running == parallel) reap();
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("cannot start a process for page " + std::to_string(page.number));
     if (pid == 0) {
@@ -128,14 +145,9 @@ bool generateAll(const Story& story, const Options& o) {
       std::fflush(nullptr);
       _exit(rc);
     }
-    children.push_back(pid);
+    ++running;
   }
-  bool ok = true;
-  for (pid_t pid : children) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ok &= WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
+  while (running > 0) reap();
   return ok;
 }
 

@@ -4,257 +4,238 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "tools/soundgen/mp3_writer.h"
+#include "tools/storygen/loudness.h"
+#include "tools/storygen/resample.h"
+#include "tools/storygen/spoken_text.h"
+
 namespace storygen {
 namespace {
 
 constexpr double kLeadInMs = 400;       // silence before the first word
 constexpr double kClosingHoldMs = 700;  // how long a page's closing spacer lasts
 constexpr double kTailMs = 400;         // silence kept after the last record
-constexpr double kKeptClosureMs = 10;   // silence kept between a word's event and its first sound
-constexpr double kPauseMinMs = 80;      // a silence at least this long before a word is a pause we tune
-constexpr double kTunedPauseMinMs = 150, kTunedPauseMaxMs = 1600;
-constexpr double kWantedExtraPauseMs = 250;  // children follow better with pauses longer than espeak's
-constexpr int kRateMin = 95, kRateMax = 185;
-constexpr double kQuietLevel = 150;  // RMS in 16-bit units
+constexpr double kRampMs = 5;           // the faded-in stretch kept before a word that follows a pause
+constexpr double kMaxTailMs = 250;      // how far a word's sound may ring on into the pause after it
+constexpr double kKeptClosureMs = 15;   // the quiet kept between a word's start and its first sound
+constexpr double kLongestClosureMs = 200;
+constexpr double kPauseMinMs = 40;      // a gap in the utterance at least this long is a pause we tune
+constexpr double kGapMinMs = 120, kGapMaxMs = 2000;
+// A storyteller's pauses: this much longer than the voice's own after a sentence, less after a clause.
+constexpr double kWantedSentenceExtraMs = 650;
+constexpr double kClauseWeight = 0.3, kPhraseWeight = 0.3;
+constexpr double kRateMin = 0.8, kRateMax = 1.3;
+constexpr double kQuiet = 0.0015;  // RMS over 1 ms (about -56 dBFS at the book's loudness): no sound
+constexpr double kHeard = 0.004;   // RMS over 2 ms (about -48 dBFS): a sound has begun
+constexpr float kLimiterCeiling = 0.7f;  // about -3 dBFS
+constexpr float kPeakLimit = 0.89f;       // -1 dBFS: room for the encoder's ripple
 
 std::size_t samplesOf(double ms) { return static_cast<std::size_t>(std::lround(ms * kSpeechRate / 1000.0)); }
 double msOf(std::size_t samples) { return samples * 1000.0 / kSpeechRate; }
 
-bool silent(std::int16_t s) { return s > -4 && s < 4; }
-
-// The page as the synthesizer reads it, and each record's code point range in it.
-struct SpeechText {
-  std::string text;
-  std::vector<int> begin, end;  // -1 for records that say nothing
-};
-
-// Curly quotes make espeak-ng drop the next word's event; straight ones keep the
-// same code point count, so positions still match the shown text.
-void appendSpoken(std::string& out, const std::string& name) {
-  for (size_t i = 0; i < name.size();) {
-    const std::string_view rest = std::string_view(name).substr(i);
-    if (rest.starts_with("\u201c") || rest.starts_with("\u201d")) {
-      out += '"';
-      i += 3;
-    } else if (rest.starts_with("\u2018") || rest.starts_with("\u2019")) {
-      out += '\'';
-      i += 3;
-    } else {
-      out += name[i++];
-    }
-  }
-}
-
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\''; }
-
-// espeak-ng reads some word pairs ("in the", "out of") as one word and reports one
-// event for both; a '|' between two letters keeps them apart without a pause.
-void separateWords(std::string& text) {
-  for (size_t i = 1; i + 1 < text.size(); ++i)
-    if (text[i] == ' ' && isLetter(text[i - 1]) && isLetter(text[i + 1])) text[i] = '|';
-}
-
-SpeechText speechTextOf(const StoryPage& page) {
-  SpeechText st;
-  int position = 0;
-  for (const StoryRecord& r : page.records) {
-    if (!holdsWord(r.name)) {
-      // Punctuation such as a dash is still read: it shapes the pauses.
-      if (!r.name.empty()) {
-        appendSpoken(st.text, r.name);
-        st.text += ' ';
-        position += codePoints(r.name) + 1;
-      }
-      st.begin.push_back(-1);
-      st.end.push_back(-1);
-      continue;
-    }
-    const std::string name = r.name.substr(r.name.find_first_not_of(' '));
-    st.begin.push_back(position);
-    appendSpoken(st.text, name);
-    position += codePoints(name);
-    st.end.push_back(position);
-    st.text += ' ';
-    ++position;
-  }
-  separateWords(st.text);
-  return st;
-}
-
-// Where each word-holding record begins in the raw speech, from the word events.
-std::vector<std::size_t> eventSamples(const StoryPage& page, const SpeechText& st, const Speech& speech) {
-  std::vector<std::size_t> at(page.records.size(), 0);
-  for (size_t i = 0; i < page.records.size(); ++i) {
-    if (st.begin[i] < 0) continue;
-    auto word = std::find_if(speech.words.begin(), speech.words.end(), [&](const SpokenWord& w) {
-      return w.charIndex >= st.begin[i] && w.charIndex < st.end[i];
-    });
-    if (word == speech.words.end())
-      throw std::runtime_error("speech: record " + std::to_string(i + 1) +
-                               " \"" + page.records[i].name + "\" got no word from the synthesizer");
-    at[i] = std::min(word->sample, speech.samples.size());
-  }
-  return at;
-}
-
-// The silence around one word event: a pause before it and a closure after it.
-struct WordGap {
-  std::size_t event;
-  std::size_t pauseBegin;    // == event when no tunable pause precedes the word
-  std::size_t closureBegin;  // first silent sample at or just after the event, or event
-  std::size_t closureEnd;    // first sound after the closure, or closureBegin
-};
-
-// Quieter than the softest speech sound a listener (or a level meter) picks up: a 1 ms
-// stretch below about -47 dBFS. espeak leaves some closures faintly voiced, not silent.
-bool quiet(const std::vector<std::int16_t>& s, std::size_t at) {
-  const std::size_t n = samplesOf(1);
-  if (at + n > s.size()) return true;
+double rmsAt(const std::vector<float>& s, std::size_t at, double ms) {
+  const std::size_t n = samplesOf(ms);
+  if (at + n > s.size()) return 0;
   double sum = 0;
   for (std::size_t i = at; i < at + n; ++i) sum += double(s[i]) * s[i];
-  return sum / n < kQuietLevel * kQuietLevel;
+  return std::sqrt(sum / n);
+}
+bool quiet(const std::vector<float>& s, std::size_t at) { return rmsAt(s, at, 1) < kQuiet; }
+bool heard(const std::vector<float>& s, std::size_t at) { return rmsAt(s, at, 2) >= kHeard; }
+
+// How much a pause after a record grows with the fitted extra: sentences most, clauses less.
+double pauseWeight(const std::string& shown) {
+  const std::string plain = [&] {
+    std::string p;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const std::string_view rest = std::string_view(shown).substr(i);
+      if (rest.starts_with("\u2026")) p += '.', i += 2;
+      else if (rest.starts_with("\u2013")) p += ',', i += 2;
+      else if (static_cast<unsigned char>(shown[i]) < 0x80) p += shown[i];
+    }
+    return p;
+  }();
+  const size_t last = plain.find_last_not_of("\"' ");
+  if (last == std::string::npos) return 0;
+  const char c = plain[last];
+  if (c == '.' || c == '!' || c == '?') return 1;
+  if (c == ',' || c == ';' || c == ':') return kClauseWeight;
+  return kPhraseWeight;  // a breath the voice takes on its own
 }
 
-std::vector<WordGap> wordGaps(const std::vector<std::int16_t>& s, const std::vector<std::size_t>& events) {
-  std::vector<WordGap> gaps;
-  std::size_t floor = 0;
-  for (std::size_t e : events) {
-    WordGap g{e, e, e, e};
-    const std::size_t look = std::min(s.size(), e + samplesOf(3));
-    std::size_t c = e;
-    while (c < look && !quiet(s, c)) ++c;
-    if (c < look) {
-      g.closureBegin = c;
-      g.closureEnd = c;
-      while (g.closureEnd < s.size() && quiet(s, g.closureEnd)) ++g.closureEnd;
-      if (c == e) {
-        std::size_t a = e;
-        while (a > floor && silent(s[a - 1])) --a;
-        if (e - a >= samplesOf(kPauseMinMs)) g.pauseBegin = a;
+// One word-holding record in a synthesis: where the utterance puts it.
+struct Word {
+  size_t record;
+  std::size_t start, end;  // samples: first segment's start, last segment's end
+  std::size_t closure = 0; // quiet samples cut after start + kKeptClosureMs, so the word sounds at once
+};
+
+// A pause between two words of the utterance, and how much of it still sounds.
+struct Pause {
+  std::size_t length = 0;  // the utterance's gap; 0 when the words run together
+  std::size_t tail = 0;    // the previous word's sound ringing on into it
+  double weight = 0;
+};
+
+// One synthesis of the page at a speed, with its words and pauses found.
+struct Take {
+  double rate;
+  std::vector<float> samples;  // at kSpeechRate, at the book's loudness
+  std::vector<Word> words;
+  std::vector<Pause> pauses;   // pauses[w]: the gap before words[w] (for w = 0, the lead-in)
+  std::size_t speech = 0;      // samples of everything but the gaps
+};
+
+std::vector<Word> wordsOf(const StoryPage& page, const SpokenText& st, const Speech& speech) {
+  int total = 0;
+  for (int n : st.tokens) total += n;
+  if (total != static_cast<int>(speech.tokens.size()))
+    throw std::runtime_error("speech: Festival read " + std::to_string(speech.tokens.size()) + " tokens, the page has " +
+                             std::to_string(total));
+  std::vector<Word> words;
+  size_t token = 0;
+  for (size_t i = 0; i < page.records.size(); ++i) {
+    std::vector<SpokenWord> spoken;
+    for (int k = 0; k < st.tokens[i]; ++k, ++token)
+      spoken.insert(spoken.end(), speech.tokens[token].words.begin(), speech.tokens[token].words.end());
+    if (!st.tokens[i]) continue;
+    const std::string which = "record " + std::to_string(i + 1) + " \"" + page.records[i].name + "\"";
+    if (spoken.empty()) throw std::runtime_error("speech: " + which + " got no word from the synthesizer");
+    auto at = [&](double seconds) { return std::min(samplesOf(seconds * 1000), speech.samples.size()); };
+    const Word w{i, at(spoken.front().start), at(spoken.back().end)};
+    if (w.end <= w.start || (!words.empty() && w.start < words.back().end))
+      throw std::runtime_error("speech: " + which + " is out of order in the utterance");
+    words.push_back(w);
+  }
+  return words;
+}
+
+Take takeAt(const StoryPage& page, const SpokenText& st, Voice voice, double rate, double gain) {
+  voice.rate = rate;
+  const Speech speech = speak(st.text, voice);
+  Take t;
+  t.rate = rate;
+  t.samples.resize(speech.samples.size());
+  std::transform(speech.samples.begin(), speech.samples.end(), t.samples.begin(),
+                 [&](std::int16_t v) { return static_cast<float>(v / 32768.0 * gain); });
+  t.words = wordsOf(page, st, speech);
+  if (t.words.empty()) throw std::runtime_error("speech: the page says nothing");
+  const auto& s = t.samples;
+  for (Word& word : t.words) {
+    if (heard(s, word.start)) continue;
+    std::size_t sound = word.start;
+    const std::size_t limit = std::min(word.end, word.start + samplesOf(kLongestClosureMs));
+    while (sound < limit && !heard(s, sound)) ++sound;
+    if (sound < limit && sound - word.start > samplesOf(kKeptClosureMs))
+      word.closure = sound - word.start - samplesOf(kKeptClosureMs);
+  }
+  for (size_t w = 0; w < t.words.size(); ++w) {
+    Pause p;
+    const std::size_t from = w ? t.words[w - 1].end : 0, to = t.words[w].start;
+    if (w == 0 || to - from >= samplesOf(kPauseMinMs)) {
+      p.length = to - from;
+      if (w > 0) {
+        // The last sound of the word before, looking back from the end of its ring-on.
+        std::size_t end = std::min(from + samplesOf(kMaxTailMs), to - std::min(to, samplesOf(kRampMs)));
+        while (end > from && quiet(s, end - samplesOf(1))) --end;
+        p.tail = end - from;
+        p.weight = pauseWeight(page.records[t.words[w - 1].record].name);
       }
     }
-    gaps.push_back(g);
-    floor = g.closureEnd;
+    t.pauses.push_back(p);
   }
-  return gaps;
-}
-
-struct Assembly {
-  std::vector<std::int16_t> samples;
-  std::vector<std::size_t> starts;  // per word event, in the assembled samples
-  std::size_t soundEnd = 0;
-};
-
-// Lead-in, then the speech with every tunable pause set to its new length and
-// every closure after a word event cut short, so each word sounds at its event.
-Assembly assemble(const std::vector<std::int16_t>& s, const std::vector<WordGap>& gaps,
-                  const std::vector<std::size_t>& pauses) {
-  Assembly out;
-  out.samples.assign(samplesOf(kLeadInMs), 0);
-  auto copy = [&](std::size_t from, std::size_t to) {
-    if (to > from) out.samples.insert(out.samples.end(), s.begin() + from, s.begin() + to);
-  };
-  std::size_t cursor = 0;
-  for (size_t i = 0; i < gaps.size(); ++i) {
-    const WordGap& g = gaps[i];
-    if (g.event < cursor) {  // two records on one event: nothing between them
-      out.starts.push_back(out.samples.size());
-      continue;
-    }
-    if (g.pauseBegin < g.event) {
-      copy(cursor, g.pauseBegin);
-      out.samples.insert(out.samples.end(), pauses[i], 0);
-    } else {
-      copy(cursor, g.event);
-    }
-    out.starts.push_back(out.samples.size());
-    cursor = g.event;
-    const std::size_t kept = g.closureBegin + samplesOf(kKeptClosureMs);
-    if (g.closureEnd > kept) {
-      copy(cursor, kept);
-      cursor = g.closureEnd;
-    }
-  }
-  std::size_t end = s.size();
-  while (end > cursor && silent(s[end - 1])) --end;
-  copy(cursor, end);
-  out.soundEnd = out.samples.size();
-  return out;
-}
-
-struct Tunable {
-  std::vector<std::size_t> original;  // per word event; 0 where no tunable pause
-  int count = 0;
-};
-
-Tunable tunableOf(const std::vector<WordGap>& gaps) {
-  Tunable t;
-  for (const WordGap& g : gaps) {
-    t.original.push_back(g.event - g.pauseBegin);
-    t.count += g.event > g.pauseBegin;
-  }
+  t.speech = t.words.back().end - t.words.front().start;
+  for (size_t w = 1; w < t.pauses.size(); ++w) t.speech -= t.pauses[w].length;
+  for (const Word& word : t.words) t.speech -= word.closure;
   return t;
 }
 
-std::vector<std::size_t> pausesWithExtra(const Tunable& t, double extraMs) {
-  std::vector<std::size_t> p(t.original.size(), 0);
-  for (size_t i = 0; i < p.size(); ++i) {
-    if (!t.original[i]) continue;
-    const double ms = std::clamp(msOf(t.original[i]) + extraMs, kTunedPauseMinMs, kTunedPauseMaxMs);
-    p[i] = samplesOf(ms);
-  }
-  return p;
+std::size_t gapAfterFit(const Pause& p, double extraMs) {
+  const double ms = std::clamp(msOf(p.length) + p.weight * extraMs, kGapMinMs, kGapMaxMs);
+  return std::max(samplesOf(ms), p.tail + samplesOf(kRampMs));
 }
 
-// One synthesis of the page at a rate, with its word events and pauses found.
-struct Take {
-  Speech speech;
-  std::vector<size_t> wordRecords;  // record index of each word event
-  std::vector<WordGap> gaps;
-  Tunable tunable;
-  std::size_t fixedSamples = 0;     // everything but the tunable pauses
+struct Assembly {
+  std::vector<float> samples;
+  std::vector<std::size_t> starts;  // per word, in samples
+  std::size_t soundEnd = 0;
 };
 
-Take takeAt(const StoryPage& page, const SpeechText& st, Voice voice, int rate) {
-  voice.wordsPerMinute = rate;
-  Take take;
-  take.speech = speak(st.text, voice);
-  const std::vector<std::size_t> at = eventSamples(page, st, take.speech);
-  std::vector<std::size_t> events;
-  for (size_t i = 0; i < page.records.size(); ++i)
-    if (st.begin[i] >= 0) {
-      take.wordRecords.push_back(i);
-      events.push_back(at[i]);
+// The lead-in, then each word with its quiet closure cut short so it sounds at its start, and
+// each pause rebuilt as the ring-on of the word before, silence, and a short fade into the next.
+Assembly assemble(const Take& t, double extraMs) {
+  const auto& s = t.samples;
+  Assembly a;
+  const std::size_t ramp = samplesOf(kRampMs);
+  auto copy = [&](std::size_t from, std::size_t to) {
+    if (to > from) a.samples.insert(a.samples.end(), s.begin() + from, s.begin() + to);
+  };
+  for (size_t w = 0; w < t.words.size(); ++w) {
+    const Word& word = t.words[w];
+    const Pause& p = t.pauses[w];
+    const std::size_t gapBegin = w ? t.words[w - 1].end : 0;
+    if (p.length) {
+      const std::size_t gap = w ? gapAfterFit(p, extraMs) : samplesOf(kLeadInMs);
+      const std::size_t fade = std::min(ramp, p.length - p.tail);
+      copy(gapBegin, gapBegin + p.tail);
+      a.samples.insert(a.samples.end(), gap - p.tail - fade, 0.f);
+      for (std::size_t i = 0; i < fade; ++i) a.samples.push_back(s[word.start - fade + i] * float(i + 1) / (fade + 1));
+    } else {
+      copy(gapBegin, word.start);
     }
-  take.gaps = wordGaps(take.speech.samples, events);
-  take.tunable = tunableOf(take.gaps);
-  const std::vector<std::size_t> none(events.size(), 0);
-  take.fixedSamples = assemble(take.speech.samples, take.gaps, none).soundEnd;
-  return take;
+    a.starts.push_back(a.samples.size());
+    std::size_t from = word.start;
+    if (word.closure) {
+      copy(from, from + samplesOf(kKeptClosureMs));
+      from += samplesOf(kKeptClosureMs) + word.closure;
+    }
+    copy(from, word.end);
+  }
+  a.soundEnd = a.samples.size();
+  return a;
 }
 
-// The extra pause length that ends the speech at endSamples, by bisection.
-double extraFor(const Take& take, std::size_t endSamples) {
-  double lo = -2000, hi = 3000;
+// The extra pause after a sentence that ends the speech at endSamples, by bisection.
+double extraFor(const Take& t, std::size_t endSamples) {
+  auto total = [&](double extra) {
+    std::size_t n = samplesOf(kLeadInMs) + t.speech;
+    for (size_t w = 1; w < t.pauses.size(); ++w)
+      if (t.pauses[w].length) n += gapAfterFit(t.pauses[w], extra);
+    return n;
+  };
+  double lo = -2000, hi = 4000;
   for (int i = 0; i < 50; ++i) {
     const double mid = (lo + hi) / 2;
-    std::size_t total = take.fixedSamples;
-    for (std::size_t p : pausesWithExtra(take.tunable, mid)) total += p;
-    (total < endSamples ? lo : hi) = mid;
+    (total(mid) < endSamples ? lo : hi) = mid;
   }
-  return (lo + hi) / 2;
+  return hi;
 }
 
-std::vector<TimedRecord> timeRecords(const StoryPage& page, const Take& take, const Assembly& a) {
+double weightSum(const Take& t) {
+  double sum = 0;
+  for (size_t w = 1; w < t.pauses.size(); ++w) sum += t.pauses[w].length ? t.pauses[w].weight : 0;
+  return sum;
+}
+
+// The speed at which the pauses come out kWantedSentenceExtraMs longer than the voice's own,
+// assuming speech and its own pauses both stretch as 1 / rate.
+double rateFor(const Take& t, std::size_t endSamples) {
+  std::size_t ownPauses = 0;
+  for (size_t w = 1; w < t.pauses.size(); ++w) ownPauses += t.pauses[w].length;
+  const double spoken = msOf(t.speech + ownPauses) * t.rate;
+  const double room = msOf(endSamples) - kLeadInMs - kWantedSentenceExtraMs * weightSum(t);
+  return std::clamp(room > 0 ? spoken / room : kRateMax, kRateMin, kRateMax);
+}
+
+std::vector<TimedRecord> timeRecords(const StoryPage& page, const Take& t, const Assembly& a) {
   const auto& s = a.samples;
   std::vector<TimedRecord> recs(page.records.size());
   for (size_t i = 0; i < recs.size(); ++i) recs[i].text = page.records[i];
-  for (size_t w = 0; w < take.wordRecords.size(); ++w) {
+  for (size_t w = 0; w < t.words.size(); ++w) {
     const std::size_t begin = a.starts[w];
-    const std::size_t next = w + 1 < a.starts.size() ? a.starts[w + 1] : a.soundEnd;
-    std::size_t end = std::max(next, begin);
-    while (end > begin && silent(s[end - 1])) --end;
-    TimedRecord& r = recs[take.wordRecords[w]];
+    std::size_t end = w + 1 < a.starts.size() ? a.starts[w + 1] : a.soundEnd;
+    while (end > begin + 1 && quiet(s, end - samplesOf(1))) --end;
+    TimedRecord& r = recs[t.words[w].record];
     r.start = msOf(begin);
     r.out = msOf(end);
   }
@@ -281,43 +262,43 @@ std::vector<TimedRecord> timeRecords(const StoryPage& page, const Take& take, co
 
 }  // namespace
 
-bool holdsWord(const std::string& name) {
-  return std::any_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-  });
-}
-
 Narration narratePage(const StoryPage& page, const Voice& voice, double lengthMs) {
-  const SpeechText st = speechTextOf(page);
+  const SpokenText st = spokenTextOf(page);
   const bool closingSpacer = !page.records.empty() && !holdsWord(page.records.back().name) &&
                              !page.records.back().blankLine;
-  const double speechEndMs = lengthMs - (closingSpacer ? kClosingHoldMs : 0);
-  const std::size_t speechEnd = samplesOf(speechEndMs);
+  const std::size_t speechEnd = samplesOf(lengthMs - (closingSpacer ? kClosingHoldMs : 0));
 
-  // Slower speech leaves less room for pauses: find the rate at which the pauses come
-  // out about kWantedExtraPauseMs longer than espeak's own, then set them to end the page exactly.
-  auto extraAt = [&](int rate) {
-    const Take t = takeAt(page, st, voice, rate);
-    if (!t.tunable.count) return kWantedExtraPauseMs;
-    double original = 0;
-    for (std::size_t p : t.tunable.original) original += msOf(p);
-    return (msOf(speechEnd) - msOf(t.fixedSamples) - original) / t.tunable.count;
-  };
-  int lo = kRateMin, hi = kRateMax;
-  while (hi - lo > 1) {
-    const int mid = (lo + hi) / 2;
-    (extraAt(mid) < kWantedExtraPauseMs ? lo : hi) = mid;
+  // A first take at the voice's own speed sets the gain and the speed to fit; a third take
+  // corrects the speed when the second's pauses still come out far from a storyteller's.
+  Take take = takeAt(page, st, voice, 1.0, 1.0);
+  const double gain = std::pow(10.0, (kNarrationLoudness - integratedLoudness(take.samples, kSpeechRate)) / 20);
+  take = takeAt(page, st, voice, rateFor(take, speechEnd), gain);
+  double extra = extraFor(take, speechEnd);
+  if (std::fabs(extra - kWantedSentenceExtraMs) > 80) {
+    take = takeAt(page, st, voice, rateFor(take, speechEnd), gain);
+    extra = extraFor(take, speechEnd);
   }
-  const int rate = hi;
-  Take take = takeAt(page, st, voice, rate);
-  const Assembly a = assemble(take.speech.samples, take.gaps, pausesWithExtra(take.tunable, extraFor(take, speechEnd)));
+  Assembly a = assemble(take, extra);
 
   Narration n;
-  n.wordsPerMinute = rate;
+  n.rate = take.rate;
+  n.sentencePauseMs = extra;
   n.records = timeRecords(page, take, a);
-  n.samples = a.samples;
-  const double lastOut = n.records.empty() ? 0 : n.records.back().out;
-  n.samples.resize(std::max(n.samples.size(), samplesOf(lastOut + kTailMs)), 0);
+  a.samples.resize(std::max(a.samples.size(), samplesOf(n.records.back().out + kTailMs)), 0.f);
+  n.samples = resample(a.samples, kSpeechRate, sound::kSampleRate);
+  // The voice's glottal pulses peak high for its loudness: set the level on the final samples,
+  // take the few sharp peaks down, and set the level again (the limiter lowers it a little).
+  for (int pass = 0; pass < 3; ++pass) {
+    const float trim = static_cast<float>(
+        std::pow(10.0, (kNarrationLoudness - integratedLoudness(n.samples, sound::kSampleRate)) / 20));
+    for (float& v : n.samples) v *= trim;
+    if (pass < 2) limitPeaks(n.samples, sound::kSampleRate, kLimiterCeiling);
+  }
+  n.loudness = integratedLoudness(n.samples, sound::kSampleRate);
+  n.peak = peakOf(n.samples);
+  if (n.peak > kPeakLimit)
+    throw std::runtime_error("loudness: the narration would peak at " + std::to_string(n.peak) + " at " +
+                             std::to_string(kNarrationLoudness) + " LUFS");
   return n;
 }
 

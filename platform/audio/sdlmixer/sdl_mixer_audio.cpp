@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 
@@ -14,7 +15,12 @@ namespace plat {
 
 namespace {
 constexpr int kRate = 44100;  // the content tools encode at this rate: no resampling, no lost tail
+constexpr int kBufferFrames = 1024;
 bool validChannel(int channel) { return channel >= 1 && channel <= kChannels; }
+long long steadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 }  // namespace
 
 SdlMixerAudio* SdlMixerAudio::current_ = nullptr;
@@ -28,7 +34,7 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(const std::string& contentDir
     error = SDL_GetError();
     return nullptr;
   }
-  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
@@ -72,23 +78,40 @@ void SdlMixerAudio::channelFinished(int mixChannel) {
 
 void SdlMixerAudio::countPlayed(int mixChannel, void*, int len, void* self) {
   auto* audio = static_cast<SdlMixerAudio*>(self);
-  if (mixChannel >= 0 && mixChannel < kChannels) audio->framesPlayed_[mixChannel] += len / audio->bytesPerFrame_;
+  if (mixChannel < 0 || mixChannel >= kChannels) return;
+  const long long now = steadyNs();
+  std::lock_guard lock(audio->playedMutex_);
+  Played& p = audio->played_[static_cast<std::size_t>(mixChannel)];
+  p.frames += len / audio->bytesPerFrame_;
+  p.atNs = now;
 }
 
-SoundId SdlMixerAudio::adopt(Mix_Chunk* chunk) {
+SdlMixerAudio::Played SdlMixerAudio::played(int mix) const {
+  std::lock_guard lock(playedMutex_);
+  return played_[static_cast<std::size_t>(mix)];
+}
+
+double SdlMixerAudio::outputLatencyMs() const {
+  // SDL 2 lets no driver report how long a mixed buffer waits before it is heard, so the output is
+  // taken to hold one more buffer of the size the mixer was opened with (as the sound servers'
+  // and ALSA's double buffering do).
+  return kBufferFrames * 1000.0 / rate_;
+}
+
+SoundId SdlMixerAudio::adopt(Mix_Chunk* chunk, const std::string& path) {
   if (!chunk) return 0;
   SoundId id = nextSound_++;
-  sounds_[id] = {chunk, static_cast<long long>(chunk->alen) / bytesPerFrame_};
+  sounds_[id] = {chunk, static_cast<long long>(chunk->alen) / bytesPerFrame_, path};
   return id;
 }
 
 SoundId SdlMixerAudio::load(const std::string& path) {
-  return adopt(Mix_LoadWAV(resolveSoundPath(contentDir_, path).c_str()));
+  return adopt(Mix_LoadWAV(resolveSoundPath(contentDir_, path).c_str()), path);
 }
 
 void SdlMixerAudio::loadAsync(const std::string& path, std::function<void(SoundId)> done) {
   loader_->request(resolveSoundPath(contentDir_, path),
-                   [this, done = std::move(done)](Mix_Chunk* chunk) { done(adopt(chunk)); });
+                   [this, path, done = std::move(done)](Mix_Chunk* chunk) { done(adopt(chunk, path)); });
 }
 
 void SdlMixerAudio::release(SoundId sound) {
@@ -112,7 +135,11 @@ bool SdlMixerAudio::play(int channel, SoundId sound, int loops, std::function<vo
     std::lock_guard lock(mutex_);
     livePlay_[mix] = play;
   }
-  framesPlayed_[mix] = 0;
+  {
+    // Nothing of the new sound is taken yet; its count runs from this moment.
+    std::lock_guard lock(playedMutex_);
+    played_[static_cast<std::size_t>(mix)] = {0, steadyNs()};
+  }
   Mix_UnregisterAllEffects(mix);
   Mix_RegisterEffect(mix, &SdlMixerAudio::countPlayed, nullptr, this);
   if (Mix_PlayChannel(mix, it->second.chunk, loops < 0 ? -1 : loops) < 0) {
@@ -162,8 +189,26 @@ double SdlMixerAudio::positionMs(int channel) const {
   if (!isPlaying(channel)) return 0.0;
   auto it = sounds_.find(channelSound_[channel - 1]);
   if (it == sounds_.end() || it->second.frames <= 0) return 0.0;
-  long long played = framesPlayed_[channel - 1];
-  return (played % it->second.frames) * 1000.0 / rate_;
+  return static_cast<double>(played(channel - 1).frames % it->second.frames) * 1000.0 / rate_;
+}
+
+std::optional<double> SdlMixerAudio::heardMs(int channel) const {
+  if (!isPlaying(channel)) return std::nullopt;
+  const Played p = played(channel - 1);
+  // The buffer mixed last leaves the mixer over its own length, and the output holds the latency
+  // on top: the listener is that far behind the count, catching up with it while a pause drains.
+  const double bufferMs = kBufferFrames * 1000.0 / rate_;
+  const double behindMs = bufferMs + outputLatencyMs();
+  const double sinceMs = static_cast<double>(steadyNs() - p.atNs) / 1e6;
+  const double playedMs = static_cast<double>(p.frames) * 1000.0 / rate_;
+  // Drained (a pause, or a late audio thread): exactly what was played, so a pause holds there.
+  return sinceMs >= behindMs ? playedMs : playedMs - behindMs + std::max(0.0, sinceMs);
+}
+
+std::string SdlMixerAudio::channelFile(int channel) const {
+  if (!isPlaying(channel)) return {};
+  auto it = sounds_.find(channelSound_[channel - 1]);
+  return it == sounds_.end() ? std::string() : it->second.path;
 }
 
 void SdlMixerAudio::pump() {

@@ -4,7 +4,6 @@
 // play they belong to, and handed to the event thread by pump().
 
 #include <array>
-#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,21 +36,31 @@ class SdlMixerAudio : public Audio {
   bool isPaused(int channel) const override;
   double durationMs(SoundId sound) const override;
   double positionMs(int channel) const override;
+  std::optional<double> heardMs(int channel) const override;
+  std::string channelFile(int channel) const override;
   void pump() override;
 
  private:
   struct Sound {
     Mix_Chunk* chunk;
     long long frames;
+    std::string path;  // as the caller gave it
   };
   struct Finished {
     unsigned long play;
     bool completed;
   };
+  // What the mixer has taken of a channel's sound, and when it last took some.
+  struct Played {
+    long long frames = 0;
+    long long atNs = 0;  // steady clock
+  };
   SdlMixerAudio(std::string contentDir, int rate, int bytesPerFrame);
+  Played played(int mix) const;
+  double outputLatencyMs() const;
   static void channelFinished(int mixChannel);
   static void countPlayed(int mixChannel, void* stream, int len, void* self);
-  SoundId adopt(Mix_Chunk* chunk);
+  SoundId adopt(Mix_Chunk* chunk, const std::string& path);
 
   static SdlMixerAudio* current_;
   std::string contentDir_;
@@ -66,7 +75,8 @@ class SdlMixerAudio : public Audio {
   std::mutex mutex_;
   std::array<unsigned long, kChannels> livePlay_{};
   std::vector<Finished> finished_;
-  std::array<std::atomic<long long>, kChannels> framesPlayed_{};
+  mutable std::mutex playedMutex_;
+  std::array<Played, kChannels> played_{};
   std::unique_ptr<ChunkLoader> loader_;
 };
 

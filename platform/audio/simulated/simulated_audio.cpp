@@ -14,7 +14,7 @@ SoundId SimulatedAudio::load(const std::string& path) {
   auto ms = soundFileDurationMs(resolveSoundPath(contentDir_, path));
   if (!ms) return 0;
   SoundId id = nextSound_++;
-  durations_[id] = *ms;
+  sounds_[id] = {*ms, path};
   return id;
 }
 
@@ -24,10 +24,10 @@ void SimulatedAudio::loadAsync(const std::string& path, std::function<void(Sound
 }
 
 void SimulatedAudio::release(SoundId sound) {
-  if (!durations_.count(sound)) return;
+  if (!sounds_.count(sound)) return;
   for (auto& c : channels_)
     if (c.sound == sound) finish(c, false);
-  durations_.erase(sound);
+  sounds_.erase(sound);
 }
 
 SimulatedAudio::Channel* SimulatedAudio::channelAt(int channel) {
@@ -40,7 +40,7 @@ const SimulatedAudio::Channel* SimulatedAudio::channelAt(int channel) const {
 
 bool SimulatedAudio::play(int channel, SoundId sound, int loops, std::function<void(bool)> onComplete) {
   Channel* c = channelAt(channel);
-  if (!c || !durations_.count(sound)) return false;
+  if (!c || !sounds_.count(sound)) return false;
   if (c->sound) finish(*c, false);
   c->sound = sound;
   c->loopsLeft = loops < 0 ? -1 : loops;
@@ -90,8 +90,8 @@ bool SimulatedAudio::isPaused(int channel) const {
 }
 
 double SimulatedAudio::durationMs(SoundId sound) const {
-  auto it = durations_.find(sound);
-  return it == durations_.end() ? 0.0 : it->second;
+  auto it = sounds_.find(sound);
+  return it == sounds_.end() ? 0.0 : it->second.ms;
 }
 
 double SimulatedAudio::positionMs(int channel) const {
@@ -100,6 +100,12 @@ double SimulatedAudio::positionMs(int channel) const {
   double dur = durationMs(c->sound);
   double pos = rawPositionMs(*c);
   return c->loopsLeft == 0 ? std::min(pos, dur) : std::fmod(pos, dur);
+}
+
+std::string SimulatedAudio::channelFile(int channel) const {
+  if (!isPlaying(channel)) return {};
+  auto it = sounds_.find(channelAt(channel)->sound);
+  return it == sounds_.end() ? std::string() : it->second.path;
 }
 
 double SimulatedAudio::rawPositionMs(const Channel& c) const {

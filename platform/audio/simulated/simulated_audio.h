@@ -33,9 +33,14 @@ class SimulatedAudio : public Audio {
   bool isPaused(int channel) const override;
   double durationMs(SoundId sound) const override;
   double positionMs(int channel) const override;
+  std::string channelFile(int channel) const override;
   void pump() override;
 
  private:
+  struct Sound {
+    double ms;
+    std::string path;  // as the caller gave it
+  };
   struct Channel {
     SoundId sound = 0;
     int loopsLeft = 0;       // extra passes after this one; -1 without end
@@ -55,7 +60,7 @@ class SimulatedAudio : public Audio {
   std::unique_ptr<Clock> ownedClock_;
   const Clock& clock_;
   std::string contentDir_;
-  std::map<SoundId, double> durations_;
+  std::map<SoundId, Sound> sounds_;
   SoundId nextSound_ = 1;
   std::array<Channel, kChannels> channels_;
   std::vector<std::pair<std::function<void(bool)>, bool>> completions_;

@@ -148,9 +148,15 @@ TEST(RecordPanel, WithoutAMicrophoneNothingIsRecordedAndTheSwitchStaysOnTheNarra
   b.tap(*b.ui().MyVoice);
   EXPECT_EQ(b.ui().MyVoice->alpha(), 1);
   EXPECT_EQ(b.ui().MyVoiceTick->alpha(), 0);
+  // The narrator reads the page, as nothing was recorded.
+  b.step(200 + kFrame);  // the bar is back
+  b.tap(*b.ui().playpause);
+  b.step(kFrame);
+  EXPECT_TRUE(b.narrating());
+  EXPECT_EQ(b.audio().channelFile(kNarrationChannel), narrationPath(2));
 }
 
-TEST(RecordPanel, AStopWithin500msRecordsNothingAndPlayThenReadsTheHighlightingSilently) {
+TEST(RecordPanel, AStopWithin500msRecordsNothingAndPlayThenReadsWithTheNarrator) {
   BookHarness b(6);
   ASSERT_TRUE(b.stepUntilNarrating());
   const std::string file = recordingFile(b.rt().folders().temp, 6, ".aif");
@@ -170,21 +176,74 @@ TEST(RecordPanel, AStopWithin500msRecordsNothingAndPlayThenReadsTheHighlightingS
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_FALSE(b.book().ownVoice()->hasRecording());
   EXPECT_FALSE(b.book().ownVoice()->recorderExists());
-  EXPECT_FALSE(b.book().hasPageSound());  // the file it would play does not exist
 
+  // There is no recording to play, so the page sound is the narration again.
   b.tap(*panel.close);
   EXPECT_TRUE(b.book().isStopped());
   b.tap(*b.ui().playpause);
   b.step(kFrame);
   EXPECT_FALSE(b.book().isStopped());
-  EXPECT_FALSE(b.audio().isPlaying(kNarrationChannel));
+  EXPECT_TRUE(b.narrating());
+  EXPECT_EQ(b.audio().channelFile(kNarrationChannel), narrationPath(6));
   EXPECT_EQ(pageStash.size(), 4 * wordTable(6).size());
-  // Pause, resume and stop go on without a sound.
-  b.tap(*b.ui().playpause);
-  EXPECT_TRUE(b.highlightsPaused());
-  b.tap(*b.ui().playpause);
-  b.tap(*b.ui().Stop);
-  EXPECT_TRUE(pageStash.empty());
+}
+
+// A microphone that hears one second of tone: start writes it whole, stop reports it written.
+class ToneRecorder : public plat::Recorder {
+ public:
+  bool start(const std::string& path) override {
+    testsounds::writeWavMs(path, 1000);
+    recording_ = true;
+    return true;
+  }
+  bool stop() override {
+    recording_ = false;
+    return true;
+  }
+  bool isRecording() const override { return recording_; }
+
+ private:
+  bool recording_ = false;
+};
+
+TEST(OwnVoice, AQuickRecordDeletesTheRecordingAndTheNarratorStaysReachable) {
+  BookHarness b(2);
+  ToneRecorder microphone;
+  b.book().useRecorder(microphone);
+  const std::string file = recordingFile(b.rt().folders().temp, 2, ".aif");
+  const RecordGroup& panel = b.page().recordgroup;
+  auto record = [&](double forMs) {
+    b.tap(*b.ui().Recording);
+    b.step(200 + kFrame);
+    b.tap(*panel.record);
+    b.step(forMs);
+    b.tap(*panel.record);
+    b.tap(*panel.close);
+    b.step(200 + kFrame);
+  };
+  auto playedFile = [&] {
+    b.tap(*b.ui().playpause);
+    b.step(kFrame);
+    return b.narrating() ? b.audio().channelFile(kNarrationChannel) : std::string("(silence)");
+  };
+
+  record(600 + kFrame);
+  ASSERT_TRUE(b.book().ownVoice()->hasRecording());
+  EXPECT_EQ(playedFile(), file);
+  b.tap(*b.ui().MyVoice);
+  ASSERT_EQ(b.ui().MyVoiceTick->alpha(), 1);  // the recording chosen
+
+  // A second take stopped within 500 ms deletes the first and records nothing.
+  record(200);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_FALSE(b.book().ownVoice()->hasRecording());
+  EXPECT_EQ(playedFile(), narrationPath(2));
+  b.tap(*b.ui().MyVoice);  // back to the narrator
+  EXPECT_EQ(b.ui().MyVoice->alpha(), 1);
+  EXPECT_EQ(playedFile(), narrationPath(2));
+  b.tap(*b.ui().MyVoice);  // nothing to choose any more
+  EXPECT_EQ(b.ui().MyVoice->alpha(), 1);
+  EXPECT_EQ(b.ui().MyVoiceTick->alpha(), 0);
 }
 
 // SDL's disk driver feeds the capture device from a raw file: a microphone saying what the test wants.
@@ -215,7 +274,7 @@ TEST_F(DiskMicrophoneBook, ARecordingIsPlayedBackWithThePagesHighlighting) {
   auto microphone = plat::makeSdlRecorder();
   b.book().useRecorder(*microphone);
   const std::string file = recordingFile(b.rt().folders().temp, 2, ".aif");
-  // The page's start, still pending in its first 500 ms, would begin the reading under the panel.
+  // The panel opens over a reading under way.
   ASSERT_TRUE(b.stepUntilNarrating());
 
   b.tap(*b.ui().Recording);

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/book/book_test_support.h"
+#include "platform/audio/heard_audio.h"
+#include "platform/audio/heard_clock.h"
+#include "platform/audio/test_sounds.h"
 
 namespace app::book {
 namespace {
@@ -338,6 +342,57 @@ TEST(SyncSoundReading, DestroyedBlockIsForgottenAndItsTweensNeverFire) {
   EXPECT_TRUE(rig.engine.clearSentence());
   EXPECT_TRUE(rig.stash.empty());
 }
+
+
+// A reading whose narration plays on a device with a clock of its own (1 % slow or fast, and
+// 30 ms of output latency), paused for 3 s on the way: every highlight keeps to the sound heard.
+class HeardReadingTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(HeardReadingTest, HighlightFollowsTheSoundHeardNotTheAppsClock) {
+  const double rate = GetParam();
+  const WordRecord table[] = {
+      {20000, 20400, 0, "early", 1, false, false},
+      {40000, 40500, 0, "late", 1, false, false},
+  };
+  EngineRig rig;
+  testsounds::TempDir dir;
+  testsounds::DeviceClock device(rig.clock, rate);
+  testsounds::HeardAudio audio(device, dir.path.string());
+  audio.latencyMs = 30;
+  const plat::SoundId narration = audio.load(testsounds::writeWavMs(dir.file("narration.wav"), 45000));
+  auto block = rig.engine.addSentence(options(table));
+  ASSERT_TRUE(audio.play(15, narration, 0, {}));
+  auto heard = plat::heardClock(audio, 15, rig.clock);
+  ASSERT_TRUE(heard);
+  rig.engine.useReadingClock(heard);
+  rig.engine.saySentence({block.get(), table, 10});
+
+  // The app's time at which the listener hears sound position ms, with the pause below.
+  constexpr double kPauseAt = 10000, kPauseMs = 3000;
+  auto appTimeHeard = [&](double ms) { return (ms + audio.latencyMs) / rate + kPauseMs; };
+  rig.at(kPauseAt);
+  audio.pause(15);
+  EXPECT_TRUE(rig.engine.pauseSentence());
+  rig.at(kPauseAt + kPauseMs);
+  audio.resume(15);
+  EXPECT_TRUE(rig.engine.resumeSentence());
+
+  for (const auto& [i, fadeInFrom] : {std::pair<std::size_t, double>{0, 19890}, {1, 39890}}) {
+    const double onAppsClock = fadeInFrom + 50 + kPauseMs;  // half lit, if the app's clock were followed
+    const double halfLit = appTimeHeard(fadeInFrom + 50);
+    // Ten seconds of a 1 % fast or slow device part the two by 100 ms or more.
+    ASSERT_GT(std::abs(halfLit - onAppsClock), 99 * (fadeInFrom / 10000 - 1));
+    EXPECT_FLOAT_EQ(litAt(rig, *block, i, appTimeHeard(fadeInFrom) - 1).copy, 0) << "word " << i;
+    EXPECT_NEAR(litAt(rig, *block, i, halfLit).copy, 0.5, 1e-3) << "word " << i;
+    EXPECT_FLOAT_EQ(litAt(rig, *block, i, appTimeHeard(fadeInFrom + 100)).copy, 1) << "word " << i;
+  }
+  const double endOfLate = appTimeHeard(40500 + 150 - 10 + 150);
+  EXPECT_FLOAT_EQ(litAt(rig, *block, 1, endOfLate).copy, 0);
+  EXPECT_TRUE(rig.stash.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceClocks, HeardReadingTest, ::testing::Values(0.99, 1.01),
+                         [](const auto& info) { return info.param < 1 ? "OnePercentSlow" : "OnePercentFast"; });
 
 }  // namespace
 }  // namespace app::book

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -208,7 +209,11 @@ class BoothPictures : public BoothTest {
     plat::DisplayObject* choice = findNamed(app_->rt->stage(), cancel ? "cancel" : "thumb1");
     ASSERT_NE(choice, nullptr);
     tap(*choice);
-    waitMs(2 * kFrame);  // the answer comes on a later turn of the loop
+    // The photo decodes on a worker: frames go by until the picker has answered and gone.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do waitMs(kFrame);
+    while (findNamed(app_->rt->stage(), "modalPicker") && std::chrono::steady_clock::now() < end);
+    waitMs(kFrame);
   }
   bool popupHidden() { return ui().CameraPopup->y() == ui().CameraPopup->oldY2 && ui().CameraPopup->alpha() == 0; }
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -105,6 +106,34 @@ TEST_F(SdlMixerAudioTest, PauseHoldsTheSoundAndItsPosition) {
   audio->resume(2);
   EXPECT_TRUE(pumpUntil([&] { return out.calls > 0; }));
   EXPECT_TRUE(out.completed);
+}
+
+TEST_F(SdlMixerAudioTest, HeardSoundTrailsThePlayedCountSmoothlyAndCatchesUpWhilePaused) {
+  SoundId sound = audio->load(testsounds::writeWavMs(dir.file("s.wav"), 3000));
+  EXPECT_FALSE(audio->heardMs(3)) << "nothing plays on the channel";
+  ASSERT_TRUE(audio->play(3, sound, 0, {}));
+  std::this_thread::sleep_for(300ms);
+  // Read every 2 ms or so for a while: between the mixer's 23 ms buffers the heard time moves
+  // with the real clock instead of jumping a buffer at a time.
+  auto realMs = [] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+  double previous = *audio->heardMs(3), previousAt = realMs(), biggestLeap = 0;
+  for (int i = 0; i < 50; ++i) {
+    std::this_thread::sleep_for(2ms);
+    const double heard = *audio->heardMs(3), at = realMs();
+    biggestLeap = std::max(biggestLeap, (heard - previous) - (at - previousAt));
+    previous = heard, previousAt = at;
+  }
+  EXPECT_LT(biggestLeap, 12) << "ms of sound beyond the real time between two reads";
+  const double played = audio->positionMs(3), heard = *audio->heardMs(3);
+  EXPECT_GT(heard, 200);
+  // Two buffers behind at most: the one leaving the mixer and the one the output holds.
+  EXPECT_LE(heard, played);
+  EXPECT_GE(heard, played - 2 * 1024 * 1000.0 / 44100 - 1);
+  audio->pause(3);
+  std::this_thread::sleep_for(200ms);
+  EXPECT_NEAR(*audio->heardMs(3), audio->positionMs(3), 1e-6) << "the output has drained by now";
+  audio->stop(3);
+  EXPECT_FALSE(audio->heardMs(3));
 }
 
 TEST_F(SdlMixerAudioTest, ReleaseStopsItsChannelsAndBadInputIsRefused) {

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "platform/audio/sdlmixer/sdl_mixer_audio.h"
+#include "platform/audio/simulated/simulated_audio.h"
+#include "platform/audio/test_sounds.h"
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
 #include "platform/display/widgets.h"
@@ -70,6 +78,86 @@ TEST(Dump, NamesEveryKind) {
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(j["children"][i]["kind"], kinds[i]);
   EXPECT_EQ(j["children"][3]["value"], 50);
   EXPECT_TRUE(j["children"][2].contains("children"));
+}
+
+// A content folder with "content/audio/page3.mp3" standing in as a 2 s tone, and a 1 s recording
+// outside it that is loaded by its absolute path.
+struct SoundFiles {
+  testsounds::TempDir dir;
+  std::string recording;
+  SoundFiles() {
+    std::filesystem::create_directories(dir.path / "audio");
+    testsounds::writeWavMs(dir.file("audio/page3.mp3"), 2000);  // the loader goes by content, not name
+    recording = testsounds::writeWavMs(dir.file("page3.aif"), 1000);
+  }
+};
+
+// Narration on 15, the tune looping on 10 (paused, at half volume), then checks what the dump says.
+// positionMs is compared within tolerance, as a real device runs on its own clock.
+void playAndCheck(Audio& audio, const SoundFiles& files, const std::function<void(double)>& wait,
+                  double tolerance) {
+  EXPECT_EQ(dumpAudio(audio).dump(), R"({"channels":[]})");
+  SoundId page = audio.load("content/audio/page3.mp3");
+  SoundId own = audio.load(files.recording);
+  ASSERT_NE(page, 0);
+  ASSERT_NE(own, 0);
+  ASSERT_TRUE(audio.play(10, page, -1));
+  audio.setVolume(10, 0.5f);
+  ASSERT_TRUE(audio.play(15, own, 0));
+  wait(300);
+  audio.pause(10);
+  wait(200);
+
+  const Json channels = dumpScene("content.page.book", Group(), nullptr, &audio)["audio"]["channels"];
+  ASSERT_EQ(channels.size(), 2u) << channels.dump();
+  const Json& music = channels[0];
+  EXPECT_EQ(music["channel"], 10);
+  EXPECT_EQ(music["playing"], false);
+  EXPECT_EQ(music["paused"], true);
+  EXPECT_EQ(music["volume"], 0.5);
+  EXPECT_EQ(music["file"], "content/audio/page3.mp3");
+  EXPECT_NEAR(music["positionMs"].get<double>(), 300, tolerance);
+  const Json& voice = channels[1];
+  EXPECT_EQ(voice["channel"], 15);
+  EXPECT_EQ(voice["playing"], true);
+  EXPECT_EQ(voice["paused"], false);
+  EXPECT_EQ(voice["volume"], 1);
+  EXPECT_EQ(voice["file"], files.recording);
+  EXPECT_NEAR(voice["positionMs"].get<double>(), 500, tolerance);
+
+  // A sound that has run to its end and a stopped channel hold nothing any more.
+  wait(800);
+  audio.stop(10);
+  EXPECT_EQ(dumpAudio(audio).dump(), R"({"channels":[]})");
+}
+
+TEST(DumpAudio, SimulatedMixerListsEveryChannelHoldingASound) {
+  SoundFiles files;
+  VirtualClock clock;
+  SimulatedAudio audio(clock, files.dir.path.string());
+  playAndCheck(
+      audio, files,
+      [&](double ms) {
+        clock.advance(ms);
+        audio.pump();
+      },
+      0.05);
+}
+
+TEST(DumpAudio, SdlMixerListsEveryChannelHoldingASound) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SoundFiles files;
+  std::string error;
+  auto audio = SdlMixerAudio::open(files.dir.path.string(), error);
+  if (!audio) GTEST_SKIP() << "the dummy audio driver did not open: " << error;
+  playAndCheck(
+      *audio, files,
+      [&](double ms) {
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+        audio->pump();
+      },
+      // The device mixes in blocks of 1024 frames (23 ms) and the machine may be busy.
+      120);
 }
 
 }  // namespace

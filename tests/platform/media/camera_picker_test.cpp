@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
+#include <mutex>
 #include <filesystem>
 
 #include "platform/display/shapes.h"
@@ -14,15 +16,17 @@ namespace {
 
 using mediatest::Answers;
 
-// Frames the test hands in one by one; counts how many sources are open.
+// Frames the test hands in one by one; counts how many sources are open. Workers read it.
 struct FakeCamera {
+  std::mutex mutex;
   std::deque<std::shared_ptr<PixelImage>> frames;
-  int open = 0;
+  std::atomic<int> open{0};
   struct Source : FrameSource {
     FakeCamera& cam;
     explicit Source(FakeCamera& c) : cam(c) { ++cam.open; }
     ~Source() override { --cam.open; }
     std::shared_ptr<PixelImage> nextFrame() override {
+      std::lock_guard<std::mutex> lock(cam.mutex);
       if (cam.frames.empty()) return nullptr;
       auto f = cam.frames.front();
       cam.frames.pop_front();
@@ -31,6 +35,14 @@ struct FakeCamera {
   };
   std::function<std::unique_ptr<FrameSource>()> opener() {
     return [this] { return std::make_unique<Source>(*this); };
+  }
+  void hand(std::shared_ptr<PixelImage> f) {
+    std::lock_guard<std::mutex> lock(mutex);
+    frames = {std::move(f)};
+  }
+  std::size_t waiting() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return frames.size();
   }
 };
 
@@ -55,24 +67,48 @@ TEST_F(CameraPicker, PreviewFollowsTheSourceAndTheShutterTakesTheFrameOnShow) {
   EXPECT_TRUE(camera->available());
   EXPECT_EQ(fake.open, 0);  // asking does not keep the camera open
   auto first = frame(64, 48, 1), second = frame(64, 48, 2), third = frame(64, 48, 3);
-  fake.frames = {first};
+  fake.hand(first);
   camera->pick(answers.record());
   EXPECT_EQ(fake.open, 1);
-  EXPECT_EQ(shownPreview(s), first.get());
-  fake.frames = {second};
+  ASSERT_TRUE(s.runDeferredUntil([&] { return shownPreview(s) == first.get(); }));
+  fake.hand(second);
   s.advance(50);
-  EXPECT_EQ(shownPreview(s), second.get());
+  ASSERT_TRUE(s.runDeferredUntil([&] { return shownPreview(s) == second.get(); }));
   s.advance(50);  // no new frame: the last one stays
+  s.runDeferredUntil([&] { return false; }, 50);
   EXPECT_EQ(shownPreview(s), second.get());
   ASSERT_TRUE(s.tapOn("shutter"));
-  EXPECT_EQ(fake.open, 0);  // the camera is let go at once
-  fake.frames = {third};
+  ASSERT_TRUE(s.runDeferredUntil([&] { return fake.open == 0; }));  // the camera is let go
+  fake.hand(third);
   s.advance(100);
-  EXPECT_EQ(fake.frames.size(), 1u);  // and no longer polled
-  s.runDeferred();
+  s.runDeferredUntil([&] { return false; }, 50);
+  EXPECT_EQ(fake.waiting(), 1u);  // and no longer read
   ASSERT_EQ(answers.calls, 1);
   EXPECT_EQ(answers.last, second);
   EXPECT_EQ(s.stage.numChildren(), 0u);
+}
+
+TEST_F(CameraPicker, LargeFramesAreScaledOnAWorkerToThePreviewsPixels) {
+  struct Case {
+    float pixelsPerUnit;
+    int w, h, wantW, wantH;
+  };
+  // The preview box is 0.8 x 0.72 of the 480 x 320 content area: 384 x 230.4 units.
+  const Case cases[] = {{1, 1920, 1080, 384, 216}, {2, 1920, 1080, 768, 432}, {1, 320, 200, 320, 200}, {1, 320, 240, 308, 231}};
+  for (const Case& c : cases) {
+    s.pixelsPerUnit = c.pixelsPerUnit;
+    Answers a;
+    fake.hand(frame(c.w, c.h, 7));
+    camera->pick(a.record());
+    ASSERT_TRUE(s.runDeferredUntil([&] { return shownPreview(s) != nullptr; }));
+    EXPECT_EQ(shownPreview(s)->width, c.wantW) << c.w << " at " << c.pixelsPerUnit;
+    EXPECT_EQ(shownPreview(s)->height, c.wantH) << c.w << " at " << c.pixelsPerUnit;
+    EXPECT_EQ((shownPreview(s)->at(0, 0) >> 8) & 0xFF, 7u);
+    ASSERT_TRUE(s.tapOn("shutter"));
+    ASSERT_TRUE(s.runDeferredUntil([&] { return a.calls == 1; }));
+    ASSERT_NE(a.last, nullptr);
+    EXPECT_EQ(a.last->width, c.wantW);
+  }
 }
 
 TEST_F(CameraPicker, ShutterBeforeAnyFrameWaitsAndCancelAnswersNone) {

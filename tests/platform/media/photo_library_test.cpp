@@ -67,15 +67,18 @@ TEST(PhotoLibrary, ListsImageFilesNewestFirst) {
     const char* name;
     std::chrono::seconds age;
   };
-  const Entry entries[] = {{"old.jpg", 300s}, {"new.PNG", 10s}, {"middle.jpeg", 100s}, {"older.bmp", 400s},
-                           {"notes.txt", 1s}, {".hidden.png", 1s}, {"clip.gif", 1s}};
+  const Entry entries[] = {{"old.jpg", 300s},     {"new.PNG", 10s},     {"middle.jpeg", 100s}, {"older.bmp", 400s},
+                           {"phone.HEIC", 50s},  {"still.heif", 60s},  {"web.webp", 70s},     {"next.avif", 80s},
+                           {"notes.txt", 1s},    {".hidden.png", 1s},  {"clip.gif", 1s}};
   for (const auto& e : entries) {
     mediatest::writeBytes(dir.file(e.name), "x");
     std::filesystem::last_write_time(dir.file(e.name), now - e.age);
   }
   std::filesystem::create_directory(dir.file("folder.png"));
   PhotoLibrary library(dir.path.string());
-  std::vector<std::string> expected = {dir.file("new.PNG"), dir.file("middle.jpeg"), dir.file("old.jpg"), dir.file("older.bmp")};
+  std::vector<std::string> expected = {dir.file("new.PNG"),   dir.file("phone.HEIC"),  dir.file("still.heif"),
+                                       dir.file("web.webp"),  dir.file("next.avif"),   dir.file("middle.jpeg"),
+                                       dir.file("old.jpg"),   dir.file("older.bmp")};
   EXPECT_EQ(library.list(), expected);
   EXPECT_TRUE(PhotoLibrary(dir.file("absent")).list().empty());
 }

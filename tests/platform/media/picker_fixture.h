@@ -1,9 +1,13 @@
 #pragma once
 // A stage, input and timers without a running app, for the modal pickers; deferred work waits
-// in a queue until the test runs it, as the app's loop would on its next turn.
+// in a queue until the test runs it, as the app's loop would on its next turn. Workers defer
+// from their own threads, so the queue is locked.
 
+#include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display/group.h"
@@ -19,7 +23,10 @@ struct PickerStage {
   plat::Input input{stage};
   plat::VirtualClock clock;
   plat::Timers timers{clock};
+  std::mutex deferMutex;
   std::vector<std::function<void()>> deferred;
+  float pixelsPerUnit = 1;
+  int maxTextureSide = 4096;
 
   plat::ModalHost host() {
     plat::ModalHost h;
@@ -28,13 +35,31 @@ struct PickerStage {
     h.timers = &timers;
     h.width = 480;
     h.height = 320;
-    h.defer = [this](std::function<void()> f) { deferred.push_back(std::move(f)); };
+    h.pixelsPerUnit = pixelsPerUnit;
+    h.maxTextureSide = maxTextureSide;
+    h.defer = [this](std::function<void()> f) {
+      std::lock_guard<std::mutex> lock(deferMutex);
+      deferred.push_back(std::move(f));
+    };
     return h;
   }
   void runDeferred() {
-    auto work = std::move(deferred);
-    deferred.clear();
+    std::vector<std::function<void()>> work;
+    {
+      std::lock_guard<std::mutex> lock(deferMutex);
+      work.swap(deferred);
+    }
     for (auto& f : work) f();
+  }
+  // Runs deferred work as it comes from the workers until done() holds; false after timeoutMs.
+  bool runDeferredUntil(const std::function<bool()>& done, double timeoutMs = 10000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(timeoutMs);
+    for (;;) {
+      runDeferred();
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   void advance(double ms) {
     clock.advance(ms);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/display/group.h"
@@ -111,6 +112,76 @@ TEST_F(AnimatorTest, PauseBetweenUpdatesCountsTimeOnlyUpToThePause) {
   anim.play(id);
   advance(100);
   EXPECT_FLOAT_EQ(box->x(), 50);
+}
+
+// A clock of a tween's own, which may say it runs on for a while after a pause (as sound does
+// while the output drains).
+struct OwnClock : Clock {
+  double now = 0;
+  double runsOnMs = 0;
+  double nowMs() const override { return now; }
+  double holdMs() const override { return now + runsOnMs; }
+};
+
+TEST_F(AnimatorTest, TweenOnItsOwnClockIgnoresTheAnimatorsClock) {
+  auto own = std::make_shared<OwnClock>();
+  own->now = 5000;
+  box->setX(0);
+  TweenSpec spec = linearTo(Prop::X, 100, 1, 0.2);
+  spec.clock = own;
+  TweenId id = anim.tween(*box, spec);
+  advance(800);  // the app's clock alone moves nothing
+  EXPECT_FLOAT_EQ(box->x(), 0);
+  own->now = 5000 + 200 + 990;  // runs 1 % slow against the app's: 990 ms of it per 1000 ms
+  anim.update();
+  EXPECT_FLOAT_EQ(box->x(), 99);
+  own->now = 5000 + 1200;
+  anim.update();
+  EXPECT_FALSE(anim.running(id));
+  EXPECT_FLOAT_EQ(box->x(), 100);
+}
+
+TEST_F(AnimatorTest, PausedTweenRunsOnUntilItsClockHoldsThenFreezes) {
+  auto own = std::make_shared<OwnClock>();
+  box->setX(0);
+  TweenSpec spec = linearTo(Prop::X, 100, 1);
+  spec.clock = own;
+  TweenId id = anim.tween(*box, spec);
+  own->now = 300;
+  own->runsOnMs = 40;  // the clock will stop at 340
+  anim.update();
+  anim.pause(id);
+  EXPECT_TRUE(anim.paused(id));
+  EXPECT_TRUE(anim.busy()) << "still moving up to the hold";
+  own->now = 320;
+  anim.update();
+  EXPECT_FLOAT_EQ(box->x(), 32);
+  own->now = 900;  // past the hold: the tween stays where the clock said it would stop
+  own->runsOnMs = 0;
+  anim.update();
+  EXPECT_FLOAT_EQ(box->x(), 34);
+  EXPECT_FALSE(anim.busy());
+  anim.play(id);  // time from the hold to the play was paused time
+  own->now = 1000;
+  anim.update();
+  EXPECT_FLOAT_EQ(box->x(), 44);
+}
+
+TEST_F(AnimatorTest, PausedTweenWhoseClockStopsShortOfItsHoldFreezesWhereItStopped) {
+  auto own = std::make_shared<OwnClock>();
+  box->setX(0);
+  TweenSpec spec = linearTo(Prop::X, 100, 1);
+  spec.clock = own;
+  TweenId id = anim.tween(*box, spec);
+  own->now = 300;
+  own->runsOnMs = 40;
+  anim.pause(id);
+  own->runsOnMs = 0;
+  own->now = 310;
+  anim.update();
+  anim.update();  // no further time: held for good, the loop may sleep
+  EXPECT_FLOAT_EQ(box->x(), 31);
+  EXPECT_FALSE(anim.busy());
 }
 
 TEST_F(AnimatorTest, CompletionRunsOnceAfterEndValuesWithTheTweenAndTarget) {

@@ -1,0 +1,31 @@
+#pragma once
+// Photos as phones and browsers save them (JPEG, HEIC/HEIF, WebP, PNG, BMP), decoded upright
+// and no larger than they are shown: JPEG and WebP decode at a reduced scale, HEIF from its
+// embedded thumbnail where that is big enough, PNG row by row. Safe on any thread.
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "platform/media/pixel_image.h"
+
+namespace plat {
+
+// The pixels a picture is shown at. keepAspect: it fits inside, proportions kept; otherwise it
+// is shown stretched to the box, so each side on its own is no larger than the box's.
+struct PhotoBox {
+  int width = 8192, height = 8192;
+  bool keepAspect = true;
+};
+
+// The size, in pixels, a width x height picture is decoded to for the box (never larger).
+PhotoBox fitInto(int width, int height, const PhotoBox& box);
+// The file decoded upright into the box; nullptr when it cannot be shown (corrupt, unknown,
+// too big to decode safely) or when cancel became true meanwhile.
+std::shared_ptr<PixelImage> decodePhotoFile(const std::string& path, const PhotoBox& box,
+                                            const std::atomic<bool>* cancel = nullptr);
+// The same for file bytes already in memory.
+std::shared_ptr<PixelImage> decodePhotoBytes(const std::string& bytes, const PhotoBox& box,
+                                             const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace plat

@@ -1,0 +1,112 @@
+// The book as a child meets it, driven through --events and seen through the dumps: what shows
+// and what sounds. Content area 480 x 320: the menu's book at (244, 105); the bar's icons on
+// y = 300 at x = 60 (Bookmark), 120 (Navigation), 180 (play/pause), 300 (Stop), 360 (Recording);
+// the record panel's record spot at (240, 244) and its close button at (400, 244).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/book/book_run.h"
+
+namespace app::book {
+namespace {
+
+using testing::BookRun;
+using testing::channel;
+using testing::field;
+
+constexpr int kNarration = 15;
+// The strip's centre when shown (H - 69) and its band's top edge there.
+constexpr double kStripShownTop = 320 - 69 - 30;
+
+// A swipe from right to left across the page at time t, ending 50 ms later.
+std::string swipeLeftAt(int t) {
+  return "at " + std::to_string(t) + " touch began 1 350 200\nat " + std::to_string(t + 50) +
+         " touch ended 1 150 200\n";
+}
+
+// The open page's picture.
+std::string pageShown(const plat::Json& dump) {
+  return field(field(dump["root"], "PageGroup"), "Bg").value("image", "");
+}
+
+TEST(BookFromOutside, TheThumbnailStripStaysForTouchesOnItAndScrollsUnderTheFinger) {
+  const BookRun run(
+      "at 1000 tap 244 105\n"
+      "at 5000 tap 120 310\n"  // Navigation, on the lowered bar
+      "at 5400 tap 78 251\n"   // the gap between the first two thumbnails
+      "at 5700 dump tap.json\n"
+      "at 5800 touch began 1 400 250\n"
+      "at 5840 touch moved 1 300 250\n"
+      "at 5880 touch ended 1 200 250\n"
+      "at 6200 dump drag.json\n"
+      "at 6300 tap 240 150\n"  // on the page: the strip goes
+      "at 6700 dump away.json\n");
+  ASSERT_EQ(run.code(), 0) << run.output();
+  const plat::Json tap = run.dump("tap.json"), drag = run.dump("drag.json"), away = run.dump("away.json");
+  EXPECT_EQ(field(tap["root"], "navSlider")["bounds"]["yMin"], kStripShownTop);
+  EXPECT_EQ(field(tap["root"], "navSlider")["scrollX"], 0);
+  EXPECT_EQ(field(drag["root"], "navSlider")["bounds"]["yMin"], kStripShownTop);
+  EXPECT_EQ(field(drag["root"], "navSlider")["scrollX"], -100);
+  // Neither the tap nor the drag reached the page beneath.
+  EXPECT_EQ(pageShown(drag), "content/image/book/pagebg_1.png");
+  EXPECT_EQ(field(away["root"], "navSlider")["bounds"]["yMin"], 320 + 72 - 30);
+}
+
+TEST(BookFromOutside, ARecordingThatCapturedNothingLeavesTheNarratorToReadThePage) {
+  // Record and stop within 500 ms: nothing is recorded, and Play reads the page aloud.
+  const BookRun run(
+      "at 1000 tap 244 105\n"
+      "at 2000 tap 360 300\n"
+      "at 2500 tap 240 244\n"
+      "at 2700 tap 240 244\n"
+      "at 3000 tap 400 244\n"
+      "at 3200 dump closed.json\n"
+      "at 3500 tap 180 300\n"
+      "at 4000 dump play.json\n");
+  ASSERT_EQ(run.code(), 0) << run.output();
+  EXPECT_TRUE(channel(run.dump("closed.json"), kNarration).empty());
+  const plat::Json narration = channel(run.dump("play.json"), kNarration);
+  EXPECT_EQ(narration.value("file", ""), "content/audio/page1.mp3");
+  EXPECT_EQ(narration.value("playing", false), true);
+  EXPECT_NEAR(narration.value("positionMs", 0.0), 500, 20);
+}
+
+TEST(BookFromOutside, StopAndTheRecordPanelCancelAStartStillPending) {
+  const BookRun run(
+      "at 1000 tap 244 105\n" + swipeLeftAt(1900) +  // page 2 waits until 2450
+      "at 2100 tap 300 300\n"                         // Stop while it waits
+      "at 2600 dump first.json\n" +
+      swipeLeftAt(2700) +       // page 3, opened while the reading stands stopped
+      "at 2900 tap 300 300\n"   // Stop again while it waits
+      "at 3400 dump again.json\n" +
+      swipeLeftAt(3500) +       // page 4
+      "at 3700 tap 360 300\n"   // the record panel while it waits
+      "at 4200 dump panel.json\n"
+      "at 4300 tap 400 244\n"   // close
+      "at 4600 tap 180 300\n"   // Play reads the page from its beginning
+      "at 5100 dump play.json\n");
+  ASSERT_EQ(run.code(), 0) << run.output();
+  struct Case {
+    const char* dump;
+    const char* page;
+  };
+  for (const Case c : {Case{"first.json", "pagebg_2"}, Case{"again.json", "pagebg_3"}, Case{"panel.json", "pagebg_4"}}) {
+    SCOPED_TRACE(c.dump);
+    const plat::Json d = run.dump(c.dump);
+    EXPECT_NE(pageShown(d).find(c.page), std::string::npos) << pageShown(d);
+    EXPECT_TRUE(channel(d, kNarration).empty()) << channel(d, kNarration);
+    EXPECT_EQ(field(d["root"], "Play")["alpha"], 1);
+    EXPECT_EQ(field(d["root"], "Pause")["alpha"], 0);
+  }
+  EXPECT_EQ(field(run.dump("panel.json")["root"], "recordgroup")["isVisible"], true);
+  const plat::Json play = run.dump("play.json");
+  const plat::Json narration = channel(play, kNarration);
+  EXPECT_EQ(narration.value("file", ""), "content/audio/page4.mp3");
+  EXPECT_NEAR(narration.value("positionMs", 0.0), 500, 20);
+  EXPECT_EQ(field(play["root"], "Pause")["alpha"], 1);
+}
+
+}  // namespace
+}  // namespace app::book
