@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/book/align_command.h"
+#include "app/shell/globals.h"
 #include "app/shell/launch.h"
 #include "app/shell/options.h"
 #include "app/shell/startup.h"
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     std::printf("pebblelite %s\n", PEBBLE_VERSION);
     return 0;
   }
+  if (options.align) return app::book::printAlignment(options.align->first, options.align->second, options.content);
 
   const bool askDisplay = options.fullscreen && !options.headless && !options.window && !options.screen;
   app::Launch launch = app::launchConfig(options, app::queryDesktop(askDisplay));
@@ -48,5 +51,6 @@ int main(int argc, char** argv) {
 
   plat::Runtime runtime(std::move(launch.config));
   app::startApp(runtime);
+  app::GTable.followMyVoice = options.followMyVoice;
   return runtime.run();
 }

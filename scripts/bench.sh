@@ -79,6 +79,7 @@ run "narration drift, disk driver (the written output)" headless env SDL_AUDIODR
 run "narration heard by a speech recogniser" "$BENCH/recognition_bench"
 run "renderer" headless "$BENCH/render_bench"
 run "photo gallery" headless "$BENCH/gallery_bench"
+run "following a child's own voice" "$BENCH/voice_align_bench"
 
 echo
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -8,12 +8,12 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libgtest-dev googletest
   libcairo2-dev libpango1.0-dev fonts-sil-andika
-  espeak-ng libmp3lame-dev lame mpg123
+  espeak-ng libespeak-ng-dev libmp3lame-dev lame mpg123
   libmpv-dev ffmpeg lighttpd
   libv4l-dev libsndfile1-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libgles2
   clang libclang-rt-14-dev
-  festival festvox-us-slt-hts
+  festival festvox-us-slt-hts festvox-kallpc16k
   pocketsphinx pocketsphinx-en-us libpocketsphinx-dev libsphinxbase-dev
   libturbojpeg0-dev libheif-dev libexif-dev libwebp-dev libpng-dev
   sox util-linux

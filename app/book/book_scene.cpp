@@ -138,6 +138,7 @@ void BookScene::beginReading() {
   // on the app's clock; with one they follow the sound as it is heard, started in the same moment.
   const bool sounding = pageSound_ && play(kNarrationChannel, pageSound_);
   engine_->useReadingClock(sounding ? plat::heardClock(rt().audio(), kNarrationChannel, rt().clock()) : nullptr);
+  page_->readingTimes = voice_->readingTimes(currentPage_, sounding ? pageSoundPath_ : std::string());
   page_->playsentence();
   isStopped_ = false;
 }
@@ -173,6 +174,7 @@ void BookScene::dropPageSound() {
   rt().audio().stop(kNarrationChannel);
   rt().audio().release(pageSound_);
   pageSound_ = 0;
+  pageSoundPath_.clear();
 }
 
 void BookScene::replacePageSound(const std::string& path, const std::string& fallback) {
@@ -184,7 +186,7 @@ void BookScene::replacePageSound(const std::string& path, const std::string& fal
 void BookScene::loadPageSound(const std::string& path, const std::string& fallback) {
   const unsigned long generation = soundGeneration_;
   std::shared_ptr<bool> alive = alive_;
-  rt().audio().loadAsync(path, [this, generation, alive, fallback](plat::SoundId sound) {
+  rt().audio().loadAsync(path, [this, generation, alive, path, fallback](plat::SoundId sound) {
     // A sound for a page or a visit that is gone is not wanted any more.
     if (!*alive || generation != soundGeneration_) {
       if (sound) rt().audio().release(sound);
@@ -196,6 +198,7 @@ void BookScene::loadPageSound(const std::string& path, const std::string& fallba
     }
     soundLoading_ = false;
     pageSound_ = sound;
+    pageSoundPath_ = sound ? path : std::string();
     if (startWhenLoaded_) {
       startWhenLoaded_ = false;
       beginReading();

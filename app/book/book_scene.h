@@ -96,6 +96,7 @@ class BookScene : public Screen {
   float barStep_ = 0;  // a quarter of the control bar's height
 
   plat::SoundId pageSound_ = 0;
+  std::string pageSoundPath_;  // the file pageSound_ was loaded from
   bool soundLoading_ = false;
   bool startWhenLoaded_ = false;
   unsigned long soundGeneration_ = 0;

@@ -130,8 +130,9 @@ std::unique_ptr<PageObject> Booklist::bookPage(int n) const {
   SyncSound& engine = engine_;
   TextBlock* textBlock = page->b_TextBlock;
   const double timeDelay = spec->timeDelay;
-  page->playsentence = [&engine, textBlock, table, timeDelay] {
-    engine.saySentence({textBlock, table, timeDelay});
+  page->readingTimes = table;
+  page->playsentence = [&engine, textBlock, times = &page->readingTimes, timeDelay] {
+    engine.saySentence({textBlock, *times, timeDelay});
     return true;
   };
   page->pausesentence = [&engine] { return engine.pauseSentence(); };

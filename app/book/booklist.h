@@ -62,6 +62,8 @@ class PageObject : public plat::Group {
   VideoThumb* Video = nullptr;
   TextBlock* b_TextBlock = nullptr;
   RecordGroup recordgroup;
+  // The times a reading lights the words by: the page's own table, or the child's reading of it.
+  std::span<const WordRecord> readingTimes;
   std::function<bool()> playsentence;
   std::function<bool()> pausesentence;
   std::function<bool()> resumesentence;

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "app/book/align_command.h"
 #include "app/book/book_scene.h"
+#include "app/shell/globals.h"
 #include "platform/media/recorder.h"
 #include "platform/runtime/runtime.h"
 #include "platform/system/system.h"
@@ -23,7 +25,18 @@ std::string recordingFile(const std::string& tempFolder, int page, const std::st
   return folder + "page" + std::to_string(page) + ext;
 }
 
-OwnVoice::OwnVoice(BookScene& book, std::string recordExt) : book_(book), recordExt_(std::move(recordExt)) {}
+OwnVoice::OwnVoice(BookScene& book, std::string recordExt) : book_(book), recordExt_(std::move(recordExt)) {
+  if (Appdb.followMyVoice() || GTable.followMyVoice)
+    follower_ = std::make_unique<VoiceFollower>(storySpeechModel(rt().folders().content),
+                                                [](std::function<void()> f) { rt().post(std::move(f)); });
+}
+
+std::span<const WordRecord> OwnVoice::readingTimes(int page, const std::string& soundFile) const {
+  const std::vector<WordRecord>* followed =
+      follower_ && !soundFile.empty() && soundFile == currentFile() ? follower_->tableFor(page, soundFile) : nullptr;
+  if (followed) return *followed;
+  return wordTable(page);
+}
 
 std::string OwnVoice::currentFile() const {
   return recordingFile(rt().folders().temp, book_.currentPage_, recordExt_);
@@ -54,6 +67,7 @@ void OwnVoice::tapRecord() {
     const std::string file = currentFile();
     plat::deleteFile(file);
     hasRecording_ = false;  // whatever was recorded before is gone with its file
+    if (follower_) follower_->forget(book_.currentPage_);
     if (recorderExists_) return;
     recorderExists_ = true;
     recordTimer_ = book_.after(kRecordStartMs, [this, file] {
@@ -109,10 +123,18 @@ void OwnVoice::loadRecording() {
   book_.replacePageSound(currentFile(), narrationPath(book_.currentPage_));
 }
 
-void OwnVoice::leave() { stopRecorder(); }
+void OwnVoice::leave() {
+  // Nothing is aligned for a visit that is over.
+  follower_.reset();
+  stopRecorder();
+}
 
 void OwnVoice::stopRecorder() {
-  if (recorderExists_ && book_.recorder().isRecording() && !book_.recorder().stop()) hasRecording_ = false;
+  if (recorderExists_ && book_.recorder().isRecording()) {
+    if (!book_.recorder().stop()) hasRecording_ = false;
+    // Aligned on a worker, so the child can hear it at once; the light follows once it is done.
+    else if (follower_ && hasRecording_) follower_->align(book_.currentPage_, currentFile());
+  }
   recorderExists_ = false;
   if (recordTimer_) book_.cancelTimer(recordTimer_);
   recordTimer_ = 0;

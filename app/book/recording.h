@@ -3,6 +3,10 @@
 
 #include <string>
 
+#include <memory>
+#include <span>
+
+#include "app/book/voice_follower.h"
 #include "platform/time/timers.h"
 
 namespace app::book {
@@ -39,6 +43,9 @@ class OwnVoice {
   void pageCleared() { hasRecording_ = false; }
   // The screen is left: a running recording ends in its file.
   void leave();
+  // The word times a reading of page with the sound from soundFile lights the words by: where the
+  // child says them when their voice is followed and its alignment is done, else the page's own.
+  std::span<const WordRecord> readingTimes(int page, const std::string& soundFile) const;
 
  private:
   std::string currentFile() const;
@@ -51,6 +58,7 @@ class OwnVoice {
   bool isPanelOpen_ = false;
   bool recorderExists_ = false;
   plat::TimerId recordTimer_ = 0;
+  std::unique_ptr<VoiceFollower> follower_;  // only while the child's voice is followed
 };
 
 }  // namespace app::book

@@ -92,6 +92,8 @@ BoothUI createUI(plat::Group& parent) {
   ui.Popup_pad->setAlpha(0);
   ui.Saved = placeImage(g, "Saved", "content/image/booth/saved.png", 139, 50, a.centreX(), 0.4f * h);
   ui.Saved->setAlpha(0);
+  ui.NotSaved = placeImage(g, "NotSaved", "content/image/booth/not_saved.png", 139, 50, a.centreX(), 0.4f * h);
+  ui.NotSaved->setAlpha(0);
   return ui;
 }
 

@@ -41,6 +41,7 @@ struct BoothUI {
   PopupGroup* CameraPopup = nullptr;
   plat::Image* Popup_pad = nullptr;
   plat::Image* Saved = nullptr;
+  plat::Image* NotSaved = nullptr;  // in Saved's place when the picture could not be stored
 };
 
 // Unscaled size of sticker k's pad thumbnail (k from 1 to 35).

@@ -179,25 +179,21 @@ void PhotoboothScene::pictureChosen(std::shared_ptr<plat::PixelImage> picture) {
 }
 
 void PhotoboothScene::save() {
-  plat::DisplayObject* const controls[] = {ui_.HomeButton, ui_.AudioIcon.group, ui_.trash};
-  // All within this one event: the child never sees the controls go or the backing show.
-  for (plat::DisplayObject* c : controls) c->setAlpha(0);
+  // All within this one event: the child never sees the controls go or the backing show. The
+  // camera popup and a notice still up from the save before are no part of the picture either.
   backing_->setAlpha(1);
-  saveToLibrary(ui_.Work_area->contentBounds());
+  const bool stored = saveToLibrary(ui_.Work_area->contentBounds(), {ui_.HomeButton, ui_.AudioIcon.group, ui_.trash,
+                                                                     ui_.CameraPopup, ui_.Popup_pad, ui_.Saved, ui_.NotSaved});
   backing_->setAlpha(0);
-  for (plat::DisplayObject* c : controls) c->setAlpha(1);
 
-  ui_.Popup_pad->setAlpha(1);
-  ui_.Saved->setAlpha(1);
-  hideTimer_ = after(kSavedNoticeMs, [this] { hideSavedNotice(); });
-}
-
-// The first of several saves' timers hides the notice and takes the later ones with it.
-void PhotoboothScene::hideSavedNotice() {
+  // One notice and one timer: each save shows its own outcome for the full time.
+  const SaveNotice notice{ui_.Popup_pad, ui_.Saved, ui_.NotSaved};
+  notice.show(stored);
   if (hideTimer_) cancelTimer(*hideTimer_);
-  hideTimer_.reset();
-  ui_.Popup_pad->setAlpha(0);
-  ui_.Saved->setAlpha(0);
+  hideTimer_ = after(kSavedNoticeMs, [this, notice] {
+    hideTimer_.reset();
+    notice.hide();
+  });
 }
 
 }  // namespace app::booth

@@ -47,7 +47,6 @@ class PhotoboothScene : public Screen {
   void togglePopup();
   void pictureChosen(std::shared_ptr<plat::PixelImage> picture);
   void save();
-  void hideSavedNotice();
   // Picker answers come later, as an event: they act only while this visit lasts.
   plat::PictureCallback answerHere();
 

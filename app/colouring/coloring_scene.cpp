@@ -132,14 +132,12 @@ void ColoringScene::clear() {
 }
 
 void ColoringScene::save() {
-  // Failures go unnoticed by the child: the popup shows after every save.
-  saveToLibrary(ui_.colorGroup.rect->contentBounds());
-  ui_.Popup_pad->setAlpha(1);
-  ui_.Saved->setAlpha(1);
+  // A popup still up from the save before is no part of the picture; a failed save says so.
+  const SaveNotice notice{ui_.Popup_pad, ui_.Saved, ui_.NotSaved};
+  notice.show(saveToLibrary(ui_.colorGroup.rect->contentBounds(), {ui_.Popup_pad, ui_.Saved, ui_.NotSaved}));
   if (popupTimer_) return;  // a later save in the series does not move the popup's end
-  popupTimer_ = after(kPopupMs, [this] {
-    ui_.Popup_pad->setAlpha(0);
-    ui_.Saved->setAlpha(0);
+  popupTimer_ = after(kPopupMs, [this, notice] {
+    notice.hide();
     popupTimer_.reset();
   });
 }

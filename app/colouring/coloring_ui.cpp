@@ -93,6 +93,8 @@ ColoringUI createUI(plat::Group& parent) {
   ui.Popup_pad->setAlpha(0);
   ui.Saved = placeImage(g, "Saved", coloring("saved_coloring.png"), 140, 51, cx, cy, 0.9f);
   ui.Saved->setAlpha(0);
+  ui.NotSaved = placeImage(g, "NotSaved", coloring("not_saved_coloring.png"), 140, 51, cx, cy, 0.9f);
+  ui.NotSaved->setAlpha(0);
   const float controllerRight = controllerX + 0.9f * 86 / 2;
   ui.Save = placeImage(g, "Save", coloring("save_button.png"), 50, 44,
                        controllerRight + 0.45f * 50 * (wide ? 2.25f : 1.75f), barY, 0.75f);

@@ -43,6 +43,7 @@ struct ColoringUI {
   plat::Image* Paintnob = nullptr;
   plat::Image* Popup_pad = nullptr;
   plat::Image* Saved = nullptr;
+  plat::Image* NotSaved = nullptr;  // in Saved's place when the picture could not be stored
   plat::Image* Save = nullptr;
   std::array<Swatch*, 8> Color{};  // Color1 .. Color8
   plat::Slider* Slider = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/shell/config.h"
 #include "app/shell/globals.h"
+#include "app/shell/music.h"
 
 namespace app {
 
@@ -19,6 +20,7 @@ MuteToggle makeAudioIcon(plat::Group& parent, float x, float y) {
   t.audio_on = t.group->add<plat::Image>("content/image/menu/mute_on.png", kToggleSize, kToggleSize);
   t.audio_on->setName("audio_on");
   t.audio_on->setAlpha(static_cast<float>(Appdb.volume()));
+  followVolume(*t.audio_on);
   t.group->setScale(kToggleScale, kToggleScale);
   t.group->setPosition(x, y);
   return t;

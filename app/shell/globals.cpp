@@ -35,6 +35,11 @@ int AppRecord::bookMark() const { return static_cast<int>(number("bookMark", 1))
 void AppRecord::setBookMark(int page) { set("bookMark", page); }
 int AppRecord::colorlevel() const { return static_cast<int>(number("colorlevel", 1)); }
 void AppRecord::setColorlevel(int level) { set("colorlevel", level); }
+bool AppRecord::followMyVoice() const {
+  auto it = record_.find("followMyVoice");
+  return it != record_.end() && it->is_boolean() && it->get<bool>();
+}
+
 int AppRecord::puzzlelevel() const { return static_cast<int>(number("puzzlelevel", 1)); }
 void AppRecord::setPuzzlelevel(int level) { set("puzzlelevel", level); }
 

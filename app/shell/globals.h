@@ -25,6 +25,7 @@ struct GlobalTable {
   plat::Animator* tween = nullptr;  // the shared tween service, set at start
   std::function<bool()> retriveData;  // reads the settings file, then starts the tune and opens the menu
   std::function<bool()> saveData;     // writes the settings file
+  bool followMyVoice = false;         // --follow-my-voice: for this run only, never saved
 };
 
 // The saved record. Kept as an ordered JSON object so members the app does not know
@@ -42,6 +43,8 @@ class AppRecord {
   void setColorlevel(int level);
   int puzzlelevel() const;  // 1..5
   void setPuzzlelevel(int level);
+  // "followMyVoice": true in the file; never written by the app.
+  bool followMyVoice() const;
 
   const plat::Json& json() const { return record_; }
 

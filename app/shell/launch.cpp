@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/videos/remote_video.h"
 #include "platform/automation/event_script.h"
 #include "platform/system/atomic_file.h"
 #include "platform/system/device.h"
@@ -39,6 +40,9 @@ std::optional<std::string> readScript(const std::string& path, std::string& erro
   return std::nullopt;
 }
 
+// Devices are held in landscape: a screen given in portrait terms is the same screen turned.
+PixelSize heldInLandscape(PixelSize s) { return s.height > s.width ? PixelSize{s.height, s.width} : s; }
+
 }  // namespace
 
 Desktop queryDesktop(bool askDisplay) {
@@ -53,6 +57,7 @@ Launch launchConfig(const Options& o, const Desktop& desktop) {
   Launch out;
   plat::RuntimeConfig& c = out.config;
   c.headless = o.headless;
+  c.clipLengthMs = clipLengthMs;
   c.fullscreen = o.fullscreen;
 
   c.folders = plat::defaultFolders(o.content);
@@ -62,14 +67,15 @@ Launch launchConfig(const Options& o, const Desktop& desktop) {
   for (std::string* folder : {&c.folders.content, &c.folders.documents, &c.folders.temp, &c.folders.pictures})
     *folder = absoluteFolder(*folder);
 
+  const std::optional<PixelSize> emulated = o.screen ? std::optional(heldInLandscape(*o.screen)) : std::nullopt;
   PixelSize window = kDefaultWindow;
   if (o.window)
     window = *o.window;
-  else if (o.screen)
-    window = *o.screen;
+  else if (emulated)
+    window = *emulated;
   else if (o.fullscreen && !o.headless)
     window = desktop.display;
-  const PixelSize screen = o.screen ? *o.screen : window;
+  const PixelSize screen = emulated ? *emulated : window;
 
   c.device.model = o.model.value_or(desktop.model);
   c.device.platformName = o.platformName.value_or(desktop.platformName);

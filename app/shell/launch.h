@@ -32,9 +32,10 @@ struct Launch {
 };
 
 // The device is the desktop with --model, --platform, --platform-version and --screen
-// emulating another; a desktop's screen is its window. The window is --window, else --screen,
-// else the display when fullscreen, else 1024x640. Every folder is made absolute here. An events
-// file that is not a regular file, is over 64 MB or does not parse is an error.
+// emulating another (held in landscape: a portrait --screen is turned); a desktop's screen is
+// its window. The window is --window, else --screen, else the display when fullscreen, else
+// 1024x640. Every folder is made absolute here. An events file that is not a regular file, is
+// over 64 MB or does not parse is an error.
 Launch launchConfig(const Options& options, const Desktop& desktop);
 
 // One run per documents folder: a second one refuses to start rather than overwrite the first's

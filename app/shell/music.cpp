@@ -1,6 +1,7 @@
 #include "app/shell/music.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "app/shell/common_controls.h"
 #include "app/shell/globals.h"
@@ -12,13 +13,24 @@ namespace app {
 namespace {
 
 plat::SoundId tune = 0;
+// The sound-on images of the toggles built so far, by serial (the dead ones are skipped and dropped).
+std::vector<unsigned long> toggles;
+// The latest video started, and whether it still plays.
+int latestVideo = 0;
+bool videoPlaying = false;
 
 plat::Audio& audio() { return plat::Runtime::get().audio(); }
 
-void setHeard(MuteToggle& toggle, double v) {
+// One music state: Appdb.volume, every toggle on the screen and the channel agree (the channel
+// is silent while a video plays, whatever the state).
+void setHeard(double v) {
   Appdb.setVolume(v);
-  if (toggle.audio_on) toggle.audio_on->setAlpha(static_cast<float>(v));
-  audio().setVolume(kMusicChannel, static_cast<float>(v));
+  std::erase_if(toggles, [v](unsigned long serial) {
+    plat::DisplayObject* on = plat::liveObject(serial);
+    if (on) on->setAlpha(static_cast<float>(v));
+    return on == nullptr;
+  });
+  audio().setVolume(kMusicChannel, videoPlaying ? 0 : static_cast<float>(v));
 }
 
 }  // namespace
@@ -32,21 +44,33 @@ plat::SoundId loadTune() {
 plat::SoundId loadedTune() { return tune; }
 
 void startTune() {
+  videoPlaying = false;
   if (tune != 0) audio().play(kMusicChannel, tune, -1);
   audio().setVolume(kMusicChannel, static_cast<float>(Appdb.volume()));
 }
 
-void muteToggle(MuteToggle& toggle) {
+void followVolume(plat::DisplayObject& audioOn) { toggles.push_back(audioOn.serial()); }
+
+void muteToggle() {
   const double v = Appdb.volume();
   if (v == 1)
-    setHeard(toggle, 0);
+    setHeard(0);
   else if (v == 0)
-    setHeard(toggle, 1);
+    setHeard(1);
 }
 
 void pauseMusic() { audio().pause(kMusicChannel); }
 void resumeMusic() { audio().resume(kMusicChannel); }
-void silenceForVideo() { audio().setVolume(kMusicChannel, 0); }
-void restoreAfterVideo(MuteToggle& toggle) { setHeard(toggle, 1); }
+int silenceForVideo() {
+  videoPlaying = true;
+  audio().setVolume(kMusicChannel, 0);
+  return ++latestVideo;
+}
+
+// A video replaced by the next one ends while that one starts: the state turns on, the tune stays silent.
+void restoreAfterVideo(int video) {
+  if (video == latestVideo) videoPlaying = false;
+  setHeard(1);
+}
 
 }  // namespace app

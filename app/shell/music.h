@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/audio/audio.h"
+#include "platform/display/display_object.h"
 
 namespace app {
 
@@ -19,14 +20,19 @@ plat::SoundId loadTune();
 plat::SoundId loadedTune();
 // Start event: plays the loaded tune looping without end, at Appdb.volume.
 void startTune();
-// Mute toggle tap: 1 -> 0, 0 -> 1 (Appdb.volume, the sound-on image, channel volume); any other value: nothing.
-void muteToggle(MuteToggle& toggle);
+// A toggle's sound-on image shows Appdb.volume from now on, whenever it changes, for as long as it lives.
+void followVolume(plat::DisplayObject& audioOn);
+// Mute toggle tap: 1 -> 0, 0 -> 1 (Appdb.volume, every toggle's sound-on image, channel volume,
+// which stays silent while a video plays); any other value: nothing.
+void muteToggle();
 // Menu's book icon / book's home button.
 void pauseMusic();
 void resumeMusic();
-// A video starts: channel silent, Appdb.volume and the toggle untouched.
-void silenceForVideo();
-// The video has ended: Appdb.volume 1, toggle shows sound on, channel volume 1, whatever came before.
-void restoreAfterVideo(MuteToggle& toggle);
+// A video starts: channel silent, Appdb.volume and the toggles untouched. Returns the video's
+// number for restoreAfterVideo.
+int silenceForVideo();
+// That video has ended: Appdb.volume 1, every toggle shows sound on, whatever came before; the
+// channel's volume 1 unless a later video has started since (it stays silent for that one).
+void restoreAfterVideo(int video);
 
 }  // namespace app

@@ -39,6 +39,9 @@ std::span<const OptionDoc> optionDocs() {
       {"--fullscreen", "", "fill the display"},
       {"--headless", "", "no window, no sound device, virtual clock stepped 1/60 s a frame"},
       {"--events", "FILE", "replay a script of taps, touches, keys and lifecycle events"},
+      {"--follow-my-voice", "", "light the words where the child's own recording says them, for this run "
+                                "(\"followMyVoice\": true in the settings file's Appdb keeps it on)"},
+      {"--align", "PAGE FILE", "print where the recording FILE (AIFF or WAV) says each word of page PAGE, as JSON, and end"},
       {"--help", "", "print this help and end"},
       {"--version", "", "print the version and end"},
   };
@@ -109,7 +112,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const std::stri
       {"--events", text(o.events)},
   };
   const std::map<std::string, bool*> flags{{"--fullscreen", &o.fullscreen}, {"--headless", &o.headless},
-                                           {"--help", &o.help},             {"--version", &o.version}};
+                                           {"--help", &o.help},             {"--version", &o.version},
+                                           {"--follow-my-voice", &o.followMyVoice}};
   auto fail = [&out](std::string error) {
     out.error = std::move(error);
     return out;
@@ -121,7 +125,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const std::stri
       value = name.substr(eq + 1);
       name = name.substr(0, eq);
     }
-    if (auto f = flags.find(name); f != flags.end()) {
+    if (name == "--align") {
+      // The one option of two values: a page and a recording.
+      if (value || i + 2 >= args.size()) return fail("--align wants a page and a recording file");
+      o.align = std::pair(args[i + 1], args[i + 2]);
+      i += 2;
+    } else if (auto f = flags.find(name); f != flags.end()) {
       if (value) return fail(name + " takes no value");
       *f->second = true;
     } else if (auto v = valued.find(name); v != valued.end()) {

@@ -21,6 +21,8 @@ struct Options {
   std::optional<PixelSize> screen, window;
   bool fullscreen = false, headless = false;
   std::optional<std::string> events;
+  bool followMyVoice = false;
+  std::optional<std::pair<std::string, std::string>> align;  // --align PAGE FILE, as given
   bool help = false, version = false;
 };
 

@@ -1,17 +1,44 @@
 #include "app/shell/save_to_library.h"
 
+#include <cstdio>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/media/camera.h"
 #include "platform/runtime/runtime.h"
 
 namespace app {
 
-bool saveToLibrary(const plat::Bounds& contentRect) {
+bool saveToLibrary(const plat::Bounds& contentRect, std::initializer_list<plat::DisplayObject*> hiddenDuringCapture) {
   plat::Runtime& rt = plat::Runtime::get();
+  std::vector<std::pair<plat::DisplayObject*, bool>> hidden;
+  for (plat::DisplayObject* o : hiddenDuringCapture) {
+    if (!o) continue;
+    hidden.emplace_back(o, o->isVisible());
+    o->setVisible(false);
+  }
   // The runtime draws a pending frame first, so what was changed just before the tap is in it.
   std::optional<plat::PixelImage> shot = rt.capture(contentRect);
-  return shot && rt.photos().save(*shot);
+  for (auto& [o, visible] : hidden) o->setVisible(visible);
+
+  plat::PhotoLibrary& library = rt.photos();
+  const plat::PhotoLibrary::Saved saved = shot ? library.save(*shot) : plat::PhotoLibrary::Saved{"", "the screen could not be captured"};
+  if (!saved)
+    std::fprintf(stderr, "pebblelite: the picture could not be saved in %s: %s\n", library.folder().c_str(), saved.error.c_str());
+  return static_cast<bool>(saved);
+}
+
+void SaveNotice::show(bool stored) const {
+  pad->setAlpha(1);
+  saved->setAlpha(stored ? 1 : 0);
+  notSaved->setAlpha(stored ? 0 : 1);
+}
+
+void SaveNotice::hide() const {
+  pad->setAlpha(0);
+  saved->setAlpha(0);
+  notSaved->setAlpha(0);
 }
 
 }  // namespace app

@@ -1,13 +1,27 @@
 #pragma once
 // Saving a part of the screen as a picture in the photo library (the colouring screen's and the
-// photo booth's save buttons).
+// photo booth's save buttons), and the notice that answers a save.
 
+#include <initializer_list>
+
+#include "platform/display/display_object.h"
 #include "platform/display/geometry.h"
 
 namespace app {
 
-// Captures the content rectangle as the screen shows it now, at the screen's pixel density, and
-// stores it in the running app's photo library; true when a picture was stored.
-bool saveToLibrary(const plat::Bounds& contentRect);
+// Captures the content rectangle as the screen shows it now, at the screen's pixel density, with
+// the overlays (notices, popups) hidden for the capture alone, and stores it in the running app's
+// photo library. true when a picture was stored; otherwise stderr names the folder and the reason.
+bool saveToLibrary(const plat::Bounds& contentRect, std::initializer_list<plat::DisplayObject*> hiddenDuringCapture = {});
+
+// The pad with "Saved" on it, or with the could-not-be-saved label in its place.
+struct SaveNotice {
+  plat::DisplayObject* pad;
+  plat::DisplayObject* saved;
+  plat::DisplayObject* notSaved;
+  // Shows the pad and the label for this outcome, hiding the other label.
+  void show(bool stored) const;
+  void hide() const;
+};
 
 }  // namespace app

@@ -96,7 +96,7 @@ void Screen::routeTap(plat::DisplayObject& target) {
   if (&target == home_) {
     goHome();
   } else if (toggle_ && &target == toggle_->group) {
-    muteToggle(*toggle_);
+    muteToggle();
   } else {
     tapped(target);
   }

@@ -1,5 +1,7 @@
 #include "app/videos/remote_video.h"
 
+#include <cctype>
+
 #include "app/videos/video_address.h"
 #include "platform/media/video_player.h"
 #include "platform/runtime/runtime.h"
@@ -32,6 +34,13 @@ std::optional<std::string> remoteVideoAddress(std::string_view path) {
   const VideoServer& server = current();
   if (!server.base) return std::nullopt;
   return videoAddress(*server.base, path);
+}
+
+double clipLengthMs(const std::string& address) {
+  const std::size_t slash = address.find_last_of('/');
+  const std::string name = slash == std::string::npos ? address : address.substr(slash + 1);
+  const bool page = !name.empty() && std::isdigit(static_cast<unsigned char>(name.front()));
+  return 1000.0 * (page ? PEBBLE_PAGE_CLIP_SECONDS : PEBBLE_VIDEO_CLIP_SECONDS);
 }
 
 void playRemoteVideo(std::string_view path, std::function<void()> onDone) {

@@ -21,6 +21,9 @@ const VideoServer& setVideoServer(std::string_view raw);
 const VideoServer& videoServer();
 // The full address of path on the video server, or nullopt when the server was refused.
 std::optional<std::string> remoteVideoAddress(std::string_view path);
+// How long the clip at address runs as the local video server has it: a page clip (named by its
+// page number) or one of the video screens' videos.
+double clipLengthMs(const std::string& address);
 // Plays path full screen with the player's controls; onDone runs once on the event thread.
 // With a refused server nothing is played and onDone comes at once, as after a failed load.
 void playRemoteVideo(std::string_view path, std::function<void()> onDone);

@@ -9,7 +9,6 @@ namespace app {
 
 void VideoScreen::useVideos(std::vector<Thumbnail> thumbnails, plat::DisplayObject* homeButton, MuteToggle& toggle) {
   thumbnails_ = std::move(thumbnails);
-  *liveToggle_ = &toggle;
   useCommonControls(homeButton, &toggle);
   for (const Thumbnail& t : thumbnails_) listenTaps({t.object});
 }
@@ -20,22 +19,17 @@ void VideoScreen::tapped(plat::DisplayObject& target) {
     // One video at a time: the player covers the screen, so a second tap is a stray one.
     if (*playing_) return;
     *playing_ = true;
-    silenceForVideo();
-    playRemoteVideo(t.path, [playing = playing_, toggle = std::weak_ptr<MuteToggle*>(liveToggle_)] {
+    // The callback may come after this screen is gone: the toggles of the screen then shown follow.
+    playRemoteVideo(t.path, [playing = playing_, video = silenceForVideo()] {
       *playing = false;
       std::puts("video session ended");
       std::fflush(stdout);
-      MuteToggle none;
-      auto live = toggle.lock();
-      restoreAfterVideo(live && *live ? **live : none);
+      restoreAfterVideo(video);
     });
     return;
   }
 }
 
-void VideoScreen::onDestroy() {
-  thumbnails_.clear();
-  *liveToggle_ = nullptr;
-}
+void VideoScreen::onDestroy() { thumbnails_.clear(); }
 
 }  // namespace app

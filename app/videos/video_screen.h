@@ -23,7 +23,7 @@ class VideoScreen : public Screen {
     plat::DisplayObject* object;
     std::string_view path;  // on the video server
   };
-  // Call from onCreate: the thumbnails, the home button and the toggle that shows sound on after a video.
+  // Call from onCreate: the thumbnails, the home button and the mute toggle.
   void useVideos(std::vector<Thumbnail> thumbnails, plat::DisplayObject* homeButton, MuteToggle& toggle);
   void tapped(plat::DisplayObject& target) override;
   void onDestroy() override;
@@ -32,7 +32,6 @@ class VideoScreen : public Screen {
   std::vector<Thumbnail> thumbnails_;
   // Shared with the player's callback, which may come after this screen is gone.
   std::shared_ptr<bool> playing_ = std::make_shared<bool>(false);
-  std::shared_ptr<MuteToggle*> liveToggle_ = std::make_shared<MuteToggle*>(nullptr);
 };
 
 }  // namespace app

@@ -145,4 +145,31 @@ void Group::setCacheAsBitmap(bool on) {
   markFrameDirty();
 }
 
+namespace {
+
+std::vector<const DisplayObject*> pathFromRoot(const DisplayObject& o) {
+  std::vector<const DisplayObject*> path;
+  for (const DisplayObject* p = &o; p; p = p->parent()) path.push_back(p);
+  return {path.rbegin(), path.rend()};
+}
+
+}  // namespace
+
+bool drawnOver(const DisplayObject& a, const DisplayObject& b) {
+  const std::vector<const DisplayObject*> pa = pathFromRoot(a), pb = pathFromRoot(b);
+  std::size_t i = 0;
+  while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
+  if (i == 0) return true;
+  if (i == pa.size()) return false;  // a is b, or holds it
+  if (i == pb.size()) return true;   // a lies inside b
+  const Group& parent = *pa[i]->parent();  // that of pb[i] too
+  return parent.indexOf(*pa[i]) > parent.indexOf(*pb[i]);
+}
+
+bool holds(const DisplayObject& a, const DisplayObject& b) {
+  for (const DisplayObject* p = &b; p; p = p->parent())
+    if (p == &a) return true;
+  return false;
+}
+
 }  // namespace plat

@@ -9,6 +9,7 @@
 
 namespace plat {
 
+
 class Group : public DisplayObject {
  public:
   Group() = default;
@@ -69,5 +70,11 @@ class Group : public DisplayObject {
   unsigned long structureVersion_ = 0;
   mutable unsigned long cacheDrawnStamp_ = 0;
 };
+
+// Whether a is drawn after b, so over it where they meet (a group's own drawing lies beneath
+// its children); objects in different trees are taken as over each other.
+bool drawnOver(const DisplayObject& a, const DisplayObject& b);
+// Whether b lies inside a (or is a).
+bool holds(const DisplayObject& a, const DisplayObject& b);
 
 }  // namespace plat

@@ -33,8 +33,14 @@ bool Input::collect(DisplayObject& o, Point p, bool forTouch, bool needHit, std:
   return hit;
 }
 
-void Input::tap(float x, float y) {
+void Input::tap(float x, float y, int touchId) {
+  const unsigned long took = touchId >= 0 && lastEnd_.first == touchId ? lastEnd_.second : 0;
+  lastEnd_ = {-1, 0};
   if (blocked_) return;
+  // What took the touch may have gone with it (a sticker dropped on the trash): then nothing
+  // under the finger is tapped either.
+  DisplayObject* owner = took ? liveObject(took) : nullptr;
+  if (took && !owner) return;
   std::vector<Candidate> order;
   collect(root(), {x, y}, false, false, order);
   TapEvent e{x, y, nullptr};
@@ -42,6 +48,7 @@ void Input::tap(float x, float y) {
     // An earlier handler may have destroyed anything, the stage's content included.
     DisplayObject* o = liveObject(c.serial);
     if (!o) continue;
+    if (owner && o != owner && !drawnOver(*o, *owner) && !(c.intercept && holds(*o, *owner))) continue;
     if (c.intercept) {
       if (o->interceptTap(e)) return;
       continue;
@@ -74,6 +81,8 @@ void Input::touch(Phase phase, int id, float x, float y) {
       if (f(e)) break;
   }
   if (ending) {
+    auto f = fingers_.find(id);
+    lastEnd_ = {id, f == fingers_.end() ? 0 : f->second.owner};
     fingers_.erase(id);
     fingerFocus_.erase(id);
   }

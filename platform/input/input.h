@@ -17,8 +17,9 @@ class Input : public DestroyListener {
   explicit Input(Group& stage);
   ~Input() override;
 
-  // Real and scripted input both enter here.
-  void tap(float x, float y);
+  // Real and scripted input both enter here. A tap made by a finger (touchId) whose touch an
+  // object took reaches only that object and what is drawn over it: nothing beneath sees it.
+  void tap(float x, float y, int touchId = -1);
   void touch(Phase phase, int id, float x, float y);
   void key(const KeyEvent& e);
 
@@ -67,6 +68,7 @@ class Input : public DestroyListener {
   std::map<int, DisplayObject*> fingerFocus_;
   std::map<int, FingerState> fingers_;
   int firstFinger_ = -1;
+  std::pair<int, unsigned long> lastEnd_{-1, 0};  // the finger last lifted and the object that took its touch
   int nextListener_ = 1;
   std::vector<std::pair<int, std::function<bool(const TouchEvent&)>>> touchListeners_;
   std::vector<std::pair<int, std::function<bool(const KeyEvent&)>>> keyListeners_;

@@ -43,8 +43,14 @@ class PhotoLibrary {
   // cacheFolder keeps the gallery's thumbnails between openings; empty: they are decoded anew.
   explicit PhotoLibrary(std::string folder, std::string cacheFolder = "");
   const std::string& folder() const { return folder_; }
-  // Saves under a new unique name, never overwriting; false on any failure (nothing half-written).
-  bool save(const PixelImage& img);
+  // What a save came to: the new picture, or why there is none.
+  struct Saved {
+    std::string path;   // empty on failure
+    std::string error;  // e.g. "No space left on device"; empty on success
+    explicit operator bool() const { return !path.empty(); }
+  };
+  // Saves under a new unique name, never overwriting; nothing half-written is left on failure.
+  Saved save(const PixelImage& img);
   // Image files in the folder (JPEG, HEIC/HEIF, AVIF, WebP, PNG, BMP), newest first.
   std::vector<std::string> list() const;
   // Modal in-app gallery: thumbnails in a scrollable grid, a tap picks, cancel returns none.

@@ -1,15 +1,11 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
 #include "platform/media/camera.h"
 #include "platform/media/gallery_picker.h"
-#include "platform/system/atomic_file.h"
-#include "platform/system/system.h"
+#include "platform/media/new_picture_file.h"
 
 namespace plat {
 
@@ -39,24 +35,12 @@ bool isPictureName(const std::filesystem::path& p) {
 PhotoLibrary::PhotoLibrary(std::string folder, std::string cacheFolder)
     : folder_(std::move(folder)), thumbnailFolder_(cacheFolder.empty() ? "" : cacheFolder + "/thumbnails") {}
 
-bool PhotoLibrary::save(const PixelImage& img) {
-  auto png = encodePng(img);
-  if (!png || !ensureFolder(folder_)) return false;
-  // The whole file is written under a hidden name first, then linked under a name nobody has:
-  // link() fails rather than replace, so an earlier picture is never overwritten.
-  std::string staged = folder_ + "/.pebblelite-" + std::to_string(::getpid()) + ".png.part";
-  if (!writeFileAtomically(staged, *png)) return false;
-  bool saved = false;
-  for (int n = 1; n <= 1000 && !saved; ++n) {
-    std::string target = folder_ + "/" + timestampName(n);
-    if (::link(staged.c_str(), target.c_str()) == 0) {
-      saved = true;
-    } else if (errno != EEXIST) {
-      break;
-    }
-  }
-  ::unlink(staged.c_str());
-  return saved;
+PhotoLibrary::Saved PhotoLibrary::save(const PixelImage& img) {
+  std::optional<std::string> png = encodePng(img);
+  if (!png) return {"", "the picture could not be encoded"};
+  const NewFile file = writeNewPicture(folder_, *png, timestampName);
+  if (file.error != 0) return {"", std::strerror(file.error)};
+  return {file.path, ""};
 }
 
 std::vector<std::string> PhotoLibrary::list() const {

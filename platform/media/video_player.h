@@ -24,7 +24,12 @@ class VideoPlayer {
 // Headless plays with no window and no sound (tests). wake is called from mpv's threads when it
 // has events for pump(); by default it wakes the running app's loop. nullptr without libmpv.
 std::unique_ptr<VideoPlayer> makeMpvPlayer(double networkTimeoutS, bool headless = false, std::function<void()> wake = {});
-// Plays nothing: remembers the address and calls back on close() (the script's video-close).
-std::unique_ptr<VideoPlayer> makeStandInPlayer();
+class Clock;
+
+// How long the stand-in shows a clip whose length it is not told.
+inline constexpr double kStandInClipMs = 6000;
+// Plays nothing: shows the address for the clip's length (lengthMs of the address, on clock) and
+// then calls back as at a clip's end; close() (the script's video-close) ends it sooner.
+std::unique_ptr<VideoPlayer> makeStandInPlayer(const Clock& clock, std::function<double(const std::string& url)> lengthMs = {});
 
 }  // namespace plat

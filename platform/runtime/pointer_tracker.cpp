@@ -36,7 +36,7 @@ void PointerTracker::up(std::int64_t pointer, float x, float y) {
   pointers_.erase(it);
   bool tap = !d.far && std::hypot(x - d.x0, y - d.y0) < kTapSlop;
   input_.touch(Phase::Ended, d.id, x, y);
-  if (tap) input_.tap(x, y);
+  if (tap) input_.tap(x, y, d.id);
 }
 
 void PointerTracker::cancel(std::int64_t pointer, float x, float y) {

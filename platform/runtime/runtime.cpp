@@ -123,11 +123,11 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
   // screen first asks for them.
   if (config_.headless) {
     m.audio = makeSimulatedAudio(*m.clock, config_.folders.content);
-    m.video = makeStandInPlayer();
+    m.video = makeStandInPlayer(*m.clock, config_.clipLengthMs);
   } else {
     m.audio = makeSdlMixerAudio(config_.folders.content);
     m.video = makeMpvPlayer(config_.videoTimeoutS);
-    if (!m.video) m.video = makeStandInPlayer();
+    if (!m.video) m.video = makeStandInPlayer(*m.clock, config_.clipLengthMs);
   }
   m.photos = std::make_unique<PhotoLibrary>(config_.folders.pictures, config_.folders.cache);
   hangupSeen = 0;

@@ -38,6 +38,7 @@ struct RuntimeConfig {
   bool recording = true;       // false when the temporary folder could not be made safe: no recorder
   DeviceInfo device;
   double videoTimeoutS = 10;
+  std::function<double(const std::string& url)> clipLengthMs;  // how long the stand-in player shows a clip
   std::vector<ScriptCommand> script;  // replayed in order, through the same path as real input
 };
 

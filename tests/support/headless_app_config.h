@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/shell/config.h"
+#include "app/videos/remote_video.h"
 #include "platform/runtime/runtime.h"
 #include "platform/system/private_folder.h"
 
@@ -21,6 +22,7 @@ inline plat::RuntimeConfig headlessAppConfig(const std::string& content, const s
                                              const EmulatedDevice& device = {}) {
   plat::RuntimeConfig c;
   c.headless = true;
+  c.clipLengthMs = clipLengthMs;
   c.folders = plat::defaultFolders(content);
   c.folders.documents = documents;
   c.folders.temp = documents + "/tmp";

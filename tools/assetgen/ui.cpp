@@ -117,12 +117,28 @@ void paintRecLabel(cairo_t* cr, const ManifestEntry&) {
   text(cr, "recording", 36, 6, {8, pal::red, true, 0.5, 0, pal::white, 46});
 }
 
+// "saved_label": the tick and "Saved!"; "saved_label not": a cross and "Not saved", for a
+// picture that could not be stored.
 void paintSavedLabel(cairo_t* cr, const ManifestEntry& e) {
   double w = e.width, h = e.height;
+  const bool stored = e.args.empty() || e.args[0] != "not";
   circle(cr, h * 0.45, h / 2, h * 0.36);
-  shade(cr, pal::leaf, 1.4);
-  tick(cr, h * 0.45, h / 2, h / 20, pal::white);
-  text(cr, "Saved!", (w + h * 0.8) / 2, h / 2, {h * 0.58, pal::sun, true, 0.5, h * 0.12, pal::ink, w - h});
+  shade(cr, stored ? pal::leaf : pal::red, 1.4);
+  if (stored) {
+    tick(cr, h * 0.45, h / 2, h / 20, pal::white);
+  } else {
+    const double x = h * 0.45, y = h / 2, r = h * 0.16;
+    cairo_move_to(cr, x - r, y - r);
+    cairo_line_to(cr, x + r, y + r);
+    cairo_move_to(cr, x + r, y - r);
+    cairo_line_to(cr, x - r, y + r);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, h / 20 * 2.6);
+    setColour(cr, pal::white);
+    cairo_stroke(cr);
+  }
+  text(cr, stored ? "Saved!" : "Not saved", (w + h * 0.8) / 2, h / 2,
+       {h * (stored ? 0.58 : 0.46), stored ? pal::sun : pal::coral, true, 0.5, h * 0.12, pal::ink, w - h});
 }
 
 void paintBar(cairo_t* cr, const ManifestEntry& e) {

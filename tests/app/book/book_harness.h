@@ -22,12 +22,14 @@ inline constexpr double kFrame = 1000.0 / 60;
 
 class BookHarness {
  public:
+  // moreAppdb: further members of the settings file's record (with a bookMark), e.g. R"("x":1)".
   explicit BookHarness(std::optional<double> bookMark = std::nullopt,
-                       app::testing::EmulatedDevice device = {"iPhone1,1", 480, 320})
+                       app::testing::EmulatedDevice device = {"iPhone1,1", 480, 320}, const std::string& moreAppdb = "")
       : docs_("book") {
     if (bookMark) {
       docs_.write(kSettingsFile, R"({"Appdb":{"volume":1,"bookMark":)" + number(*bookMark) +
-                                     R"(,"colorlevel":1,"puzzlelevel":1}})");
+                                     R"(,"colorlevel":1,"puzzlelevel":1)" + (moreAppdb.empty() ? "" : "," + moreAppdb) +
+                                     "}}");
     }
     app_ = std::make_unique<app::testing::AppHarness>(docs_.str(), device);
     app_->start();

@@ -85,20 +85,21 @@ TEST_F(BoothSave, ThePictureIsTheWorkAreaOnWhiteWithTheLogoAndWithoutTheControls
   EXPECT_NE(pixelAt(*screen, trashSpot), kWhite);
 }
 
-TEST_F(BoothSave, TheNoticeShowsForOneSecondCountedFromTheFirstOfQuickSaves) {
+// One notice and one timer: every save shows the notice for a full second from itself, and no
+// timer of an earlier save hides a later one's notice early.
+TEST_F(BoothSave, EachSaveShowsTheNoticeForOneSecondFromItself) {
   open();
-  tap(*ui().save_button);
-  EXPECT_EQ(ui().Popup_pad->alpha(), 1);
+  for (int i = 0; i < 3; ++i) {
+    tap(*ui().save_button);
+    EXPECT_EQ(ui().Popup_pad->alpha(), 1);
+    EXPECT_EQ(ui().Saved->alpha(), 1);
+    waitMs(400);
+  }
+  EXPECT_EQ(saved(pictures()).size(), 3u);
+  waitMs(580);  // 980 ms after the third save
   EXPECT_EQ(ui().Saved->alpha(), 1);
-  waitMs(500);
-  tap(*ui().save_button);  // while the notice shows
-  EXPECT_EQ(saved(pictures()).size(), 2u);
-  waitMs(460);
-  EXPECT_EQ(ui().Saved->alpha(), 1);
-  waitMs(60);
+  waitMs(40);
   EXPECT_EQ(ui().Popup_pad->alpha(), 0);
-  EXPECT_EQ(ui().Saved->alpha(), 0);
-  waitMs(1000);
   EXPECT_EQ(ui().Saved->alpha(), 0);
 
   tap(*ui().save_button);
@@ -106,6 +107,23 @@ TEST_F(BoothSave, TheNoticeShowsForOneSecondCountedFromTheFirstOfQuickSaves) {
   EXPECT_EQ(ui().Saved->alpha(), 1);
   waitMs(30);
   EXPECT_EQ(ui().Saved->alpha(), 0);
+}
+
+TEST_F(BoothSave, AFailedSaveSaysSoInTheNoticesPlace) {
+  docs_.write("pictures", "a file where the folder should be");
+  open();
+  ::testing::internal::CaptureStderr();
+  tap(*ui().save_button);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("could not be saved in " + pictures() + ": Not a directory"), std::string::npos) << err;
+  EXPECT_EQ(ui().Popup_pad->alpha(), 1);
+  EXPECT_EQ(ui().NotSaved->alpha(), 1);
+  EXPECT_EQ(ui().Saved->alpha(), 0);
+  EXPECT_EQ(centreOf(*ui().NotSaved).x, centreOf(*ui().Saved).x);
+  EXPECT_EQ(centreOf(*ui().NotSaved).y, centreOf(*ui().Saved).y);
+  waitMs(1020);
+  EXPECT_EQ(ui().NotSaved->alpha(), 0);
+  EXPECT_EQ(ui().Popup_pad->alpha(), 0);
 }
 
 }  // namespace

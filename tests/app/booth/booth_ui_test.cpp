@@ -30,6 +30,7 @@ std::vector<Placed> expectedLayout(float w, float h) {
       {"CameraPopup", 0, 0, 0, 0},
       {"Popup_pad", 168, 103, w / 2, 0.4f * h},
       {"Saved", 139, 50, w / 2, 0.4f * h},
+      {"NotSaved", 139, 50, w / 2, 0.4f * h},
   };
 }
 

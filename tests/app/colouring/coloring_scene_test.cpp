@@ -318,15 +318,18 @@ TEST_F(SaveTest, TheSavedPictureHoldsExactlyTheDrawingAreaWithTheLogoInItsCorner
   EXPECT_EQ(leftPixels, 0);
 }
 
-TEST_F(SaveTest, AnUnwritablePicturesFolderSavesNothingAndThePopupStillShows) {
+TEST_F(SaveTest, AnUnwritablePicturesFolderSavesNothingAndThePopupSaysSo) {
   docs_.write("pictures", "a file where the folder should be");
   launch();
   app_->tap(*ui().Save);
   EXPECT_EQ(popup(), 1);
+  EXPECT_EQ(ui().NotSaved->alpha(), 1);
+  EXPECT_EQ(ui().Saved->alpha(), 0);
   EXPECT_TRUE(app_->rt->photos().list().empty());
   EXPECT_FALSE(std::filesystem::is_directory(docs_.file("pictures")));
   app_->step(1100);
   EXPECT_EQ(popup(), 0);
+  EXPECT_EQ(ui().NotSaved->alpha(), 0);
   app_->tap(*ui().Save);
   EXPECT_EQ(popup(), 1);
 }

@@ -96,6 +96,7 @@ TEST_F(ColoringTest, PictureLayersAreAreaThenPaintThenPictureWithTheLogoAboveAll
   EXPECT_EQ(ui().Image_1->path(), "content/image/coloring/image_1.png");
   EXPECT_EQ(ui().Popup_pad->alpha(), 0);
   EXPECT_EQ(ui().Saved->alpha(), 0);
+  EXPECT_EQ(ui().NotSaved->alpha(), 0);
   // The logo lies in the drawing area's top right corner, above the whole layout.
   plat::Group& view = *app_->rt->scenes().currentView();
   ASSERT_NE(screen().logo(), nullptr);

@@ -19,7 +19,9 @@
 
 #include "platform/system/json_store.h"
 #include "support/ordinary_user.h"
+#include "app/book/word_table.h"
 #include "tests/app/shell/app_harness.h"
+#include "tests/support/reading_set.h"
 
 namespace app {
 namespace {
@@ -318,6 +320,50 @@ TEST(CommandLineTest, HostileScriptsAreRefusedWithStatusTwo) {
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "no raw control byte reaches the terminal";
     EXPECT_FALSE(docs.exists("pebblelite.json")) << "nothing ran";
   }
+}
+
+TEST(CommandLineTest, AlignPrintsWherePageWordsAreSaidOrRefusesWithStatusTwo) {
+  TempFolder work("align");
+  std::vector<std::string> names;
+  for (const book::WordRecord& r : book::wordTable(3)) names.emplace_back(r.name);
+  ASSERT_TRUE(test_support::festivalReading(test_support::readableText(names), test_support::pageWords(book::wordTable(3)),
+                                            "cmu_us_slt_arctic_hts", work.str()));
+  const std::string wav = work.file("festival_cmu_us_slt_arctic_hts.wav");
+  const std::string content = "--content '" PEBBLE_TEST_CONTENT_DIR "' ";
+
+  const RunResult ok = runApp(content + "--align 3 '" + wav + "'");
+  ASSERT_EQ(ok.code, 0) << ok.out;
+  const auto table = plat::decodeJson(ok.out);
+  ASSERT_TRUE(table && table->is_array()) << ok.out;
+  ASSERT_EQ(table->size(), book::wordTable(3).size());
+  double previous = 0;
+  for (size_t i = 0; i < table->size(); ++i) {
+    const auto& r = (*table)[i];
+    EXPECT_EQ(r["name"], std::string(book::wordTable(3)[i].name));
+    EXPECT_GE(r["out"].get<double>(), r["start"].get<double>());
+    EXPECT_GE(r["start"].get<double>(), previous);
+    previous = r["start"].get<double>();
+  }
+  // Festival reads this page in well under the narrator's 22.1 s.
+  EXPECT_LT(table->back()["out"].get<double>(), 20000);
+
+  const struct {
+    std::string args;
+    const char* says;
+  } refused[] = {
+      {"--align 0 '" + wav + "'", "a page from 1 to 14"},
+      {"--align 15 '" + wav + "'", "a page from 1 to 14"},
+      {"--align three '" + wav + "'", "a page from 1 to 14"},
+      {"--align 3 '" + work.file("missing.aif") + "'", "cannot read the recording"},
+      {"--align 3 /etc/hostname", "cannot read the recording"},
+      {"--align 3 '" + work.str() + "'", "cannot read the recording"},
+  };
+  for (const auto& r : refused) {
+    const RunResult run = runApp(content + r.args);
+    EXPECT_EQ(run.code, 2) << r.args << "\n" << run.out;
+    EXPECT_NE(run.out.find(r.says), std::string::npos) << r.args << "\n" << run.out;
+  }
+  EXPECT_EQ(runApp("--align 3").code, 2);
 }
 
 }  // namespace

@@ -84,15 +84,33 @@ TEST(MusicTableTest, VideosSilenceThenRestoreTheTune) {
   app.start();
   MuteToggle t = makeAudioIcon(*app.rt->stage().add<plat::Group>(), 100, 100);
   EXPECT_EQ(t.audio_on->alpha(), 0);  // built showing the current state
-  muteToggle(t);                      // heard
-  silenceForVideo();
+  muteToggle();                       // heard
+  const int video = silenceForVideo();
   EXPECT_EQ(app.audio().volume(kMusicChannel), 0);
   EXPECT_EQ(Appdb.volume(), 1);
   EXPECT_EQ(t.audio_on->alpha(), 1);
-  muteToggle(t);  // muted by the child while the video plays
-  restoreAfterVideo(t);
+  muteToggle();  // muted by the child while the video plays
+  muteToggle();  // and heard again: still silent during the video
+  EXPECT_EQ(app.audio().volume(kMusicChannel), 0);
+  muteToggle();
+  restoreAfterVideo(video);
   EXPECT_EQ(Appdb.volume(), 1);
   EXPECT_EQ(t.audio_on->alpha(), 1);
+  EXPECT_EQ(app.audio().volume(kMusicChannel), 1);
+
+  // The next video's start ends the one before (one player): its end turns the state on, and a
+  // toggle built since (another screen's) shows it, but the tune stays silent for the new video.
+  const int first = silenceForVideo();
+  muteToggle();
+  MuteToggle later = makeAudioIcon(*app.rt->stage().add<plat::Group>(), 200, 100);
+  EXPECT_EQ(later.audio_on->alpha(), 0);
+  const int second = silenceForVideo();
+  restoreAfterVideo(first);
+  EXPECT_EQ(Appdb.volume(), 1);
+  EXPECT_EQ(t.audio_on->alpha(), 1);
+  EXPECT_EQ(later.audio_on->alpha(), 1);
+  EXPECT_EQ(app.audio().volume(kMusicChannel), 0) << "the second video still plays";
+  restoreAfterVideo(second);
   EXPECT_EQ(app.audio().volume(kMusicChannel), 1);
 
   pauseMusic();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shell/launch.h"
+#include "tests/app/shell/outside_run.h"
+#include "tests/tools/image_files.h"
+
 namespace app {
 namespace {
 
@@ -66,6 +70,39 @@ TEST(DeviceClassTest, FillCutOffOn800x480IsSixPointFourUnits) {
   EXPECT_NEAR(v.toContent(0, 0).y, 6.4f, 1e-4);
   EXPECT_NEAR(v.toContent(0, 480).y, 320 - 6.4f, 1e-4);
   EXPECT_NEAR(v.toContent(800, 0).x, 512, 1e-4);
+}
+
+// A device is held in landscape: a --screen given in portrait terms is laid out and shown turned.
+TEST(DeviceClassTest, APortraitScreenIsHeldInLandscape) {
+  struct Case {
+    std::vector<std::string> args;
+    int screenW, screenH, windowW, windowH;
+    bool highRes;
+  };
+  const Case cases[] = {
+      {{"--model", "iPhone3,1", "--screen", "640x960"}, 960, 640, 960, 640, true},
+      {{"--model", "iPhone3,1", "--screen", "960x640"}, 960, 640, 960, 640, true},
+      {{"--model", "iPad8,1", "--screen", "768x1024"}, 1024, 768, 1024, 768, true},
+      // A window asked for is the desktop's own: kept as given.
+      {{"--model", "iPhone3,1", "--screen", "640x960", "--window", "320x480"}, 960, 640, 320, 480, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[3] + (c.args.size() > 4 ? " " + c.args[5] : ""));
+    const Launch l = launchConfig(parseOptions(c.args, "/content").options, Desktop{"ThinkPad", "Linux", "6.1"});
+    ASSERT_EQ(l.error, "");
+    EXPECT_EQ(l.config.device.screenWidth, c.screenW);
+    EXPECT_EQ(l.config.device.screenHeight, c.screenH);
+    EXPECT_EQ(l.config.viewport.pixelWidth, c.windowW);
+    EXPECT_EQ(l.config.viewport.pixelHeight, c.windowH);
+    EXPECT_EQ(l.config.viewport.highRes(), c.highRes);
+  }
+
+  // From outside: the frame the app draws is the landscape one.
+  testing::TempFolder docs("portrait");
+  const testing::OutsideRun run =
+      testing::runOutside(docs, "at 300 screenshot " + docs.file("shot.png") + "\n", {.args = {"--model", "iPhone3,1", "--screen", "640x960"}});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(testimg::pngSize(docs.file("shot.png")), (testimg::Size{960, 640}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "app/shell/options.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +22,8 @@ TEST(OptionsTest, EveryOptionIsRead) {
   const ParsedOptions p = parse({"--content", "/c", "--documents=/d", "--temp", "/t", "--pictures", "/p",
                                  "--video-server", "http://h/", "--model", "iPad8,1", "--platform", "iPhone OS",
                                  "--platform-version", "12.1", "--screen", "1024x768", "--window=640x480",
-                                 "--fullscreen", "--headless", "--events", "e.txt", "--help", "--version"});
+                                 "--fullscreen", "--headless", "--events", "e.txt", "--help", "--version",
+                                 "--follow-my-voice", "--align", "3", "page3.aif"});
   ASSERT_EQ(p.error, "");
   const Options& o = p.options;
   EXPECT_EQ(o.content, "/c");
@@ -38,7 +41,10 @@ TEST(OptionsTest, EveryOptionIsRead) {
   EXPECT_EQ(o.window->height, 480);
   EXPECT_TRUE(o.fullscreen && o.headless && o.help && o.version);
   EXPECT_EQ(o.events, "e.txt");
+  EXPECT_TRUE(o.followMyVoice);
+  EXPECT_EQ(o.align, std::pair(std::string("3"), std::string("page3.aif")));
   EXPECT_EQ(parse({}).options.content, "/content");
+  EXPECT_FALSE(parse({}).options.followMyVoice);
 }
 
 TEST(OptionsTest, BadCommandLinesAreRefusedWithTheReason) {
@@ -67,7 +73,9 @@ TEST(OptionsTest, EveryDocumentedOptionIsParsedAsDocumented) {
   for (const OptionDoc& d : optionDocs()) {
     SCOPED_TRACE(std::string(d.name));
     std::vector<std::string> args{std::string(d.name)};
-    if (!d.value.empty()) args.push_back(d.value == "WxH" ? "640x480" : "x");
+    // One argument per word of the value ("PAGE FILE" takes two).
+    std::istringstream words{std::string(d.value)};
+    for (std::string w; words >> w;) args.push_back(w == "WxH" ? "640x480" : "x");
     EXPECT_EQ(parse(args).error, "");
     EXPECT_NE(usage().find("[" + std::string(d.name)), std::string::npos);
     if (!d.value.empty()) {

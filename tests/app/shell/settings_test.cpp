@@ -92,6 +92,28 @@ TEST_F(SettingsFileTest, FileInRecordAndWrittenFileOut) {
   }
 }
 
+TEST_F(SettingsFileTest, FollowingTheChildsVoiceIsOnOnlyForALiteralTrueAndNeverWritten) {
+  const struct {
+    const char* member;
+    bool on;
+  } cases[] = {{R"("followMyVoice":true)", true},   {R"("followMyVoice":false)", false},
+               {R"("followMyVoice":"true")", false}, {R"("followMyVoice":1)", false},
+               {R"("followMyVoice":null)", false},   {R"("followmyvoice":true)", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member);
+    const std::string file = std::string(R"({"Appdb":{"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1,)") + c.member + "}}";
+    writeFile(file);
+    const std::optional<AppRecord> rec = readSettings(folder());
+    ASSERT_TRUE(rec.has_value());
+    EXPECT_EQ(rec->followMyVoice(), c.on);
+    ASSERT_TRUE(writeSettings(folder(), *rec));
+    EXPECT_EQ(readFile(), file) << "the member stays as the parent wrote it";
+  }
+  EXPECT_FALSE(AppRecord().followMyVoice());
+  ASSERT_TRUE(writeSettings(folder(), AppRecord()));
+  EXPECT_EQ(readFile(), std::string(R"({"Appdb":)") + kDefaults + "}");
+}
+
 TEST_F(SettingsFileTest, MissingOrUnreadableFileGivesNothing) {
   EXPECT_FALSE(readSettings(folder()).has_value());
   fs::create_directory(dir_ / kSettingsFile);  // a folder where the file should be

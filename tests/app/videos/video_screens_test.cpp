@@ -210,6 +210,29 @@ TEST_F(VideoScreensTest, AVideoEndingAfterItsScreenIsGoneStillBringsTheTuneBack)
   EXPECT_EQ(tuneVolume(), 1);
 }
 
+// Leaving a video screen while its video shows, the next video's start ends that one (one player):
+// the tune stays silent for the new video, and the toggle shown and Appdb.volume agree throughout.
+TEST_F(VideoScreensTest, TheNextVideoEndingTheOldOneLeavesTheTuneSilentAndOneMusicState) {
+  launch();
+  open("content.page.training");
+  app_->tap(field("video1"));
+  ASSERT_TRUE(player().isShowing());
+  open("content.page.videopage");
+  app_->tap(field("AudioIcon"));  // muted while the old video still shows
+  EXPECT_EQ(Appdb.volume(), 0);
+  ::testing::internal::CaptureStdout();
+  app_->tap(field("Video_Icon1"));
+  app_->step(1000.0 / 60);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "video session ended\n") << "the old video ended";
+  EXPECT_EQ(player().url(), "http://127.0.0.1:8765/Books/Assets/Pebbleby/cook1.m4v");
+  EXPECT_EQ(tuneVolume(), 0) << "silent during the new video";
+  EXPECT_EQ(Appdb.volume(), 1);
+  EXPECT_EQ(soundOn().alpha(), 1) << "the toggle shown follows Appdb.volume";
+  EXPECT_EQ(closeVideo(), "video session ended\n");
+  EXPECT_EQ(tuneVolume(), 1);
+  EXPECT_EQ(soundOn().alpha(), 1);
+}
+
 TEST_F(VideoScreensTest, TheDumpShowsTheAddressThePlayerWasGiven) {
   launch();
   open("content.page.training");

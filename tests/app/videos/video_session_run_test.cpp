@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/app/shell/app_harness.h"
+#include "tests/app/shell/outside_run.h"
 
 namespace app {
 namespace {
@@ -74,6 +75,74 @@ TEST(VideoSessionRun, ThumbnailsPlayFromTheGivenServerAndTheBackKeyChangesNothin
   ASSERT_FALSE(cook.is_discarded());
   EXPECT_EQ(cook["scene"], "content.page.videopage");
   EXPECT_EQ(cook["video"]["url"], "https://cdn.example.org/media/Books/Assets/Pebbleby/cook1.m4v");
+}
+
+// Nothing closes the video: the stand-in ends it after the clip's six seconds, and the tune and
+// the thumbnails come back as after a real clip.
+TEST(VideoSessionRun, TheStandInEndsAVideoAfterTheClipsLength) {
+  testing::TempFolder docs("videos-end");
+  const testing::OutsideRun run = testing::runOutside(docs,
+                                                      "at 100 tap 332.8 166.4\n"
+                                                      "at 1000 tap 154.6 111.6\n"
+                                                      "at 6900 dump " + docs.file("playing.json") + "\n"
+                                                      "at 7100 dump " + docs.file("ended.json") + "\n"
+                                                      "at 7200 tap 154.6 111.6\n"
+                                                      "at 7300 dump " + docs.file("again.json") + "\n");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(testing::readDump(docs, "playing.json")["video"]["showing"], true);
+  EXPECT_EQ(testing::readDump(docs, "ended.json")["video"]["showing"], false);
+  EXPECT_EQ(run.out.find("video session ended\n"), run.out.rfind("video session ended\n")) << "one line: " << run.out;
+  EXPECT_NE(run.out.find("video session ended\n"), std::string::npos);
+  EXPECT_EQ(testing::readDump(docs, "again.json")["video"]["showing"], true) << "the thumbnail plays again";
+}
+
+// The tune channel's volume in a dump's sound state; -1 when the channel holds no sound.
+double tuneVolume(const nlohmann::json& dump) {
+  for (const nlohmann::json& c : dump["audio"]["channels"])
+    if (c.value("channel", 0) == 10) return c.value("volume", -1.0);
+  return -1;
+}
+
+// Leaving the training screen while its video shows and muting on the video page: when the old
+// video then ends, the toggle shown and the settings file agree (sound on). When instead the next
+// video's start ends it, the tune stays silent for the new video.
+TEST(VideoSessionRun, AVideoEndingAfterItsScreenWasLeftKeepsOneMusicState) {
+  testing::TempFolder next("videos-next");
+  const testing::OutsideRun replaced = testing::runOutside(next,
+                                                           "at 100 tap 332.8 166.4\n"
+                                                           "at 700 tap 154.6 111.6\n"
+                                                           "at 800 tap 486.4 32\n"
+                                                           "at 1400 tap 445.44 262.4\n"
+                                                           "at 2000 tap 158.72 118.4\n"
+                                                           "at 2100 dump " + next.file("cook.json") + "\n");
+  ASSERT_EQ(replaced.code, 0) << replaced.err;
+  const nlohmann::json cook = testing::readDump(next, "cook.json");
+  EXPECT_EQ(cook["video"]["url"], "http://127.0.0.1:9/Books/Assets/Pebbleby/cook1.m4v");
+  EXPECT_EQ(tuneVolume(cook), 0) << "the tune is silent during the new video";
+  EXPECT_EQ(testing::dumpAlpha(cook, "audio_on"), 1);
+
+  testing::TempFolder docs("videos-left");
+  const testing::OutsideRun run = testing::runOutside(docs,
+                                                      "at 100 tap 332.8 166.4\n"
+                                                      "at 700 tap 154.6 111.6\n"
+                                                      "at 800 tap 486.4 32\n"
+                                                      "at 1400 tap 445.44 262.4\n"
+                                                      "at 2000 tap 486.4 77.6\n"
+                                                      "at 2050 dump " + docs.file("muted.json") + "\n"
+                                                      "at 2100 video-close\n"
+                                                      "at 2200 dump " + docs.file("after.json") + "\n"
+                                                      "at 2300 exit\n");
+  ASSERT_EQ(run.code, 0) << run.err;
+  const nlohmann::json muted = testing::readDump(docs, "muted.json");
+  EXPECT_EQ(muted["scene"], "content.page.videopage");
+  EXPECT_EQ(muted["video"]["showing"], true) << "the training video still shows";
+  EXPECT_EQ(testing::dumpAlpha(muted, "audio_on"), 0);
+  const nlohmann::json after = testing::readDump(docs, "after.json");
+  EXPECT_EQ(after["video"]["showing"], false);
+  EXPECT_EQ(testing::dumpAlpha(after, "audio_on"), 1);
+  EXPECT_EQ(tuneVolume(after), 1);
+  const nlohmann::json settings = nlohmann::json::parse(docs.read("pebblelite.json"), nullptr, false);
+  EXPECT_EQ(settings["Appdb"]["volume"], 1);
 }
 
 }  // namespace

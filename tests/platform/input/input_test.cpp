@@ -59,6 +59,49 @@ TEST_F(InputTest, TapsGoTopDownUntilAHandlerConsumes) {
   EXPECT_EQ(log, (std::vector<std::string>{"inner", "group", "bottom"}));
 }
 
+// The tap a finger makes after its touch was taken goes to the object that took it and what is
+// drawn over it, never beneath; with that object gone (destroyed by its own end), to nothing.
+TEST_F(InputTest, ATapAfterATouchThatWasTakenReachesNothingBeneathTheTaker) {
+  struct Case {
+    const char* what;
+    bool takerTakesTaps, destroyOnEnd;
+    std::vector<std::string> heard;
+  };
+  const Case cases[] = {
+      {"the taker without a tap handler", false, false, {"sticker:began:1", "sticker:ended:1", "label"}},
+      {"the taker with one", true, false, {"sticker:began:1", "sticker:ended:1", "label", "sticker"}},
+      {"the taker gone with its end", false, true, {"sticker:began:1", "sticker:ended:1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stage.removeAll();
+    log.clear();
+    auto* layer = stage.add<Group>();
+    auto* home = box(*layer, "home", 100, 100);  // beneath the sticker, in the same layer
+    auto* sticker = box(*layer, "sticker", 100, 100);
+    auto* label = box(stage, "label", 100, 100);  // over the whole layer
+    tapLogs(*home, true);
+    tapLogs(*label, false);
+    if (c.takerTakesTaps) tapLogs(*sticker, true);
+    sticker->onTouch([&, sticker, destroy = c.destroyOnEnd](const TouchEvent& e) {
+      log.push_back(std::string("sticker:") + (e.phase == Phase::Began ? "began" : "ended") + ":" + std::to_string(e.id));
+      if (destroy && e.phase == Phase::Ended) sticker->removeSelf();
+      return true;
+    });
+    input.touch(Phase::Began, 1, 100, 100);
+    input.touch(Phase::Ended, 1, 100, 100);
+    input.tap(100, 100, 1);
+    EXPECT_EQ(log, c.heard);
+  }
+  // A tap of no finger, or of a finger whose touch nobody took, goes top-down as ever.
+  log.clear();
+  input.tap(100, 100);
+  input.touch(Phase::Began, 2, 100, 100);
+  input.touch(Phase::Ended, 2, 100, 100);
+  input.tap(100, 100, 2);
+  EXPECT_EQ(log, (std::vector<std::string>{"label", "home", "label", "home"}));
+}
+
 TEST_F(InputTest, AGroupTakesTapsOnChildrenWithoutHandlersTransparentOnesIncluded) {
   auto* playpause = stage.add<Group>();
   playpause->setName("playpause");

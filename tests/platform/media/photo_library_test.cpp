@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <regex>
 #include <set>
 
 #include "platform/media/camera.h"
 #include "platform/media/media_fixtures.h"
+#include "platform/media/new_picture_file.h"
 
 namespace plat {
 namespace {
@@ -48,11 +51,32 @@ TEST(PhotoLibrary, NeverOverwritesAPictureThatHoldsTheChosenName) {
   EXPECT_EQ(library.list().size(), 7u);
 }
 
+// Each way of naming the finished file (the fallbacks for filesystems without hard links or
+// rename flags) skips names that are taken and leaves only the new file beside them.
+TEST(PhotoLibrary, EveryWayOfNamingKeepsEarlierFilesAndLeavesNoPart) {
+  const std::pair<Publish, const char*> ways[] = {
+      {Publish::HardLink, "hard link"}, {Publish::RenameNoReplace, "rename"}, {Publish::ExclusiveCreate, "exclusive"}};
+  for (const auto& [way, what] : ways) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    for (int n = 1; n <= 3; ++n) mediatest::writeBytes(dir.file(std::to_string(n) + ".png"), "earlier " + std::to_string(n));
+    const NewFile file =
+        writeNewPicture(dir.path.string(), "new picture", [](int n) { return std::to_string(n) + ".png"; }, way);
+    EXPECT_EQ(file.error, 0) << std::strerror(file.error);
+    EXPECT_EQ(file.path, dir.file("4.png"));
+    EXPECT_EQ(mediatest::bytesOf(dir.file("4.png")), "new picture");
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(mediatest::bytesOf(dir.file(std::to_string(n) + ".png")), "earlier " + std::to_string(n));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 4);
+  }
+}
+
 TEST(PhotoLibrary, AFolderThatCannotBeMadeSavesNothing) {
   TempDir dir;
   mediatest::writeBytes(dir.file("file"), "not a folder");
   PhotoLibrary library(dir.file("file") + "/pictures");
-  EXPECT_FALSE(library.save(mediatest::gradient(2, 2)));
+  const PhotoLibrary::Saved failed = library.save(mediatest::gradient(2, 2));
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(failed.error, std::strerror(ENOTDIR));
   EXPECT_TRUE(library.list().empty());
   PhotoLibrary fine(dir.file("ok"));
   EXPECT_FALSE(fine.save(PixelImage{}));

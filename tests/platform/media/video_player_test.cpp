@@ -9,6 +9,7 @@
 
 #include "platform/media/loopback_http_server.h"
 #include "platform/media/media_fixtures.h"
+#include "platform/time/clock.h"
 
 namespace plat {
 namespace {
@@ -18,7 +19,8 @@ using mediatest::LoopbackHttpServer;
 using mediatest::TempDir;
 
 TEST(StandInPlayer, ShowsTheAddressUntilClosedAndCallsBackOnce) {
-  auto player = makeStandInPlayer();
+  VirtualClock clock;
+  auto player = makeStandInPlayer(clock);
   int done = 0;
   player->play("http://example.invalid/Books/Assets/Pebbleby/hero1.m4v", [&] { ++done; });
   EXPECT_TRUE(player->isShowing());
@@ -36,6 +38,46 @@ TEST(StandInPlayer, ShowsTheAddressUntilClosedAndCallsBackOnce) {
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(player->url(), "http://a/2.m4v");
+}
+
+// Without a real player nothing else would ever end the clip: it ends by itself after the clip's
+// length, on whichever clock the app runs (virtual headless, real in a window).
+TEST(StandInPlayer, EndsByItselfAfterTheClipsLength) {
+  VirtualClock clock;
+  auto player = makeStandInPlayer(clock, [](const std::string& url) { return url.ends_with("1.m4v") ? 5000.0 : 6000.0; });
+  int done = 0;
+  player->play("http://a/1.m4v", [&] { ++done; });
+  clock.advance(4990);
+  player->pump();
+  EXPECT_TRUE(player->isShowing());
+  clock.advance(20);
+  player->pump();
+  EXPECT_FALSE(player->isShowing());
+  EXPECT_EQ(done, 1);
+  player->play("http://a/hero2.m4v", [&] { ++done; });
+  clock.advance(5990);
+  player->pump();
+  EXPECT_EQ(done, 1);
+  clock.advance(20);
+  player->pump();
+  player->pump();
+  EXPECT_EQ(done, 2);
+  // Told no length, it stands in for the usual clip.
+  auto plain = makeStandInPlayer(clock);
+  plain->play("http://a/x.m4v", [&] { ++done; });
+  clock.advance(kStandInClipMs + 1);
+  plain->pump();
+  EXPECT_EQ(done, 3);
+
+  RealClock real;
+  auto windowed = makeStandInPlayer(real, [](const std::string&) { return 50.0; });
+  std::atomic<bool> ended{false};
+  windowed->play("http://a/hero1.m4v", [&] { ended = true; });
+  for (int i = 0; i < 400 && !ended; ++i) {
+    windowed->pump();
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_TRUE(ended);
 }
 
 #ifdef PEBBLE_HAVE_MPV

@@ -1,0 +1,41 @@
+#include "app/book/align_command.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "app/book/voice_alignment.h"
+#include "platform/speech/speech_samples.h"
+#include "platform/system/json_store.h"
+
+namespace app::book {
+
+plat::speech::SpeechModel storySpeechModel(const std::string& contentDir) {
+  return plat::speech::systemSpeechModel(contentDir + "/speech/pronunciations.dict");
+}
+
+int printAlignment(const std::string& page, const std::string& file, const std::string& contentDir) {
+  int n = 0;
+  const auto [end, ec] = std::from_chars(page.data(), page.data() + page.size(), n);
+  if (page.empty() || ec != std::errc() || end != page.data() + page.size() || n < 1 || n > kPageCount) {
+    std::fprintf(stderr, "pebblelite: --align wants a page from 1 to %d, not '%s'\n", kPageCount, page.c_str());
+    return 2;
+  }
+  const auto samples = plat::speech::readSpeechSamples(file);
+  if (!samples) {
+    std::fprintf(stderr, "pebblelite: cannot read the recording %s (AIFF or WAV, at most %.0f minutes)\n",
+                 file.c_str(), plat::speech::kMaxSpeechSeconds / 60);
+    return 2;
+  }
+  plat::speech::ForcedAligner aligner(storySpeechModel(contentDir));
+  const auto table = alignToRecording(wordTable(n), aligner, *samples);
+  if (!table) {
+    std::fprintf(stderr, "pebblelite: too little of page %d was heard in %s to follow it\n", n, file.c_str());
+    return 1;
+  }
+  plat::Json out = plat::Json::array();
+  for (const WordRecord& r : *table) out.push_back({{"name", std::string(r.name)}, {"start", r.start}, {"out", r.out}});
+  std::printf("%s\n", plat::encodeJson(out).c_str());
+  return 0;
+}
+
+}  // namespace app::book

@@ -1,0 +1,18 @@
+#pragma once
+// `pebblelite --align PAGE FILE`: what the voice aligner finds in a recording, for testing from outside.
+
+#include <string>
+
+#include "platform/speech/forced_aligner.h"
+
+namespace app::book {
+
+// The recogniser's model with the story's own pronunciations from the content folder.
+plat::speech::SpeechModel storySpeechModel(const std::string& contentDir);
+
+// Prints page's aligned table as JSON on stdout and returns 0; a page outside the story or a
+// recording that cannot be read is a message on stderr and 2; a reading too little of which was
+// heard to follow, a message and 1.
+int printAlignment(const std::string& page, const std::string& file, const std::string& contentDir);
+
+}  // namespace app::book

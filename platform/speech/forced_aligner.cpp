@@ -1,0 +1,185 @@
+#include "platform/speech/forced_aligner.h"
+
+#include <pocketsphinx.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+namespace plat::speech {
+namespace {
+
+constexpr double kFrameMs = 10;  // the recogniser's 100 frames a second
+// Probabilities of the grammar's arcs: reading on is usual, a skipped word or a word said
+// twice rare enough that the decoder takes them only where the sound asks for it.
+constexpr double kSayWord = 0.90;
+constexpr double kSkipWord = 0.02;
+constexpr double kRepeatWord = 0.02;
+// The adult model hears an adult as it is; a child's formants stand well above an adult's, so a
+// second listening on a warped frequency scale takes over when the first hears too little.
+constexpr const char* kAdultScale = "1.0";
+constexpr const char* kChildScale = "1.35";
+constexpr double kEnoughHeard = 0.9;
+
+std::unordered_map<std::string, std::string> readDictionary(const std::string& path) {
+  std::unordered_map<std::string, std::string> entries;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    std::istringstream fields(line);
+    std::string word, phone, phones;
+    if (!(fields >> word)) continue;
+    while (fields >> phone) phones += (phones.empty() ? "" : " ") + phone;
+    if (!phones.empty()) entries.emplace(word, phones);
+  }
+  return entries;
+}
+
+// "word(2)", an alternative pronunciation, is the word itself.
+std::string baseWord(std::string said) {
+  if (auto paren = said.find('('); paren != std::string::npos && paren > 0) said.resize(paren);
+  return said;
+}
+
+}  // namespace
+
+SpeechModel systemSpeechModel(std::string extraDictionary) {
+  const std::string root = "/usr/share/pocketsphinx/model/en-us/";
+  return {root + "en-us", root + "cmudict-en-us.dict", std::move(extraDictionary)};
+}
+
+// One recogniser listening on one frequency scale.
+class ForcedAligner::Decoder {
+ public:
+  Decoder(const SpeechModel& model, const char* scale,
+          const std::unordered_map<std::string, std::string>& extra)
+      : extra_(extra) {
+    // A wide beam keeps hard-to-hear readings on the path; VAD stays off, as it shifts word
+    // times across the blocks the samples come in.
+    cmd_ln_t* config =
+        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acousticModel.c_str(), "-dict", model.dictionary.c_str(),
+                    "-logfn", "/dev/null", "-beam", "1e-60", "-wbeam", "1e-40", "-samprate", "16000",
+                    "-remove_silence", "no", "-warp_type", "inverse_linear", "-warp_params", scale, nullptr);
+    if (!config) return;
+    ps_ = ps_init(config);
+    cmd_ln_free_r(config);
+  }
+  ~Decoder() {
+    if (ps_) ps_free(ps_);
+  }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+
+  bool ready() const { return ps_ != nullptr; }
+  // Nothing when the model did not load, the grammar does not fit or a cancel came.
+  std::optional<Alignment> align(std::span<const int16_t> samples, const std::vector<std::string>& words,
+                                 const std::atomic<bool>* cancel);
+
+ private:
+  // A word the decoder can say: in its dictionary, or added from the extra entries.
+  bool knows(const std::string& word) {
+    char* phones = ps_lookup_word(ps_, word.c_str());
+    if (phones) {
+      ckd_free(phones);
+      return true;
+    }
+    auto it = extra_.find(word);
+    return it != extra_.end() && ps_add_word(ps_, word.c_str(), it->second.c_str(), 1) >= 0;
+  }
+  bool useGrammar(const std::vector<std::string>& words);
+  bool listen(std::span<const int16_t> samples, const std::atomic<bool>* cancel);
+
+  ps_decoder_t* ps_ = nullptr;
+  const std::unordered_map<std::string, std::string>& extra_;
+};
+
+bool ForcedAligner::Decoder::useGrammar(const std::vector<std::string>& words) {
+  logmath_t* lmath = ps_get_logmath(ps_);
+  const int n = static_cast<int>(words.size());
+  // State i sits before word i; state n after the last word.
+  fsg_model_t* fsg = fsg_model_init("page", lmath, 1.0f, n + 1);
+  fsg->start_state = 0;
+  fsg->final_state = n;
+  for (int i = 0; i < n; ++i) {
+    fsg_model_null_trans_add(fsg, i, i + 1, logmath_log(lmath, kSkipWord));
+    if (!knows(words[i])) continue;
+    const int wid = fsg_model_word_add(fsg, words[i].c_str());
+    fsg_model_trans_add(fsg, i, i + 1, logmath_log(lmath, kSayWord), wid);
+    fsg_model_trans_add(fsg, i + 1, i + 1, logmath_log(lmath, kRepeatWord), wid);
+  }
+  const bool set = ps_set_fsg(ps_, "page", fsg) == 0 && ps_set_search(ps_, "page") == 0;
+  fsg_model_free(fsg);
+  return set;
+}
+
+bool ForcedAligner::Decoder::listen(std::span<const int16_t> samples, const std::atomic<bool>* cancel) {
+  if (ps_start_utt(ps_) < 0) return false;
+  // A second at a time, so a cancel is seen within one block's decoding.
+  for (size_t at = 0; at < samples.size(); at += kAlignRate) {
+    if (cancel && cancel->load()) {
+      ps_end_utt(ps_);
+      return false;
+    }
+    const size_t count = std::min<size_t>(kAlignRate, samples.size() - at);
+    ps_process_raw(ps_, samples.data() + at, count, FALSE, FALSE);
+  }
+  ps_end_utt(ps_);
+  int32 score = 0;
+  return ps_get_hyp(ps_, &score) != nullptr;
+}
+
+std::optional<Alignment> ForcedAligner::Decoder::align(std::span<const int16_t> samples,
+                                                       const std::vector<std::string>& words,
+                                                       const std::atomic<bool>* cancel) {
+  if (!ready() || !useGrammar(words) || !listen(samples, cancel)) return std::nullopt;
+  // The best path names words, not positions: walk it along the text, taking each heard word
+  // at the first position at or after the last one that says it. A word said twice keeps its
+  // first saying's start and its last saying's end.
+  const int n = static_cast<int>(words.size());
+  Alignment result{std::vector<std::optional<WordSpan>>(words.size()), 0};
+  int at = 0;
+  for (ps_seg_t* seg = ps_seg_iter(ps_); seg; seg = ps_seg_next(seg)) {
+    const std::string said = baseWord(ps_seg_word(seg));
+    int first = 0, last = 0;
+    ps_seg_frames(seg, &first, &last);
+    const WordSpan span{first * kFrameMs, (last + 1) * kFrameMs};
+    const bool sayingAgain = at > 0 && words[at - 1] == said && result.words[at - 1] && (at >= n || words[at] != said);
+    if (sayingAgain) {
+      result.words[at - 1]->endMs = span.endMs;
+      continue;
+    }
+    int i = at;
+    while (i < n && words[i] != said) ++i;
+    if (i == n) continue;  // a filler or silence
+    result.words[i] = span;
+    at = i + 1;
+  }
+  const auto heard = std::count_if(result.words.begin(), result.words.end(), [](const auto& w) { return w.has_value(); });
+  result.heardShare = static_cast<double>(heard) / n;
+  return result;
+}
+
+ForcedAligner::ForcedAligner(const SpeechModel& model)
+    : model_(model), extra_(model.extraDictionary.empty() ? decltype(extra_){} : readDictionary(model.extraDictionary)) {}
+
+ForcedAligner::~ForcedAligner() = default;
+
+bool ForcedAligner::ready() const { return Decoder(model_, kAdultScale, extra_).ready(); }
+
+std::optional<Alignment> ForcedAligner::align(std::span<const int16_t> samples,
+                                              const std::vector<std::string>& words,
+                                              const std::atomic<bool>* cancel) {
+  if (words.empty() || samples.empty()) return std::nullopt;
+  // A fresh decoder for each listening: one that has listened before numbers the frames of the
+  // next utterance on from the last, so its word times would drift by the earlier recordings.
+  std::optional<Alignment> best = Decoder(model_, kAdultScale, extra_).align(samples, words, cancel);
+  if (best && best->heardShare >= kEnoughHeard) return best;
+  if (cancel && cancel->load()) return std::nullopt;
+  std::optional<Alignment> warped = Decoder(model_, kChildScale, extra_).align(samples, words, cancel);
+  if (warped && (!best || warped->heardShare > best->heardShare)) best = std::move(warped);
+  return best;
+}
+
+}  // namespace plat::speech

@@ -1,0 +1,42 @@
+#pragma once
+// The readings a child's reading is modelled by, for measuring the voice aligner: other voices than
+// the narrator's, at other paces and pitches, with the pauses, skips and repeats of reading aloud.
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/book/word_table.h"
+#include "tests/support/spoken_page.h"
+
+namespace test_support {
+
+struct Reading {
+  const char* name;
+  int page;
+  std::function<std::optional<SpokenPage>(const std::string& text, const std::vector<std::string>& words,
+                                          const std::string& workFolder)>
+      make;
+};
+
+// The readings the aligner must follow closely.
+const std::vector<Reading>& alignmentReadings();
+// Readings it is known to follow less well, measured by the bench only.
+const std::vector<Reading>& hardReadings();
+
+// The recogniser's words of a page's table, in order.
+std::vector<std::string> pageWords(std::span<const app::book::WordRecord> table);
+// Page page read as reading makes it, in workFolder.
+std::optional<SpokenPage> makeReading(const Reading& reading, const std::string& workFolder);
+
+// How far an aligned table's starts lie from when the reader began each record's first word.
+struct StartErrors {
+  double medianMs = 0, p90Ms = 0;
+  size_t words = 0;  // records measured
+};
+StartErrors startErrors(std::span<const app::book::WordRecord> table, const SpokenPage& spoken,
+                        std::span<const app::book::WordRecord> aligned);
+
+}  // namespace test_support
