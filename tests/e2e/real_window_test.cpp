@@ -192,6 +192,8 @@ Parts registeredParts() {
           has({"content.page.videopage"})};
 }
 
+constexpr int kReadingDumps = 6;
+
 // The whole visit, each screen entered from the menu and left by its home button.
 Tour buildTour(const fs::path& shots, const Parts& parts) {
   // Generous gaps: a slide takes 400 ms, and a sanitizer build on software GL is slow to start.
@@ -201,9 +203,14 @@ Tour buildTour(const fs::path& shots, const Parts& parts) {
 
   if (parts.book) {
     tour.tap(kMenuBook);
-    tour.wait(3000);  // reading starts 0.5 s after the page opens: by now a word is lit
-    tour.dump("book_reading");
-    tour.wait(2000);  // the control bar has gone down (3 s after entering) and stays
+    // Reading starts 0.5 s after the page opens; the narrator pauses up to two seconds between
+    // sentences, so dumps over two seconds cannot all fall between lit words.
+    tour.wait(2200);
+    for (int i = 0; i < kReadingDumps; ++i) {
+      tour.dump("book_reading" + std::to_string(i));
+      tour.wait(400);
+    }
+    tour.wait(2800 - 400 * kReadingDumps);  // the control bar has gone down (3 s after entering) and stays
     tour.shot({"book", "content.page.book", {"AirShip", "content/image/book/video_1.png"}});
     tour.tap(kBookHome);
     tour.wait(kSettle);
@@ -469,11 +476,14 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
 
   if (parts.book) {
     // A word of the page lit: a highlight copy in the highlight colour, mostly faded in.
-    const auto objects = drawnObjects(readJson(shots / "book_reading.json"));
-    const bool lit = std::any_of(objects.begin(), objects.end(), [](const DrawnObject& o) {
-      return o.kind == "text" && o.shown && o.alpha > 0.5f && o.color == std::vector<float>{1, 0, 0};
-    });
-    EXPECT_TRUE(lit) << "no word lit 3 s into the page";
+    bool lit = false;
+    for (int i = 0; i < kReadingDumps; ++i) {
+      const auto objects = drawnObjects(readJson(shots / ("book_reading" + std::to_string(i) + ".json")));
+      lit |= std::any_of(objects.begin(), objects.end(), [](const DrawnObject& o) {
+        return o.kind == "text" && o.shown && o.alpha > 0.5f && o.color == std::vector<float>{1, 0, 0};
+      });
+    }
+    EXPECT_TRUE(lit) << "no word lit in the page's first seconds";
   }
 
   const std::vector<plat::PixelImage> saved = savedPictures(pictures);
