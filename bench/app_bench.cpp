@@ -4,6 +4,7 @@
 //
 //   app_bench startup [--window] [runs]   process start to the first drawn menu frame
 //   app_bench screens [--window]          each screen: memory, entry slide, frames while touched
+//   app_bench tour [--window]             one process through every screen: memory against the menu's
 
 #include <SDL.h>
 #include <spawn.h>
@@ -25,6 +26,7 @@
 #include "bench/app_launch.h"
 #include "platform/display/display_object.h"
 #include "platform/input/input.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/scene_manager.h"
 
 extern char** environ;
@@ -235,6 +237,41 @@ int screens(bool window) {
   return failures ? 1 : 0;
 }
 
+// One process visits every screen from the menu and comes back; what the visits leave resident
+// (textures of screens no longer shown must go) against the menu's own figure.
+int tour(bool window) {
+  bench::Scratch scratch("tour");
+  plat::Runtime rt(bench::appConfig(!window, scratch));
+  app::startApp(rt);
+  rt.start();
+  settle(rt, window, 60);
+  const long menuKb = bench::residentKb();
+  long peakKb = menuKb;
+  std::string peakAt = kMenu;
+  const std::vector<std::string> registered = app::registeredSceneNames();
+  for (const app::ScreenControls& s : app::screenTable()) {
+    const std::string name(s.scene);
+    if (name == kMenu || std::find(registered.begin(), registered.end(), name) == registered.end()) continue;
+    if (!rt.scenes().gotoScene(name, plat::Effect::SlideLeft)) return 1;
+    settle(rt, window, 60);
+    if (const long kb = bench::residentKb(); kb > peakKb) {
+      peakKb = kb;
+      peakAt = name;
+    }
+    rt.scenes().gotoScene(kMenu, plat::Effect::SlideRight);
+    settle(rt, window, 30);
+  }
+  settle(rt, window, 60);
+  const long endKb = bench::residentKb();
+  const plat::RenderStats st = rt.renderer().stats();
+  std::printf("tour of every screen, %s: menu %.1f MB, peak %.1f MB (+%.1f, on %s), back on the menu %.1f MB (+%.1f); "
+              "textures held at the end %.1f MB\n",
+              window ? "in an X11 window" : "headless", menuKb / 1024.0, peakKb / 1024.0, (peakKb - menuKb) / 1024.0,
+              peakAt.c_str(), endKb / 1024.0, (endKb - menuKb) / 1024.0, static_cast<double>(st.textureBytes) / (1 << 20));
+  rt.requestExit();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -252,6 +289,7 @@ int main(int argc, char** argv) {
     return startup(window, runs);
   }
   if (command == "screens") return screens(window);
-  std::fprintf(stderr, "usage: app_bench startup [--window] [runs] | screens [--window]\n");
+  if (command == "tour") return tour(window);
+  std::fprintf(stderr, "usage: app_bench startup [--window] [runs] | screens [--window] | tour [--window]\n");
   return 2;
 }

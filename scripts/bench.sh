@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Builds the Release configuration with the content and the benchmarks and prints every figure
 # in one run: start-up (headless and in an X11 window under Xvfb), memory and frame times on
-# each screen, page turns, painting, the renderer, the narration's drift, how well a speech
-# recogniser understands the narration, and the photo gallery.
+# each screen, the app beside Tux Paint, page turns, painting, the renderer, the narration's
+# drift, how well a speech recogniser understands the narration, and the photo gallery.
 # Benchmarks print figures; this fails only when one of them cannot run.
+# `bash scripts/bench.sh peers` runs only the comparison with Tux Paint.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install.sh
+only=${1:-}
+# The peer the app is measured beside, and what presses and moves the pointer for both: for the
+# benchmark only, never for the tests.
+if ! command -v tuxpaint >/dev/null || ! command -v xdotool >/dev/null; then
+  apt-get install -y --no-install-recommends tuxpaint xdotool >/dev/null
+fi
 BUILD=${BUILD_DIR:-build-bench}
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DPEBBLE_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target pebblelite pebble_content benches >/dev/null
@@ -34,13 +41,19 @@ stop_xvfb() {
   rm -rf "$xvfb_dir"
 }
 trap stop_xvfb EXIT
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$xvfb_dir/display" 2>"$xvfb_dir/log" &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -br -nolisten tcp 3>"$xvfb_dir/display" 2>"$xvfb_dir/log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$xvfb_dir/display" ] && break; sleep 0.05; done
 display=$(head -n1 "$xvfb_dir/display" 2>/dev/null || true)
 window() { DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$@"; }
 
 echo "pebblelite benchmarks, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg), $(date -u +%FT%TZ)"
+if [ "$only" = peers ]; then
+  if [ -z "$display" ]; then echo "Xvfb did not start: $(cat "$xvfb_dir/log")"; exit 1; fi
+  run "beside Tux Paint (Xvfb :$display, 1280x800)" env DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$BENCH/peer_bench" "$BUILD/app/pebblelite" "${PEER_RUNS:-3}"
+  [ ${#failed[@]} -eq 0 ] || { printf 'ended with an error: %s\n' "${failed[@]}"; exit 1; }
+  exit 0
+fi
 run "start-up, headless" headless "$BENCH/app_bench" startup
 if [ -n "$display" ]; then
   run "start-up, X11 window (Xvfb :$display)" window "$BENCH/app_bench" startup --window
@@ -50,6 +63,11 @@ else
 fi
 run "screens, headless" headless "$BENCH/app_bench" screens
 if [ -n "$display" ]; then run "screens, X11 window (Xvfb :$display)" window "$BENCH/app_bench" screens --window; fi
+run "tour of every screen, headless" headless "$BENCH/app_bench" tour
+if [ -n "$display" ]; then
+  run "tour of every screen, X11 window (Xvfb :$display)" window "$BENCH/app_bench" tour --window
+  run "beside Tux Paint (Xvfb :$display, 1280x800)" env DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$BENCH/peer_bench" "$BUILD/app/pebblelite"
+fi
 stop_xvfb
 xvfb_pid=""
 trap - EXIT

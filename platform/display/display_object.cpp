@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/display/damage.h"
 #include "platform/display/group.h"
 #include "platform/display/image_sampler.h"
 #include "platform/display/image_use.h"
@@ -68,6 +69,8 @@ DisplayObject::~DisplayObject() {
   markFrameDirty();
 }
 
+void DisplayObject::willChange() { damageBeforeChange(*this); }
+
 void DisplayObject::changed() {
   markFrameDirty();
   // A child appended after its cached group was last drawn is drawn into the cache as it is then:
@@ -79,18 +82,21 @@ void DisplayObject::changed() {
 
 void DisplayObject::setX(float v) {
   if (v == x_) return;
+  willChange();
   x_ = v;
   changed();
 }
 
 void DisplayObject::setY(float v) {
   if (v == y_) return;
+  willChange();
   y_ = v;
   changed();
 }
 
 void DisplayObject::setPosition(float x, float y) {
   if (x == x_ && y == y_) return;
+  willChange();
   x_ = x;
   y_ = y;
   changed();
@@ -99,18 +105,21 @@ void DisplayObject::setPosition(float x, float y) {
 void DisplayObject::setAlpha(float v) {
   v = std::clamp(v, 0.0f, 1.0f);
   if (v == alpha_) return;
+  willChange();
   alpha_ = v;
   changed();
 }
 
 void DisplayObject::setVisible(bool v) {
   if (v == visible_) return;
+  willChange();
   visible_ = v;
   changed();
 }
 
 void DisplayObject::setScale(float sx, float sy) {
   if (sx == xScale_ && sy == yScale_) return;
+  willChange();
   xScale_ = sx;
   yScale_ = sy;
   changed();
@@ -121,12 +130,14 @@ void DisplayObject::setYScale(float v) { setScale(xScale_, v); }
 
 void DisplayObject::setRotation(float degrees) {
   if (degrees == rotation_) return;
+  willChange();
   rotation_ = degrees;
   changed();
 }
 
 void DisplayObject::setAnchor(float ax, float ay) {
   if (ax == anchorX_ && ay == anchorY_) return;
+  willChange();
   anchorX_ = ax;
   anchorY_ = ay;
   changed();
@@ -190,11 +201,13 @@ Bounds DisplayObject::transformBox(const Bounds& b) const {
   return out;
 }
 
-Bounds DisplayObject::contentBounds() const {
-  Bounds b = localBounds();
+Bounds DisplayObject::contentBox(const Bounds& local) const {
+  Bounds b = local;
   for (const DisplayObject* o = this; o; o = o->parent_) b = o->transformBox(b);
   return b;
 }
+
+Bounds DisplayObject::contentBounds() const { return contentBox(localBounds()); }
 
 void DisplayObject::toFront() {
   if (parent_) parent_->moveTo(*this, parent_->numChildren() - 1);
@@ -210,6 +223,7 @@ void DisplayObject::removeSelf() {
 
 void DisplayObject::setMask(std::string path) {
   if (mask_ && mask_->path == path) return;
+  willChange();
   if (!mask_) mask_ = std::make_unique<Mask>();
   noteImageUsed(path);
   noteImageUnused(mask_->path);
@@ -219,6 +233,7 @@ void DisplayObject::setMask(std::string path) {
 
 void DisplayObject::clearMask() {
   if (!mask_) return;
+  willChange();
   noteImageUnused(mask_->path);
   mask_.reset();
   changed();
@@ -226,18 +241,21 @@ void DisplayObject::clearMask() {
 
 void DisplayObject::setMaskX(float v) {
   if (!mask_ || mask_->x == v) return;
+  willChange();
   mask_->x = v;
   changed();
 }
 
 void DisplayObject::setMaskY(float v) {
   if (!mask_ || mask_->y == v) return;
+  willChange();
   mask_->y = v;
   changed();
 }
 
 void DisplayObject::setMaskScale(float sx, float sy) {
   if (!mask_ || (mask_->xScale == sx && mask_->yScale == sy)) return;
+  willChange();
   mask_->xScale = sx;
   mask_->yScale = sy;
   changed();

@@ -70,6 +70,8 @@ class DisplayObject {
   virtual Bounds localBounds() const = 0;
   // Axis-aligned bounds in content coordinates after every scale, rotation and offset up the tree.
   virtual Bounds contentBounds() const;
+  // Axis-aligned content bounds of a box in this object's local units.
+  Bounds contentBox(const Bounds& local) const;
   // Content coordinates of a local point, and back.
   Point localToContent(Point local) const;
   Point contentToLocal(Point content) const;
@@ -119,6 +121,7 @@ class DisplayObject {
 
  protected:
   DisplayObject();
+  void willChange();  // before a change that shows: damages the object's box as it stands
   void changed();  // marks the frame dirty (and rebuilds the cache of a cached group above)
   // Axis-aligned box in the parent's units of a box in local units.
   Bounds transformBox(const Bounds& local) const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/display/damage.h"
+
 namespace plat {
 
 namespace {
@@ -26,6 +28,7 @@ DisplayObject* Group::insert(std::unique_ptr<DisplayObject> child) {
   child->parent_ = this;
   stamp(*child);
   children_.push_back(std::move(child));
+  damageNow(*children_.back());
   changed();
   return children_.back().get();
 }
@@ -37,6 +40,7 @@ DisplayObject* Group::insertAt(std::unique_ptr<DisplayObject> child, std::size_t
   stamp(*child);
   DisplayObject* raw = child.get();
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+  damageNow(*raw);
   noteStructureChange();
   changed();
   return raw;
@@ -56,6 +60,7 @@ void Group::adopt(DisplayObject& child) {
 std::unique_ptr<DisplayObject> Group::release(DisplayObject& child) {
   auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
   if (it == children_.end()) return nullptr;
+  damageNow(child);
   std::unique_ptr<DisplayObject> out = std::move(*it);
   children_.erase(it);
   out->parent_ = nullptr;
@@ -71,6 +76,7 @@ void Group::remove(DisplayObject& child) {
 
 void Group::removeAll() {
   if (children_.empty()) return;
+  damageNow(*this);
   auto doomed = std::move(children_);
   children_.clear();
   for (auto& c : doomed) c->parent_ = nullptr;
@@ -90,6 +96,7 @@ void Group::moveTo(DisplayObject& child, std::size_t index) {
   if (from == children_.size()) return;
   index = std::min(index, children_.size() - 1);
   if (from == index) return;
+  damageNow(child);
   auto moving = std::move(children_[from]);
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(from));
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(moving));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/display/damage.h"
 #include "platform/display/image_sampler.h"
 #include "platform/display/image_use.h"
 #include "platform/media/pixel_image.h"
@@ -41,6 +42,7 @@ Image::Image(std::shared_ptr<const PixelImage> pixels, float width, float height
 
 void Image::setSize(float w, float h) {
   if (w == w_ && h == h_) return;
+  willChange();
   w_ = w;
   h_ = h;
   changed();
@@ -67,12 +69,14 @@ bool Image::hitTest(Point content) const {
 
 void Shape::setFill(Color c) {
   if (c == fill_) return;
+  willChange();
   fill_ = c;
   changed();
 }
 
 void Shape::setStroke(Color c, float width) {
   if (c == stroke_ && width == strokeWidth_) return;
+  willChange();
   stroke_ = c;
   strokeWidth_ = width;
   changed();
@@ -82,6 +86,7 @@ Rect::Rect(float width, float height) : w_(width), h_(height) {}
 
 void Rect::setSize(float w, float h) {
   if (w == w_ && h == h_) return;
+  willChange();
   w_ = w;
   h_ = h;
   changed();
@@ -99,12 +104,17 @@ Polyline::Polyline(Point first, Point second) : points_{first, second} {}
 
 // An append is drawn into a cached layer incrementally, so it does not rebuild the cache.
 void Polyline::append(Point p) {
+  const Point last = points_.back();
   points_.push_back(p);
+  const float h = width_ / 2;
+  damageLocal(*this, {std::min(last.x, p.x) - h, std::min(last.y, p.y) - h, std::max(last.x, p.x) + h,
+                      std::max(last.y, p.y) + h});
   markFrameDirty();
 }
 
 void Polyline::setStroke(Color c, float width) {
   if (c == color_ && width == width_) return;
+  willChange();
   color_ = c;
   width_ = width;
   changed();
@@ -128,6 +138,7 @@ Text::Text(std::string text, std::string font, float size) : text_(std::move(tex
 
 void Text::setText(std::string t) {
   if (t == text_) return;
+  willChange();
   text_ = std::move(t);
   measure();
   changed();
@@ -135,6 +146,7 @@ void Text::setText(std::string t) {
 
 void Text::setColor(Color c) {
   if (c == color_) return;
+  willChange();
   color_ = c;
   changed();
 }

@@ -2,12 +2,11 @@
 
 #ifdef PEBBLE_HAVE_MPV
 
-#include <mpv/client.h>
-
 #include <cstdio>
 #include <string>
 #include <utility>
 
+#include "platform/media/mpv_library.h"
 #include "platform/runtime/runtime.h"
 
 namespace plat {
@@ -47,7 +46,7 @@ class MpvPlayer : public VideoPlayer {
     if (!showing_) return;
     bool done = failed_;
     while (mpv_ && !done) {
-      mpv_event* e = mpv_wait_event(mpv_, 0);
+      mpv_event* e = mpv().waitEvent(mpv_, 0);
       if (e->event_id == MPV_EVENT_NONE) break;
       if (e->event_id == MPV_EVENT_SHUTDOWN) done = true;  // the child closed the window, or quit
       if (e->event_id == MPV_EVENT_END_FILE) {
@@ -55,7 +54,7 @@ class MpvPlayer : public VideoPlayer {
         // A playlist or redirect goes on with its entries; every other end (eof, error, stop, quit) is final.
         if (end->reason != MPV_END_FILE_REASON_REDIRECT) done = true;
         if (end->reason == MPV_END_FILE_REASON_ERROR)
-          std::fprintf(stderr, "pebblelite: video %s: %s\n", url_.c_str(), mpv_error_string(end->error));
+          std::fprintf(stderr, "pebblelite: video %s: %s\n", url_.c_str(), mpv().errorString(end->error));
       }
     }
     if (done) finish();
@@ -64,8 +63,11 @@ class MpvPlayer : public VideoPlayer {
  private:
   static void onWakeup(void* self) { static_cast<MpvPlayer*>(self)->wake_(); }
 
+  static const MpvLibrary& mpv() { return *mpvLibrary(); }
+
   bool startMpv() {
-    mpv_ = mpv_create();
+    if (!mpvLibrary()) return false;
+    mpv_ = mpv().create();
     if (!mpv_) return false;
     const std::pair<const char*, std::string> options[] = {
         {"ytdl", "no"},  // never hand an address to a downloader script
@@ -85,17 +87,17 @@ class MpvPlayer : public VideoPlayer {
         {"force-window", headless_ ? "no" : "yes"},  // the window (and its controls) shows while loading
     };
     for (const auto& [name, value] : options)
-      if (mpv_set_option_string(mpv_, name, value.c_str()) < 0) return false;
-    if (mpv_initialize(mpv_) < 0) return false;
-    mpv_set_wakeup_callback(mpv_, &MpvPlayer::onWakeup, this);
+      if (mpv().setOptionString(mpv_, name, value.c_str()) < 0) return false;
+    if (mpv().initialize(mpv_) < 0) return false;
+    mpv().setWakeupCallback(mpv_, &MpvPlayer::onWakeup, this);
     const char* command[] = {"loadfile", url_.c_str(), nullptr};
-    return mpv_command_async(mpv_, 0, command) >= 0;
+    return mpv().commandAsync(mpv_, 0, command) >= 0;
   }
 
   void destroy() {
     if (!mpv_) return;
-    mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
-    mpv_terminate_destroy(mpv_);
+    mpv().setWakeupCallback(mpv_, nullptr, nullptr);
+    mpv().terminateDestroy(mpv_);
     mpv_ = nullptr;
   }
 

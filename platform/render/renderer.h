@@ -19,13 +19,17 @@ struct RenderStats {
   std::size_t textureBytes = 0;  // every texture below, width x height x 4
   std::size_t fileTextures = 0, pixelTextures = 0, textTextures = 0, groupCaches = 0, scratchLayers = 0;
   std::size_t pendingDecodes = 0;  // image files still being decoded off the event thread
+  std::size_t redrawnPixels = 0;   // pixels the last frame redrew (all of them on a whole redraw)
 };
 
 class Renderer {
  public:
   virtual ~Renderer() = default;
-  // Draws the whole stage and presents it.
+  // Redraws what changed on the stage since the last frame (all of it on a new stage or window
+  // size) into the kept frame, and presents the frame.
   virtual void draw(const Group& stage) = 0;
+  // The next frame is drawn whole, not only where it changed.
+  virtual void redrawWhole() = 0;
   // The last drawn frame, whole window.
   virtual std::optional<PixelImage> readPixels() = 0;
   // The last drawn frame inside a content rectangle, at the screen's pixel density.
@@ -47,7 +51,8 @@ struct RendererOptions {
   std::string title = "pebblelite";
   std::string contentDir;     // where "content/..." images and fonts resolve
   Viewport viewport;          // content area and window size
-  std::size_t idleTextureBytes = 32u << 20;  // image files no live object uses, kept for a return visit
+  std::size_t idleTextureBytes = 8u << 20;  // image files no live object uses, kept for a return visit
+  bool fullRedraw = false;    // every frame drawn whole (also PEBBLE_FULL_REDRAW=1), for comparisons
 };
 
 // Accelerated SDL renderer (opengl / opengles2; llvmpipe without a GPU) with mask blending.

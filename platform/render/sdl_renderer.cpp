@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,16 +12,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/display/damage.h"
 #include "platform/display/group.h"
 #include "platform/display/image_sampler.h"
 #include "platform/display/image_use.h"
 #include "platform/display/shapes.h"
 #include "platform/display/widgets.h"
 #include "platform/render/affine.h"
+#include "platform/render/damage_region.h"
 #include "platform/render/fonts.h"
 #include "platform/render/gl_driver_pin.h"
 #include "platform/render/image_decoder.h"
 #include "platform/render/renderer.h"
+#include "platform/render/stretched_copies.h"
 #include "platform/render/tessellate.h"
 #include "platform/render/texture_cache.h"
 
@@ -88,8 +92,10 @@ class ShapeBatch {
 class SdlRenderer final : public Renderer, public DestroyListener, public ImageUseListener {
  public:
   SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, const RendererOptions& o, std::string driver)
-      : window_(window), r_(renderer), headless_(o.headless), driver_(std::move(driver)),
-        textures_(std::make_unique<TextureCache>(renderer, o.contentDir, o.idleTextureBytes)), fonts_(o.contentDir) {
+      : window_(window), r_(renderer), headless_(o.headless), fullRedraw_(o.fullRedraw), driver_(std::move(driver)),
+        textures_(std::make_unique<TextureCache>(renderer, o.contentDir, o.idleTextureBytes)), stretched_(renderer),
+        fonts_(o.contentDir) {
+    textures_->onDestroy([this](SDL_Texture* t) { stretched_.forget(t); });
     vp_ = computeViewport(o.viewport.contentWidth, o.viewport.contentHeight, o.viewport.scaling,
                           o.viewport.pixelWidth, o.viewport.pixelHeight);
     SDL_RendererInfo info{};
@@ -118,6 +124,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     for (auto& [serial, c] : caches_) SDL_DestroyTexture(c.texture);
     for (auto& s : scratch_) SDL_DestroyTexture(s.texture);
     if (frame_) SDL_DestroyTexture(frame_);
+    stretched_.clear();
     textures_.reset();  // its textures go before the renderer they were made with
     SDL_DestroyRenderer(r_);
     SDL_DestroyWindow(window_);
@@ -129,10 +136,27 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     lastStage_ = stage.serial();
     skipped_ = 0;
     ++frameCount_;
+    const std::vector<PixelBox> boxes = damagedBoxes(stage);
+    const Affine toPixels = Affine::scaleOffset(vp_.scale, vp_.offsetX, vp_.offsetY);
     pushTarget(frame_, vp_.pixelWidth, vp_.pixelHeight);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
-    drawObject(stage, Affine::scaleOffset(vp_.scale, vp_.offsetX, vp_.offsetY), 1);
+    redrawnPixels_ = 0;
+    for (const PixelBox& b : boxes) {
+      // Each box is cleared and everything that meets it drawn again, clipped to it: the same
+      // pixels a whole redraw gives there.
+      redrawnPixels_ += static_cast<std::size_t>(b.area());
+      const SDL_Rect box{b.x, b.y, b.w, b.h};
+      const bool whole = b.x == 0 && b.y == 0 && b.w == vp_.pixelWidth && b.h == vp_.pixelHeight;
+      targets_.back().clip = whole ? std::nullopt : std::optional<SDL_Rect>(box);
+      applyTarget();
+      SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+      if (whole)
+        SDL_RenderClear(r_);
+      else
+        SDL_RenderFillRect(r_, &box);
+      SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+      drawObject(stage, toPixels, 1);
+    }
     popTarget();
     if (headless_) {
       finishHeadless();
@@ -143,6 +167,8 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     }
     textures_->endFrame();
     dropUnusedScratch();
+    stretched_.dropUnused(frameCount_);
+    giveBackFreedMemory();
     clearFrameDirty();
     // Images still being decoded come in a later frame, as soon as they land.
     if (skipped_ > 0) markFrameDirty();
@@ -176,8 +202,11 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     scratch_.clear();
     if (frame_) SDL_DestroyTexture(frame_);
     makeFrame();
+    redrawWhole();
     markFrameDirty();
   }
+
+  void redrawWhole() override { wholeNext_ = true; }
 
   std::string driverName() const override { return driver_; }
   int maxTextureSide() const override { return maxTexture_; }
@@ -196,6 +225,8 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     st.textTextures = texts_.size();
     st.groupCaches = caches_.size();
     st.scratchLayers = scratch_.size();
+    st.textureBytes += stretched_.bytes();
+    st.redrawnPixels = redrawnPixels_;
     return st;
   }
 
@@ -204,6 +235,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
 
   void objectDestroyed(const DisplayObject& obj) override {
     if (auto it = texts_.find(obj.serial()); it != texts_.end()) {
+      stretched_.forget(it->second.texture);
       SDL_DestroyTexture(it->second.texture);
       texts_.erase(it);
     }
@@ -249,6 +281,37 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     bool incomplete = false;  // an image in it was still being decoded
   };
 
+  // What this frame redraws: the stage's damage, what the last frame left out, or everything.
+  std::vector<PixelBox> damagedBoxes(const Group& stage) {
+    DamageRegion region(vp_.pixelWidth, vp_.pixelHeight);
+    const Damage damage = takeDamage(stage);  // taken every frame, so none piles up
+    if (damage.all || fullRedraw_ || wholeNext_) region.addWhole();
+    wholeNext_ = false;
+    for (const Bounds& b : damage.boxes) {
+      const Point p0 = vp_.toPixels({b.xMin, b.yMin}), p1 = vp_.toPixels({b.xMax, b.yMax});
+      region.add({p0.x, p0.y, p1.x, p1.y});
+    }
+    for (const Bounds& b : carried_) region.add(b);
+    carried_.clear();
+    return region.take();
+  }
+
+  // Something left out of this frame (an image still decoding) is drawn where it lands, later.
+  void carry(const Bounds& pixels) {
+    if (cacheDepth_ == 0) carried_.push_back(pixels);
+  }
+
+  // Leaves (and scroll views, which clip to their window) wholly outside the clip show nothing
+  // there; groups are looked into, as their children may reach further than their own box.
+  bool outsideClip(const DisplayObject& o, const Affine& m) const {
+    if (o.kind() == Kind::Group || o.kind() == Kind::Slider) return false;
+    SDL_Rect box = outward(m.box(o.kind() == Kind::ScrollView ? o.localBounds() : drawnLocalBox(o)));
+    box = {box.x - DamageRegion::kMargin, box.y - DamageRegion::kMargin, box.w + 2 * DamageRegion::kMargin,
+           box.h + 2 * DamageRegion::kMargin};
+    const SDL_Rect clip = currentClip();
+    return !SDL_HasIntersection(&box, &clip);
+  }
+
   // A frame read back shows every image: what was still being decoded is waited for, and the
   // frame drawn again.
   void completeFrame() {
@@ -267,6 +330,17 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   void finishHeadless() {
     SDL_RenderFlush(r_);
     if (glFinish_) glFinish_();
+  }
+
+  // Textures live in the heap (Mesa's and SDL's): once a screen's have gone, the memory they
+  // held goes back to the system instead of staying with the process for the next screen.
+  void giveBackFreedMemory() {
+    constexpr std::size_t kWorthTrimming = 4u << 20;
+    const std::size_t held = stats().textureBytes;
+    heldSinceTrim_ = std::max(heldSinceTrim_, held);
+    if (heldSinceTrim_ - held < kWorthTrimming) return;
+    malloc_trim(0);
+    heldSinceTrim_ = held;
   }
 
   // Layers of a size no frame has needed for a while (a mask inside a cache since rebuilt) go.
@@ -369,6 +443,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     float alpha = parentAlpha * o.alpha();
     if (alpha <= 0) return;  // still takes taps, but shows nothing
     Affine m = parent * Affine::of(o);
+    if (outsideClip(o, m)) return;
     if (o.mask())
       drawMasked(o, m, alpha);
     else
@@ -412,7 +487,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   // Draws a texture over a local box. Axis-aligned and rotated boxes go through the fast copy;
   // only skewed ones (a rotated parent of a non-uniformly scaled child) need triangles.
   void drawQuad(SDL_Texture* tex, const Bounds& box, const Affine& m, float alpha, const Color& tint,
-                SDL_BlendMode blend, bool premultiply = false) {
+                SDL_BlendMode blend, bool premultiply = false, bool stable = true) {
     if (!tex) return;
     batch_.flush(r_);
     float k = premultiply ? alpha : 1.0f;
@@ -420,9 +495,14 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     SDL_SetTextureColorMod(tex, byte(tint.r * k), byte(tint.g * k), byte(tint.b * k));
     SDL_SetTextureAlphaMod(tex, byte(alpha * tint.a));
     const float eps = 1e-5f * (std::fabs(m.a) + std::fabs(m.d) + std::fabs(m.b) + std::fabs(m.c));
-    if (std::fabs(m.b) <= eps && std::fabs(m.c) <= eps) {
-      Point p0 = m.apply({box.xMin, box.yMin}), p1 = m.apply({box.xMax, box.yMax});
-      SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+    const bool axisAligned = std::fabs(m.b) <= eps && std::fabs(m.c) <= eps;
+    Point p0 = m.apply({box.xMin, box.yMin}), p1 = m.apply({box.xMax, box.yMax});
+    SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+    if (axisAligned && software()) {
+      copyWhole(tex, dst, blend, (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0), stable);
+      return;
+    }
+    if (axisAligned) {
       int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
       if (flip)
         SDL_RenderCopyExF(r_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -451,6 +531,34 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
   }
 
+  bool software() const { return driver_ == "software"; }
+
+  // The software renderer's copy onto whole pixels: a texture drawn at another size goes through
+  // its stretched copy, so a damage box cutting it gives the pixels a whole redraw gives. A
+  // texture whose pixels change in place (a group's cache) is never stretched ahead.
+  void copyWhole(SDL_Texture* tex, const SDL_FRect& dst, SDL_BlendMode blend, int flip, bool stable) {
+    const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                      static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+    if (at.w <= 0 || at.h <= 0) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    SDL_Texture* src = tex;
+    if (stable && (tw != at.w || th != at.h)) {
+      Uint8 r = 255, g = 255, b = 255, a = 255;
+      SDL_GetTextureColorMod(tex, &r, &g, &b);
+      SDL_GetTextureAlphaMod(tex, &a);
+      if (SDL_Texture* copy = stretched_.get(tex, at.w, at.h, frameCount_)) src = copy;
+      applyTarget();
+      SDL_SetTextureColorMod(src, r, g, b);
+      SDL_SetTextureAlphaMod(src, a);
+    }
+    SDL_SetTextureBlendMode(src, blend);
+    if (flip)
+      SDL_RenderCopyEx(r_, src, nullptr, &at, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else
+      SDL_RenderCopy(r_, src, nullptr, &at);
+  }
+
   void drawImage(const Image& img, const Affine& m, float alpha) {
     SDL_Texture* tex = nullptr;
     if (img.pixels()) {
@@ -459,6 +567,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       tex = t->texture;
     } else {
       ++skipped_;
+      carry(m.box(img.localBounds()));
       return;
     }
     drawQuad(tex, img.localBounds(), m, alpha, {1, 1, 1, 1}, SDL_BLENDMODE_BLEND);
@@ -525,7 +634,10 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     int px = std::max(1, static_cast<int>(std::lround(t.size() * vp_.scale)));
     TextTexture& e = texts_[t.serial()];
     if (!e.texture || e.text != t.text() || e.font != t.font() || e.pixelSize != px) {
-      if (e.texture) SDL_DestroyTexture(e.texture);
+      if (e.texture) {
+        stretched_.forget(e.texture);
+        SDL_DestroyTexture(e.texture);
+      }
       e = {t.text(), t.font(), px, nullptr};
       if (TTF_Font* f = fonts_.open(t.font(), px)) {
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text().c_str(), {255, 255, 255, 255})) {
@@ -555,6 +667,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     const ImageTexture* pending = textures_->image(mask.path, vp_.highRes());
     if (!pending) {  // nothing of it shows until its mask is known
       ++skipped_;
+      carry(m.box(drawnLocalBox(o)));
       return;
     }
     const ImageTexture& mt = *pending;
@@ -639,7 +752,9 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
           l.drawn = line->points().size();
         }
         recording_ = &c.lines;
+        ++cacheDepth_;
         for (std::size_t i = c.drawnChildren; i < g.numChildren(); ++i) drawObject(g.child(i), c.toCache, 1);
+        --cacheDepth_;
         recording_ = nullptr;
         c.drawnChildren = g.numChildren();
         g.noteCacheDrawn();
@@ -647,8 +762,9 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       }
     }
     c.incomplete = c.incomplete || skipped_ != skippedBefore;
+    if (c.incomplete) carry(m.box(c.area));
     drawQuad(c.texture, c.area, m, alpha, {1, 1, 1, 1}, customBlend_ ? premultiplied_ : SDL_BLENDMODE_BLEND,
-             customBlend_);
+             customBlend_, false);
     return true;
   }
 
@@ -661,7 +777,10 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     Bounds area = g.numChildren() ? unite(g.localBounds(), visible) : visible;
     if (area.width() * k > static_cast<float>(maxTexture_) || area.height() * k > static_cast<float>(maxTexture_))
       area = visible;
-    int w = static_cast<int>(std::ceil(area.width() * k)), h = static_cast<int>(std::ceil(area.height() * k));
+    // Whole pixels: the cache is laid on the frame unstretched.
+    area = {std::floor(area.xMin * k) / k, std::floor(area.yMin * k) / k, std::ceil(area.xMax * k) / k,
+            std::ceil(area.yMax * k) / k};
+    int w = static_cast<int>(std::lround(area.width() * k)), h = static_cast<int>(std::lround(area.height() * k));
     if (w <= 0 || h <= 0 || w > maxTexture_ || h > maxTexture_) return false;
     if (!c.texture || c.w != w || c.h != h) {
       if (c.texture) SDL_DestroyTexture(c.texture);
@@ -680,7 +799,9 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     pushTarget(c.texture, w, h);
     clearTransparent();
     recording_ = &c.lines;
+    ++cacheDepth_;
     drawChildren(g, c.toCache, 1);
+    --cacheDepth_;
     recording_ = nullptr;
     popTarget();
     c.drawnChildren = g.numChildren();
@@ -691,6 +812,8 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   SDL_Window* window_;
   SDL_Renderer* r_;
   bool headless_;
+  bool fullRedraw_;          // every frame drawn whole
+  bool wholeNext_ = true;    // the next frame drawn whole (the first one is)
   std::string driver_;
   Viewport vp_;
   int maxTexture_ = 4096;
@@ -698,6 +821,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   bool customBlend_ = false;
   SDL_BlendMode maskBlend_{}, premultiplied_{};
   std::unique_ptr<TextureCache> textures_;
+  StretchedCopies stretched_;  // the software renderer's textures at the sizes they are drawn
   Fonts fonts_;
   ShapeBatch batch_;
   std::vector<Target> targets_;
@@ -709,6 +833,10 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   unsigned long lastStage_ = 0;     // the stage of the last frame, by serial
   std::size_t skipped_ = 0;         // images the last frame left out, still being decoded
   unsigned long frameCount_ = 0;
+  std::vector<Bounds> carried_;  // frame pixels left out of the last frame
+  int cacheDepth_ = 0;           // drawing into a group's cache, not the frame
+  std::size_t redrawnPixels_ = 0;
+  std::size_t heldSinceTrim_ = 0;  // the most texture bytes held since memory was last given back
 };
 
 // SDL_RENDER_DRIVER, when set, wins; otherwise GL first, then GLES2, then software.
@@ -754,6 +882,7 @@ std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options) {
     if (SDL_Renderer* r = SDL_CreateRenderer(window, index, rflags)) {
       pinGlDriver();  // even the software renderer presents through GL on some video drivers
       RendererOptions o = options;
+      if (const char* full = std::getenv("PEBBLE_FULL_REDRAW"); full && std::string(full) == "1") o.fullRedraw = true;
       int ow = w, oh = h;
       if (!options.headless) SDL_GetRendererOutputSize(r, &ow, &oh);
       o.viewport.pixelWidth = ow;

@@ -66,8 +66,13 @@ SDL_Texture* TextureCache::placeholder() {
   return placeholder_;
 }
 
+void TextureCache::destroy(SDL_Texture* t) {
+  if (onDestroy_) onDestroy_(t);
+  SDL_DestroyTexture(t);
+}
+
 void TextureCache::release(FileEntry& e) {
-  if (e.tex.texture && !e.tex.placeholder) SDL_DestroyTexture(e.tex.texture);
+  if (e.tex.texture && !e.tex.placeholder) destroy(e.tex.texture);
   bytes_ -= e.bytes;
   e.tex = {};
   e.bytes = 0;
@@ -149,7 +154,7 @@ SDL_Texture* TextureCache::pixels(const std::shared_ptr<const PixelImage>& img) 
   }
   if (it != pixels_.end()) {
     bytes_ -= it->second.bytes;
-    SDL_DestroyTexture(it->second.texture);
+    destroy(it->second.texture);
     pixels_.erase(it);
   }
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, img->width, img->height);
@@ -167,7 +172,7 @@ void TextureCache::endFrame() {
   for (auto it = pixels_.begin(); it != pixels_.end();) {
     if (it->second.source.expired()) {
       bytes_ -= it->second.bytes;
-      SDL_DestroyTexture(it->second.texture);
+      destroy(it->second.texture);
       it = pixels_.erase(it);
     } else {
       ++it;

@@ -5,6 +5,7 @@
 // within a small budget, the least recently drawn freed first.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -36,6 +37,8 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
+  // Told of every texture just before it is destroyed.
+  void onDestroy(std::function<void(SDL_Texture*)> f) { onDestroy_ = std::move(f); }
   // A live object took or dropped an image path; the first use starts its decoding.
   void use(const std::string& path, bool highRes);
   void unuse(const std::string& path);
@@ -49,6 +52,8 @@ class TextureCache {
   void finishDecodes();
   // Frees textures of pixels that are gone, and of files no one uses beyond the idle budget.
   void endFrame();
+  // Bytes of every texture held now.
+  std::size_t bytes() const { return bytes_; }
   // The file and pixel textures held, and their bytes.
   RenderStats stats() const;
 
@@ -83,6 +88,8 @@ class TextureCache {
   std::map<const PixelImage*, PixelEntry> pixels_;
   std::set<std::string> reported_;
   SDL_Texture* placeholder_ = nullptr;
+  std::function<void(SDL_Texture*)> onDestroy_;
+  void destroy(SDL_Texture* t);
   ImageDecoder decoder_;  // last: its workers stop before anything they hand over is gone
 };
 

@@ -119,19 +119,15 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
   m.mouse = std::make_unique<MirroredMouse>(*m.pointers, *m.input);
   m.scenes = std::make_unique<SceneManager>(m.stage, *m.input, *m.animator, config_.viewport.contentWidth);
 
+  // The player opens libmpv with its first video; the recorder and the camera are made when a
+  // screen first asks for them.
   if (config_.headless) {
     m.audio = makeSimulatedAudio(*m.clock, config_.folders.content);
     m.video = makeStandInPlayer(*m.clock, config_.clipLengthMs);
-    m.recorder = makeNullRecorder();
-    m.camera = makeNoCamera();
   } else {
     m.audio = makeSdlMixerAudio(config_.folders.content);
     m.video = makeMpvPlayer(config_.videoTimeoutS);
     if (!m.video) m.video = makeStandInPlayer(*m.clock, config_.clipLengthMs);
-    if (config_.recording) m.recorder = makeSdlRecorder();
-    if (!m.recorder) m.recorder = makeNullRecorder();
-    m.camera = makeV4l2Camera();
-    if (!m.camera) m.camera = makeNoCamera();
   }
   m.photos = std::make_unique<PhotoLibrary>(config_.folders.pictures, config_.folders.cache);
   hangupSeen = 0;
@@ -182,8 +178,19 @@ Timers& Runtime::timers() { return *impl_->timers; }
 Animator& Runtime::animator() { return *impl_->animator; }
 Audio& Runtime::audio() { return *impl_->audio; }
 VideoPlayer& Runtime::video() { return *impl_->video; }
-Recorder& Runtime::recorder() { return *impl_->recorder; }
-Camera& Runtime::camera() { return *impl_->camera; }
+Recorder& Runtime::recorder() {
+  Impl& m = *impl_;
+  if (!m.recorder && !config_.headless && config_.recording) m.recorder = makeSdlRecorder();
+  if (!m.recorder) m.recorder = makeNullRecorder();
+  return *m.recorder;
+}
+
+Camera& Runtime::camera() {
+  Impl& m = *impl_;
+  if (!m.camera && !config_.headless) m.camera = makeV4l2Camera();
+  if (!m.camera) m.camera = makeNoCamera();
+  return *m.camera;
+}
 PhotoLibrary& Runtime::photos() { return *impl_->photos; }
 Renderer& Runtime::renderer() { return *impl_->renderer; }
 

@@ -5,6 +5,8 @@
 //   pebble_soak [--seed N] [--events N] [--content DIR]
 // Prints a summary line; exits non-zero on a failed check (sanitizers abort on their own).
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -148,7 +150,10 @@ int main(int argc, char** argv) {
     else return fail("unknown option " + a);
   }
 
-  const auto home = std::filesystem::temp_directory_path() / ("pebble-soak-" + std::to_string(seed));
+  // Of this process alone: two soaks of one seed at once (two checkouts on one machine) must not
+  // share a settings file.
+  const auto home = std::filesystem::temp_directory_path() /
+                    ("pebble-soak-" + std::to_string(seed) + "-" + std::to_string(getpid()));
   std::filesystem::remove_all(home);
   const std::vector<std::string> args = {"--headless", "--model", "iPhone", "--screen", "480x320", "--content", content,
                                          "--documents", (home / "docs").string(), "--temp", (home / "tmp").string(),

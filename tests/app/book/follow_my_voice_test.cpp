@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -43,13 +45,7 @@ class FollowMyVoiceBook : public ::testing::Test {
     for (auto& s : childStarts_)
       if (s) *s /= kChildTempo;
     readingMs_ = 1000.0 * static_cast<double>(std::filesystem::file_size(raw_)) / 2 / 44100;
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILEIN", raw_.c_str(), 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-  }
-  void TearDown() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    unsetenv("SDL_DISKAUDIOFILEIN");
+    microphone_.emplace(raw_);
   }
 
   // Records the child's whole reading through the panel and waits for its alignment.
@@ -75,6 +71,7 @@ class FollowMyVoiceBook : public ::testing::Test {
 
   testsounds::TempDir dir_;
   std::string raw_;
+  std::optional<testsounds::DiskMicrophone> microphone_;
   std::vector<std::optional<double>> childStarts_;
   double readingMs_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <sndfile.h>
 
 #include <chrono>
@@ -253,19 +255,12 @@ class DiskMicrophoneBook : public ::testing::Test {
     if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio already open in this process with another driver";
     speech_ = testsounds::tone(44100, 44100, 300);  // one second
     raw_ = dir_.file("speech.raw");
-    std::FILE* f = std::fopen(raw_.c_str(), "wb");
-    std::fwrite(speech_.data(), 2, speech_.size(), f);
-    std::fclose(f);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILEIN", raw_.c_str(), 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-  }
-  void TearDown() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    unsetenv("SDL_DISKAUDIOFILEIN");
+    testsounds::writeRaw(raw_, speech_);
+    microphone_.emplace(raw_);
   }
   testsounds::TempDir dir_;
   std::string raw_;
+  std::optional<testsounds::DiskMicrophone> microphone_;
   std::vector<std::int16_t> speech_;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,6 +46,29 @@ inline std::string writeWav(const std::string& path, const std::vector<std::int1
 // Milliseconds of audio -> a WAV of exactly that length at 44100 Hz.
 inline std::string writeWavMs(const std::string& path, double ms) {
   return writeWav(path, tone(static_cast<long>(ms * 44.1 + 0.5)));
+}
+
+// SDL's disk audio driver for as long as the object lives, its microphone replaying the raw
+// 16-bit mono file rawFile in real time and its output thrown away.
+struct DiskMicrophone {
+  explicit DiskMicrophone(const std::string& rawFile) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILEIN", rawFile.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  }
+  ~DiskMicrophone() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_DISKAUDIOFILEIN");
+  }
+  DiskMicrophone(const DiskMicrophone&) = delete;
+  DiskMicrophone& operator=(const DiskMicrophone&) = delete;
+};
+
+// Samples as a raw 16-bit file, as the disk microphone reads them.
+inline void writeRaw(const std::string& path, const std::vector<std::int16_t>& samples) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(samples.data(), 2, samples.size(), f);
+  std::fclose(f);
 }
 
 }  // namespace testsounds

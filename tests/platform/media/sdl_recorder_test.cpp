@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <sndfile.h>
 
 #include <chrono>
@@ -27,19 +29,11 @@ class DiskMicrophone : public ::testing::Test {
   void SetUp() override {
     if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio already open in this process with another driver";
     speech = testsounds::tone(13230, 44100, 300);  // 0.3 s
-    std::string raw = dir.file("speech.raw");
-    std::FILE* f = std::fopen(raw.c_str(), "wb");
-    std::fwrite(speech.data(), 2, speech.size(), f);
-    std::fclose(f);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILEIN", raw.c_str(), 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-  }
-  void TearDown() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    unsetenv("SDL_DISKAUDIOFILEIN");
+    testsounds::writeRaw(dir.file("speech.raw"), speech);
+    microphone.emplace(dir.file("speech.raw"));
   }
   TempDir dir;
+  std::optional<testsounds::DiskMicrophone> microphone;
   std::vector<std::int16_t> speech;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
 #include "platform/display/widgets.h"
+#include "platform/render/damage_region.h"
 #include "platform/render/image_decoder.h"
 #include "support/headless_runtime.h"
 
@@ -334,6 +335,51 @@ TEST_F(SdlRendererTest, TextDrawsInsideItsBounds) {
     }
   EXPECT_GT(lit, 50);
   EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SdlRendererTest, AFrameRedrawsOnlyTheBoxOfWhatChanged) {
+  make(400, 200, 800, 400);  // two pixels a unit
+  Group stage;
+  stage.add<Rect>(400, 200)->setPosition(200, 100);
+  auto* word = stage.add<Text>("word", "NoSuchFont", 20);
+  word->setPosition(100, 50);
+  auto* dot = stage.add<Circle>(10);
+  dot->setFill({0, 0, 1, 1});
+  dot->setPosition(300, 150);
+  testing::internal::CaptureStderr();
+  frame(stage);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(renderer_->stats().redrawnPixels, 800u * 400u) << "a new stage is drawn whole";
+
+  const Bounds w = word->contentBounds();
+  const double wordPixels = (w.width() * 2 + 2 * DamageRegion::kMargin + 2) * (w.height() * 2 + 2 * DamageRegion::kMargin + 2);
+  word->setAlpha(0.5f);
+  PixelImage faded = frame(stage);
+  EXPECT_GT(renderer_->stats().redrawnPixels, 0u);
+  EXPECT_LE(static_cast<double>(renderer_->stats().redrawnPixels), wordPixels);
+  EXPECT_TRUE(isRgb(rgb(faded, 600, 300), 0, 0, 255)) << "the dot's colour is kept, not redrawn";
+
+  frame(stage);
+  EXPECT_EQ(renderer_->stats().redrawnPixels, 0u) << "nothing changed";
+
+  dot->setFill({0, 1, 0, 1});
+  renderer_->resize(400, 200);
+  PixelImage resized = frame(stage);
+  EXPECT_EQ(renderer_->stats().redrawnPixels, 400u * 200u) << "a new window size is drawn whole";
+  EXPECT_TRUE(isRgb(rgb(resized, 300, 150), 0, 255, 0));
+  EXPECT_TRUE(isRgb(rgb(resized, 20, 20), 255, 255, 255));
+}
+
+TEST_F(SdlRendererTest, TheFullRedrawSwitchDrawsEveryFrameWhole) {
+  setenv("PEBBLE_FULL_REDRAW", "1", 1);
+  make(100, 100, 100, 100);
+  unsetenv("PEBBLE_FULL_REDRAW");
+  Group stage;
+  auto* r = stage.add<Rect>(10, 10);
+  frame(stage);
+  r->setX(20);
+  frame(stage);
+  EXPECT_EQ(renderer_->stats().redrawnPixels, 100u * 100u);
 }
 
 TEST_F(SdlRendererTest, ScrollViewClipsItsContentToItsBox) {
