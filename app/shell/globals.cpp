@@ -1,5 +1,7 @@
 #include "app/shell/globals.h"
 
+#include "app/shell/app_record_json.h"
+
 #include <cmath>
 
 namespace app {
@@ -9,24 +11,34 @@ AppRecord Appdb;
 std::map<std::string, plat::TweenId> pageStash;
 
 AppRecord::AppRecord()
-    : record_(plat::Json{{"volume", 1}, {"bookMark", 1}, {"colorlevel", 1}, {"puzzlelevel", 1}}) {}
+    : members_(std::make_unique<Members>(
+          Members{plat::Json{{"volume", 1}, {"bookMark", 1}, {"colorlevel", 1}, {"puzzlelevel", 1}}})) {}
+AppRecord::AppRecord(const AppRecord& other) : members_(std::make_unique<Members>(*other.members_)) {}
+AppRecord& AppRecord::operator=(const AppRecord& other) {
+  if (this != &other) *members_ = *other.members_;
+  return *this;
+}
+AppRecord::~AppRecord() = default;
 
-AppRecord::AppRecord(plat::Json record) : record_(std::move(record)) {
-  if (!record_.is_object()) record_ = plat::Json::object();
+AppRecord AppRecordJson::from(plat::Json record) {
+  AppRecord r;
+  r.members_->record = record.is_object() ? std::move(record) : plat::Json::object();
+  return r;
 }
 
 double AppRecord::number(const char* key, double fallback) const {
-  auto it = record_.find(key);
-  return it != record_.end() && it->is_number() ? it->get<double>() : fallback;
+  const plat::Json& record = members_->record;
+  auto it = record.find(key);
+  return it != record.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
 // Whole numbers are stored as integers so the file reads "volume":1, not 1.0.
 void AppRecord::set(const char* key, double v) {
   double whole = 0;
   if (std::modf(v, &whole) == 0.0 && std::fabs(whole) < 1e15)
-    record_[key] = static_cast<long long>(whole);
+    members_->record[key] = static_cast<long long>(whole);
   else
-    record_[key] = v;
+    members_->record[key] = v;
 }
 
 double AppRecord::volume() const { return number("volume", 1); }
@@ -36,8 +48,9 @@ void AppRecord::setBookMark(int page) { set("bookMark", page); }
 int AppRecord::colorlevel() const { return static_cast<int>(number("colorlevel", 1)); }
 void AppRecord::setColorlevel(int level) { set("colorlevel", level); }
 bool AppRecord::followMyVoice() const {
-  auto it = record_.find("followMyVoice");
-  return it != record_.end() && it->is_boolean() && it->get<bool>();
+  const plat::Json& record = members_->record;
+  auto it = record.find("followMyVoice");
+  return it != record.end() && it->is_boolean() && it->get<bool>();
 }
 
 int AppRecord::puzzlelevel() const { return static_cast<int>(number("puzzlelevel", 1)); }

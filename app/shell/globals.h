@@ -4,9 +4,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
-#include "platform/system/json_store.h"
 #include "platform/time/animator.h"
 
 namespace app {
@@ -25,7 +25,9 @@ struct GlobalTable {
 class AppRecord {
  public:
   AppRecord();  // the defaults: every member 1
-  explicit AppRecord(plat::Json record);  // taken as it stands (see settings.h for the checks)
+  AppRecord(const AppRecord& other);
+  AppRecord& operator=(const AppRecord& other);
+  ~AppRecord();
 
   double volume() const;  // 1 heard, 0 muted; an edited file may hold a value in between
   void setVolume(double v);
@@ -38,12 +40,14 @@ class AppRecord {
   // "followMyVoice": true in the file; never written by the app.
   bool followMyVoice() const;
 
-  const plat::Json& json() const { return record_; }
-
  private:
+  // The members as the settings file holds them, seen only where the file is read and written
+  // (app_record_json.h), so the rest of the app never includes a JSON library.
+  struct Members;
+  friend struct AppRecordJson;
   double number(const char* key, double fallback) const;
   void set(const char* key, double v);
-  plat::Json record_;
+  std::unique_ptr<Members> members_;
 };
 
 extern GlobalTable GTable;

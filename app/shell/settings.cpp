@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/book/word_table.h"
+#include "app/shell/app_record_json.h"
 #include "app/colouring/slidercolor_ui.h"
 #include "app/puzzle/sliderpuzzle_ui.h"
 #include "platform/system/atomic_file.h"
@@ -37,7 +38,7 @@ void keepOrDefault(plat::Json& record, const char* key, Check valid) {
 
 plat::Json settingsFileOf(const AppRecord& record) {
   plat::Json file = plat::Json::object();
-  file["Appdb"] = record.json();
+  file["Appdb"] = AppRecordJson::of(record);
   return file;
 }
 
@@ -60,7 +61,7 @@ std::optional<AppRecord> recordFromSettings(const plat::Json& file) {
   keepOrDefault(record, "bookMark", [](const plat::Json& v) { return isWholeIn(v, 1, book::kPageCount); });
   keepOrDefault(record, "colorlevel", [](const plat::Json& v) { return isWholeIn(v, 1, slidercolor::kPictureCount); });
   keepOrDefault(record, "puzzlelevel", [](const plat::Json& v) { return isWholeIn(v, 1, sliderpuzzle::kPuzzleCount); });
-  return AppRecord(std::move(record));
+  return AppRecordJson::from(std::move(record));
 }
 
 std::optional<AppRecord> readSettings(const std::string& folder) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/shell/app_record_json.h"
 #include "app/shell/settings.h"
 #include "platform/system/json_store.h"
 
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!decoded) return 0;
   const auto record = app::recordFromSettings(*decoded);
   if (!record) return 0;
-  const std::string written = plat::encodeJson(plat::Json{{"Appdb", record->json()}});
+  const std::string written = plat::encodeJson(plat::Json{{"Appdb", app::AppRecordJson::of(*record)}});
   const auto again = plat::decodeJson(written);
   if (!again || !app::recordFromSettings(*again)) __builtin_trap();
   return 0;

@@ -1,5 +1,7 @@
 #include "app/shell/settings.h"
 
+#include "app/shell/app_record_json.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -86,7 +88,7 @@ TEST_F(SettingsFileTest, FileInRecordAndWrittenFileOut) {
       continue;
     }
     ASSERT_TRUE(rec.has_value());
-    EXPECT_EQ(rec->json().dump(), c.record);
+    EXPECT_EQ(AppRecordJson::of(*rec).dump(), c.record);
     ASSERT_TRUE(writeSettings(folder(), *rec));
     EXPECT_EQ(readFile(), std::string(R"({"Appdb":)") + c.record + "}");
   }

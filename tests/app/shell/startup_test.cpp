@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/menu/menu_scene.h"
+#include "app/shell/app_record_json.h"
 #include "app/shell/globals.h"
 #include "app/shell/music.h"
 #include "tests/app/shell/app_harness.h"
@@ -24,7 +25,7 @@ TEST(StartupTest, NothingExistsOrAnswersBeforeTheStartEvent) {
   EXPECT_EQ(GTable.lineWidth, 12.5);
   EXPECT_EQ(GTable.tween, &app.rt->animator());
   EXPECT_TRUE(pageStash.empty());
-  EXPECT_EQ(Appdb.json().dump(), R"({"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1})");
+  EXPECT_EQ(AppRecordJson::of(Appdb).dump(), R"({"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1})");
   // No screen, no tune, and a tap anywhere has nowhere to go.
   EXPECT_EQ(app.scene(), "");
   EXPECT_EQ(app.rt->scenes().currentView(), nullptr);
@@ -92,7 +93,7 @@ TEST(StartupTest, FirstLaunchThenSuspendWritesTheDefaultForm) {
   {
     AppHarness app(docs.str());
     app.start();
-    EXPECT_EQ(Appdb.json().dump(), R"({"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1})");
+    EXPECT_EQ(AppRecordJson::of(Appdb).dump(), R"({"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1})");
     EXPECT_TRUE(GTable.saveData());
   }
   EXPECT_EQ(docs.read(kSettingsFile), R"({"Appdb":{"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1}})");
