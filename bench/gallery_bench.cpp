@@ -16,6 +16,7 @@
 #include "platform/display/group.h"
 #include "platform/input/input.h"
 #include "platform/media/camera.h"
+#include "platform/media/photo_library.h"
 #include "platform/scene/scene_manager.h"
 #include "tests/platform/media/photo_samples.h"
 

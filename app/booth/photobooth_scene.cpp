@@ -11,6 +11,7 @@
 #include "platform/display/image_sampler.h"
 #include "platform/input/input.h"
 #include "platform/media/camera.h"
+#include "platform/media/photo_library.h"
 
 namespace app::booth {
 

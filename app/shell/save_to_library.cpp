@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/media/camera.h"
+#include "platform/media/photo_library.h"
 #include "platform/runtime/runtime.h"
 
 namespace app {

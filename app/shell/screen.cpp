@@ -7,6 +7,7 @@
 #include "app/shell/music.h"
 #include "app/shell/screen_table.h"
 #include "platform/input/input.h"
+#include "platform/media/photo_library.h"
 #include "platform/runtime/runtime.h"
 
 namespace app {

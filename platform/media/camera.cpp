@@ -1,7 +1,7 @@
 #include "platform/media/camera.h"
 
 #include "platform/media/camera_picker.h"
-#include "platform/media/v4l2_frame_source.h"
+#include "platform/media/v4l2/v4l2_frame_source.h"
 
 namespace plat {
 

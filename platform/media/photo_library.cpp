@@ -3,7 +3,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "platform/media/camera.h"
+#include "platform/media/photo_library.h"
 #include "platform/media/gallery_picker.h"
 #include "platform/media/new_picture_file.h"
 

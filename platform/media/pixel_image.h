@@ -2,6 +2,7 @@
 // Pixels in memory: captures, photos, camera frames.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@ struct PixelImage {
   std::vector<std::uint32_t> rgba;  // row-major, 0xRRGGBBAA
   std::uint32_t at(int x, int y) const { return rgba[static_cast<std::size_t>(y) * width + x]; }
 };
+
+// What a picker calls back once with: the picture picked, or nullptr for none.
+using PictureCallback = std::function<void(std::shared_ptr<PixelImage>)>;
 
 // The image as PNG file bytes; nothing for an empty or inconsistent image.
 std::optional<std::string> encodePng(const PixelImage& img);

@@ -16,6 +16,7 @@
 #include "platform/display/shapes.h"
 #include "platform/input/input.h"
 #include "platform/media/camera.h"
+#include "platform/media/photo_library.h"
 #include "platform/media/recorder.h"
 #include "platform/media/video_player.h"
 #include "platform/render/fonts.h"

@@ -9,7 +9,7 @@
 #include "platform/media/camera.h"
 #include "platform/media/media_fixtures.h"
 #include "platform/media/picker_fixture.h"
-#include "platform/media/v4l2_frame_source.h"
+#include "platform/media/v4l2/v4l2_frame_source.h"
 
 namespace plat {
 namespace {

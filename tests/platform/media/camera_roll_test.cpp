@@ -9,6 +9,7 @@
 
 #include "platform/display/widgets.h"
 #include "platform/media/camera.h"
+#include "platform/media/photo_library.h"
 #include "platform/media/photo_samples.h"
 #include "platform/media/picker_fixture.h"
 #include "support/headless_runtime.h"

@@ -11,6 +11,7 @@
 #include "platform/display/shapes.h"
 #include "platform/input/events.h"
 #include "platform/media/media_fixtures.h"
+#include "platform/media/photo_library.h"
 #include "platform/media/photo_samples.h"
 #include "platform/media/picker_fixture.h"
 #include "support/headless_runtime.h"

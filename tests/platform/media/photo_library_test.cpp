@@ -5,7 +5,7 @@
 #include <regex>
 #include <set>
 
-#include "platform/media/camera.h"
+#include "platform/media/photo_library.h"
 #include "platform/media/media_fixtures.h"
 #include "platform/media/new_picture_file.h"
 

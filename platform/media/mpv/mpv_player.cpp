@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/media/mpv_library.h"
+#include "platform/media/mpv/mpv_library.h"
 #include "platform/runtime/runtime.h"
 
 namespace plat {

@@ -1,4 +1,4 @@
-#include "platform/media/v4l2_frame_source.h"
+#include "platform/media/v4l2/v4l2_frame_source.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/media/aiff_writer.h"
+#include "platform/media/sdl/aiff_writer.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "platform/media/aiff_writer.h"
+#include "platform/media/sdl/aiff_writer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/media/aiff_writer.h"
+#include "platform/media/sdl/aiff_writer.h"
 #include "platform/media/recorder.h"
 #include "platform/system/private_folder.h"
 #include "platform/system/system.h"

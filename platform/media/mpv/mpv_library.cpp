@@ -1,6 +1,6 @@
 #ifdef PEBBLE_HAVE_MPV
 
-#include "platform/media/mpv_library.h"
+#include "platform/media/mpv/mpv_library.h"
 
 #include <dlfcn.h>
 
