@@ -13,6 +13,7 @@
 
 #include "app/book/voice_alignment.h"
 #include "platform/speech/speech_samples.h"
+#include "tools/storygen/spoken_text.h"
 
 namespace test_support {
 namespace {
@@ -96,16 +97,7 @@ std::optional<std::vector<int16_t>> samplesOfWav(const std::string& path) { retu
 std::string readableText(const std::vector<std::string>& recordNames) {
   std::string text;
   for (const std::string& name : recordNames) {
-    if (name.empty()) continue;
-    std::string plain;
-    for (size_t i = 0; i < name.size(); ++i) {
-      const std::string_view rest = std::string_view(name).substr(i);
-      if (rest.starts_with("\u201c") || rest.starts_with("\u201d")) plain += '"', i += 2;
-      else if (rest.starts_with("\u2018") || rest.starts_with("\u2019")) plain += '\'', i += 2;
-      else if (rest.starts_with("\u2026")) plain += "...", i += 2;
-      else if (rest.starts_with("\u2013")) plain += "-", i += 2;
-      else plain += name[i];
-    }
+    const std::string plain = storygen::plainPunctuation(name);
     const size_t first = plain.find_first_not_of(' ');
     if (first == std::string::npos) continue;
     text += (text.empty() ? "" : " ") + plain.substr(first);

@@ -15,7 +15,7 @@ struct SpokenPage {
   std::vector<std::optional<double>> starts;  // per page word: when it begins, ms; none if not said
 };
 
-// The page's text as a synthesiser should read it: plain ASCII quotes and dashes.
+// The page's text as a synthesiser should read it: plain ASCII punctuation, as the story tool sends it.
 std::string readableText(const std::vector<std::string>& recordNames);
 
 // A Festival voice ("cmu_us_slt_arctic_hts", "kal_diphone") reading text whose words, in order, are words.

@@ -23,7 +23,17 @@ bool isWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\'';
 }
 
-// Typographic punctuation as the plain marks Festival's tokenizer knows.
+// One shown token with its word respelled and its punctuation kept around it.
+std::string spokenToken(const std::string& token) {
+  const std::string plain = plainPunctuation(token);
+  const auto first = std::find_if(plain.begin(), plain.end(), isWordChar);
+  const auto last = std::find_if(plain.rbegin(), plain.rend(), isWordChar).base();
+  if (first >= last) return plain;
+  return std::string(plain.begin(), first) + spokenSpelling(std::string(first, last)) + std::string(last, plain.end());
+}
+
+}  // namespace
+
 std::string plainPunctuation(std::string_view s) {
   std::string out;
   for (size_t i = 0; i < s.size();) {
@@ -37,17 +47,6 @@ std::string plainPunctuation(std::string_view s) {
   }
   return out;
 }
-
-// One shown token with its word respelled and its punctuation kept around it.
-std::string spokenToken(const std::string& token) {
-  const std::string plain = plainPunctuation(token);
-  const auto first = std::find_if(plain.begin(), plain.end(), isWordChar);
-  const auto last = std::find_if(plain.rbegin(), plain.rend(), isWordChar).base();
-  if (first >= last) return plain;
-  return std::string(plain.begin(), first) + spokenSpelling(std::string(first, last)) + std::string(last, plain.end());
-}
-
-}  // namespace
 
 bool holdsWord(const std::string& name) {
   return std::any_of(name.begin(), name.end(), [](char c) {

@@ -3,6 +3,7 @@
 // the way the story means them, and for each record how many of the text's tokens are its own.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/storygen/story.h"
@@ -13,6 +14,9 @@ struct SpokenText {
   std::string text;         // whitespace-separated tokens
   std::vector<int> tokens;  // per record: its tokens in text, in order (0 for a record that says nothing)
 };
+
+// Typographic punctuation as the plain marks a synthesizer's tokenizer knows; other non-ASCII dropped.
+std::string plainPunctuation(std::string_view s);
 
 // True when a record's text holds something the narrator says (a letter or digit).
 bool holdsWord(const std::string& name);
