@@ -855,6 +855,13 @@ std::vector<int> driverOrder() {
   return order;
 }
 
+bool isGlDriver(int index) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRenderDriverInfo(index, &info) != 0) return false;
+  const std::string name = info.name;
+  return name == "opengl" || name == "opengles2";
+}
+
 }  // namespace
 
 std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options) {
@@ -867,12 +874,19 @@ std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options) {
   Uint32 flags = options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
   if (options.fullscreen && !options.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int w = std::max(1, options.viewport.pixelWidth), h = std::max(1, options.viewport.pixelHeight);
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  const std::vector<int> order = driverOrder();
+  // A GL renderer given a window made without GL makes the window again (hundreds of
+  // milliseconds, with a second full-screen switch): the window is made for the first choice.
+  SDL_Window* window = nullptr;
+  if (!order.empty() && isGlDriver(order.front()))
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags | SDL_WINDOW_OPENGL);
+  if (!window)
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window) {
     std::fprintf(stderr, "pebblelite: cannot open a window: %s\n", SDL_GetError());
     return nullptr;
   }
-  for (int index : driverOrder()) {
+  for (int index : order) {
     SDL_RendererInfo info{};
     SDL_GetRenderDriverInfo(index, &info);
     std::string name = info.name;
