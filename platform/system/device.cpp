@@ -41,13 +41,11 @@ DeviceInfo detectDesktopDevice(int screenWidth, int screenHeight) {
 }
 
 std::optional<std::pair<int, int>> desktopDisplaySize() {
-  bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-  if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
+  // Left up: the window made next would otherwise connect to the display a second time.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
   SDL_DisplayMode mode{};
-  std::optional<std::pair<int, int>> out;
-  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) out = std::make_pair(mode.w, mode.h);
-  if (!wasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return out;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) return std::make_pair(mode.w, mode.h);
+  return std::nullopt;
 }
 
 }  // namespace plat
