@@ -13,6 +13,10 @@ namespace app {
 namespace {
 
 plat::SoundId tune = 0;
+// The tune is decoded off the event thread, so it may land after the start event and after a
+// screen paused it: what it should be doing is kept here and applied when it lands.
+bool tuneWanted = false;
+bool tunePaused = false;
 // The sound-on images of the toggles built so far, by serial (the dead ones are skipped and dropped).
 std::vector<unsigned long> toggles;
 // The latest video started, and whether it still plays.
@@ -33,19 +37,30 @@ void setHeard(double v) {
   audio().setVolume(kMusicChannel, videoPlaying ? 0 : static_cast<float>(v));
 }
 
+void playLandedTune() {
+  if (tune == 0 || !tuneWanted) return;
+  audio().play(kMusicChannel, tune, -1);
+  if (tunePaused) audio().pause(kMusicChannel);
+}
+
 }  // namespace
 
-plat::SoundId loadTune() {
-  tune = audio().load(kTunePath);
-  if (tune == 0) std::fprintf(stderr, "background tune %s could not be loaded\n", kTunePath);
-  return tune;
+void loadTune() {
+  tune = 0;
+  tuneWanted = tunePaused = false;
+  audio().loadAsync(kTunePath, [](plat::SoundId id) {
+    tune = id;
+    if (tune == 0) std::fprintf(stderr, "background tune %s could not be loaded\n", kTunePath);
+    playLandedTune();
+  });
 }
 
 plat::SoundId loadedTune() { return tune; }
 
 void startTune() {
   videoPlaying = false;
-  if (tune != 0) audio().play(kMusicChannel, tune, -1);
+  tuneWanted = true;
+  playLandedTune();
   audio().setVolume(kMusicChannel, static_cast<float>(Appdb.volume()));
 }
 
@@ -59,8 +74,15 @@ void muteToggle() {
     setHeard(1);
 }
 
-void pauseMusic() { audio().pause(kMusicChannel); }
-void resumeMusic() { audio().resume(kMusicChannel); }
+void pauseMusic() {
+  tunePaused = true;
+  audio().pause(kMusicChannel);
+}
+
+void resumeMusic() {
+  tunePaused = false;
+  audio().resume(kMusicChannel);
+}
 int silenceForVideo() {
   videoPlaying = true;
   audio().setVolume(kMusicChannel, 0);

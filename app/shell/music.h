@@ -14,11 +14,13 @@ struct MuteToggle;
 inline constexpr int kMusicChannel = 10;
 inline constexpr const char* kTunePath = "content/audio/main.mp3";
 
-// Start-up: loads the tune whole (0 when it cannot be loaded; the app then runs without it).
-plat::SoundId loadTune();
-// The tune loaded at start (0 when none).
+// Start-up: starts decoding the tune whole, off the event thread, so the first frame never waits
+// for it (a tune that cannot be loaded is reported; the app then runs without it).
+void loadTune();
+// The tune once it has landed (0 before, or when none).
 plat::SoundId loadedTune();
-// Start event: plays the loaded tune looping without end, at Appdb.volume.
+// Start event: plays the tune looping without end, at Appdb.volume; a tune still being decoded
+// starts as it lands, paused if a screen paused the music meanwhile.
 void startTune();
 // A toggle's sound-on image shows Appdb.volume from now on, whenever it changes, for as long as it lives.
 void followVolume(plat::DisplayObject& audioOn);

@@ -67,6 +67,29 @@ TEST(StartupTest, TuneStartsAtTheSavedVolumeEvenWhenMuted) {
   }
 }
 
+// The tune is decoded off the event thread: the menu comes first, and what the music was told
+// before the tune landed holds once it plays.
+TEST(StartupTest, ATuneLandingAfterTheStartKeepsWhatTheMusicWasToldMeanwhile) {
+  for (const bool pausedMeanwhile : {false, true}) {
+    SCOPED_TRACE(pausedMeanwhile ? "paused before it landed" : "left alone");
+    TempFolder docs("startup");
+    docs.write(kSettingsFile, R"({"Appdb":{"volume":0.25,"bookMark":1,"colorlevel":1,"puzzlelevel":1}})");
+    AppHarness app(docs.str());
+    app.rt->start();
+    EXPECT_EQ(app.scene(), "content.page.menu");
+    EXPECT_EQ(loadedTune(), 0);
+    EXPECT_FALSE(app.audio().isPlaying(kMusicChannel));
+    if (pausedMeanwhile) pauseMusic();
+    app.step(1000.0 / 60);
+    ASSERT_NE(loadedTune(), 0);
+    EXPECT_TRUE(app.audio().isPlaying(kMusicChannel));
+    EXPECT_EQ(app.audio().isPaused(kMusicChannel), pausedMeanwhile);
+    EXPECT_FLOAT_EQ(app.audio().volume(kMusicChannel), 0.25f);
+    resumeMusic();
+    EXPECT_FALSE(app.audio().isPaused(kMusicChannel));
+  }
+}
+
 TEST(StartupTest, SuspendAndExitWriteTheFileResumeReadsNothing) {
   TempFolder docs("startup");
   AppHarness app(docs.str());
