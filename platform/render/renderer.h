@@ -43,6 +43,8 @@ class Renderer {
   virtual int maxTextureSide() const = 0;
   // Textures held now and what they weigh.
   virtual RenderStats stats() const = 0;
+  // True while image files asked for are still being decoded (what has landed is taken first).
+  virtual bool decodingImages() = 0;
 };
 
 struct RendererOptions {

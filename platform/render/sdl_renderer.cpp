@@ -230,6 +230,11 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     return st;
   }
 
+  bool decodingImages() override {
+    textures_->collect();
+    return textures_->stats().pendingDecodes > 0;
+  }
+
   void imageUsed(const std::string& path) override { textures_->use(path, vp_.highRes()); }
   void imageUnused(const std::string& path) override { textures_->unuse(path); }
 

@@ -38,6 +38,10 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 // Library threads (mixer, mpv) hand their callbacks over through pump(): a still screen still
 // looks at them this often, which costs next to nothing.
 constexpr double kMaxSleepMs = 30;
+// A window's first frame waits for the images it shows (never a black or half-built first
+// screen), looking for them this often, but no longer than the cap: then it shows what is there.
+constexpr double kFirstFramePollMs = 2;
+constexpr double kFirstFrameWaitMs = 1000;
 
 Runtime* current = nullptr;
 Uint32 wakeEvent = 0;
@@ -75,6 +79,7 @@ struct Runtime::Impl {
   bool suspended = false;
   bool failed = false;  // a scripted screenshot or dump could not be written
   double lastFrameMs = -1e9;
+  double firstFrameDueMs = 0;
 };
 
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
@@ -222,6 +227,7 @@ void Runtime::deliver(LifecycleEvent e) {
 void Runtime::start() {
   if (impl_->started) return;
   impl_->started = true;
+  impl_->firstFrameDueMs = impl_->clock->nowMs() + kFirstFrameWaitMs;
   deliver(LifecycleEvent::Start);
 }
 
@@ -276,7 +282,12 @@ void Runtime::frame() {
   m.video->pump();
   runPosted();
   runDueCommands();
-  if (!ended_ && (frameDirty() || m.animator->busy())) drawFrame();
+  if (!ended_ && (frameDirty() || m.animator->busy()) && !holdingFirstFrame()) drawFrame();
+}
+
+bool Runtime::holdingFirstFrame() {
+  Impl& m = *impl_;
+  return framesDrawn_ == 0 && !config_.headless && m.clock->nowMs() < m.firstFrameDueMs && m.renderer->decodingImages();
 }
 
 void Runtime::drawFrame() {
@@ -409,6 +420,7 @@ void Runtime::waitForWork() {
   double now = m.clock->nowMs();
   double next = now + kMaxSleepMs;
   if (frameDirty() || m.animator->busy()) next = std::min(next, m.lastFrameMs + kFrameMs);
+  if (framesDrawn_ == 0 && !config_.headless) next = std::min(next, now + kFirstFramePollMs);
   if (auto due = m.timers->nextDueMs()) next = std::min(next, *due);
   if (m.nextCommand < config_.script.size()) next = std::min(next, config_.script[m.nextCommand].atMs);
   {

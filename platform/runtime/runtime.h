@@ -99,6 +99,7 @@ class Runtime {
   struct Impl;
   void frame();
   void drawFrame();
+  bool holdingFirstFrame();
   void handleEvent(const void* sdlEvent);
   void runDueCommands();
   void runPosted();
