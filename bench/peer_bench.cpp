@@ -3,7 +3,10 @@
 // pixels), the CPU one 200-move, 2.1 s stroke costs (pressed and moved through xdotool), resident
 // memory once ready, and pebblelite's CPU while its book reads page 1. Medians of interleaved runs.
 //
-//   peer_bench PEBBLELITE_EXE [runs]      needs DISPLAY, xdotool and tuxpaint on the PATH
+//   peer_bench PEBBLELITE_EXE [runs] [--first-frame]   needs DISPLAY, xdotool and tuxpaint on the PATH
+//
+// With --first-frame only the first frames are timed (each program ended as soon as it drew), and
+// the screen pebblelite showed at that moment is kept, for quick turns on the start-up.
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -258,6 +261,29 @@ bool runOnce(Display* d, const Program& p, const std::vector<std::string>& env, 
   return alive;
 }
 
+// One start, timed to the first drawn frame, then ended; what was on the screen is kept in shot.
+bool firstFrameOnce(Display* d, const Program& p, const std::vector<std::string>& env, std::vector<double>& times,
+                    const std::string& shot) {
+  bench::Scratch scratch("peer-first");
+  const std::string home = scratch.path() + "/home";
+  std::filesystem::create_directories(home);
+  std::vector<std::string> e = env;
+  e.push_back("HOME=" + home);
+  clearScreen(d);
+  const auto start = Clock::now();
+  const std::string log = scratch.path() + "/output.log";
+  const pid_t pid = spawn(p.command(scratch.path()), e, log);
+  const std::optional<double> first = pid > 0 ? firstFrame(d, start, pid, 20) : std::nullopt;
+  if (first && !shot.empty()) saveScreen(d, shot);
+  if (pid > 0) stop(pid);
+  if (!first) {
+    tellWhy(p.name, log, "drew nothing");
+    return false;
+  }
+  times.push_back(*first);
+  return true;
+}
+
 // pebblelite's book: page 1 being read, words lighting and fading.
 bool bookOnce(Display* d, const std::string& exe, const std::vector<std::string>& env, Figures& f) {
   bench::Scratch scratch("peer-book");
@@ -294,12 +320,16 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: peer_bench PEBBLELITE_EXE [runs]\n");
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const auto flag = std::find(args.begin(), args.end(), "--first-frame");
+  const bool firstFrameOnly = flag != args.end();
+  if (firstFrameOnly) args.erase(flag);
+  if (args.empty()) {
+    std::fprintf(stderr, "usage: peer_bench PEBBLELITE_EXE [runs] [--first-frame]\n");
     return 2;
   }
-  const std::string exe = argv[1];
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const std::string exe = args[0];
+  const int runs = args.size() > 1 ? std::max(1, std::atoi(args[1].c_str())) : 3;
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "peer_bench: no X display\n");
@@ -335,6 +365,29 @@ int main(int argc, char** argv) {
   const Mode modes[] = {{"GL (llvmpipe)", {"SDL_AUDIODRIVER=dummy"}},
                         {"all-CPU", {"SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"}}};
   int failures = 0;
+  if (firstFrameOnly) {
+    for (const Mode& m : modes) {
+      std::vector<double> ours, theirs;
+      const std::string shot = std::filesystem::temp_directory_path() /
+                               (std::string("peer-bench-first-frame-") + (&m == modes ? "gl" : "cpu") + ".ppm");
+      for (int i = 0; i < runs; ++i) {
+        if (!firstFrameOnce(d, pebble, m.env, ours, shot)) ++failures;
+        if (!firstFrameOnce(d, tux, m.env, theirs, "")) ++failures;
+      }
+      std::string each;
+      for (double t : ours) {
+        char one[16];
+        std::snprintf(one, sizeof one, each.empty() ? "%.3f" : " %.3f", t);
+        each += one;
+      }
+      const double x = median(ours), y = median(theirs);
+      std::printf("%s, exec to the first drawn frame, median of %d: pebblelite %.3f s (%s), Tux Paint %.3f s, %.2fx; "
+                  "pebblelite's first frame: %s\n",
+                  m.name, runs, x, each.c_str(), y, y > 0 ? x / y : 0.0, shot.c_str());
+    }
+    XCloseDisplay(d);
+    return failures ? 1 : 0;
+  }
   for (const Mode& m : modes) {
     Figures ours, theirs;
     for (int i = 0; i < runs; ++i) {
