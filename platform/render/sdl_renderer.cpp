@@ -27,6 +27,7 @@
 #include "platform/render/stretched_copies.h"
 #include "platform/render/tessellate.h"
 #include "platform/render/texture_cache.h"
+#include "platform/system/window_manager.h"
 
 namespace plat {
 
@@ -877,16 +878,27 @@ std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options) {
   IMG_Init(IMG_INIT_PNG);
   ImageDecoder::startWorkers();
   Uint32 flags = options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
-  if (options.fullscreen && !options.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int w = std::max(1, options.viewport.pixelWidth), h = std::max(1, options.viewport.pixelHeight);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (options.fullscreen && !options.headless) {
+    SDL_Rect display{0, 0, w, h};
+    if (windowManagerTakesFullScreen() || SDL_GetDisplayBounds(0, &display) != 0) {
+      flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else {
+      flags |= SDL_WINDOW_BORDERLESS;
+      x = display.x;
+      y = display.y;
+      w = display.w;
+      h = display.h;
+    }
+  }
   const std::vector<int> order = driverOrder();
   // A GL renderer given a window made without GL makes the window again (hundreds of
   // milliseconds, with a second full-screen switch): the window is made for the first choice.
   SDL_Window* window = nullptr;
   if (!order.empty() && isGlDriver(order.front()))
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags | SDL_WINDOW_OPENGL);
-  if (!window)
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags | SDL_WINDOW_OPENGL);
+  if (!window) window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
   if (!window) {
     std::fprintf(stderr, "pebblelite: cannot open a window: %s\n", SDL_GetError());
     return nullptr;
