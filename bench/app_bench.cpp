@@ -116,7 +116,12 @@ int firstFrame(bool window) {
   app::startApp(rt);
   rt.start();
   const auto started = SteadyClock::now();
-  for (int i = 0; i < 600 && (rt.framesDrawn() == 0 || rt.scenes().currentName() != kMenu); ++i) frame(rt);
+  // A window's first frame waits for the menu's images: frames are stepped until it is drawn.
+  const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
+  while ((rt.framesDrawn() == 0 || rt.scenes().currentName() != kMenu) && SteadyClock::now() < deadline) {
+    frame(rt);
+    if (window && rt.framesDrawn() == 0) SDL_Delay(1);
+  }
   const long long drawnNs = nowNs();
   if (rt.framesDrawn() == 0 || rt.scenes().currentName() != kMenu) return 1;
   const auto drawn = SteadyClock::now();
