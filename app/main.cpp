@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "app/book/align_command.h"
+#include "app/menu/menu_ui.h"
 #include "app/shell/globals.h"
 #include "app/shell/launch.h"
 #include "app/shell/options.h"
 #include "app/shell/startup.h"
 #include "app/videos/remote_video.h"
 #include "app/videos/video_address.h"
+#include "platform/render/texture_cache.h"
 #include "platform/runtime/runtime.h"
 
 int main(int argc, char** argv) {
@@ -32,12 +34,19 @@ int main(int argc, char** argv) {
   }
   if (options.align) return app::book::printAlignment(options.align->first, options.align->second, options.content);
 
+  // The menu comes first: its pictures are decoded while SDL connects to the display and makes the
+  // window. Full screen asks the display for its size first, so it is taken to be of high density
+  // (any display past 768x480); what a wrong guess decoded is let go after the first frame.
   const bool askDisplay = options.fullscreen && !options.headless && !options.window && !options.screen;
+  if (askDisplay) plat::prefetchImageFolder(app::launchFolders(options), app::menu::kMenuImageFolder, true);
   app::Launch launch = app::launchConfig(options, app::queryDesktop(askDisplay));
   if (!launch.error.empty()) {
     std::fprintf(stderr, "pebblelite: %s\n", launch.error.c_str());
     return 2;
   }
+
+  if (!askDisplay && !options.headless)
+    plat::prefetchImageFolder(launch.config.folders, app::menu::kMenuImageFolder, launch.config.viewport.highRes());
 
   const app::VideoServer& server =
       app::setVideoServer(app::chooseVideoBase(options.videoServer, std::getenv(app::kVideoServerEnv)));

@@ -12,7 +12,7 @@ MenuUI createUI(plat::Group& parent) {
   MenuUI ui;
   ui.group = parent.add<plat::Group>();
   plat::Group& g = *ui.group;
-  const std::string dir = "content/image/menu/";
+  const std::string dir = std::string(kMenuImageFolder) + "/";
   ui.Bg = placeImage(g, "Bg", dir + "bg.png", 570, 360, a.centreX(), a.centreY());
   ui.shelf = placeImage(g, "shelf", dir + "shelf.png", 282, 212, 0.65f * w, 0.3f * h);
   ui.group_members = placeImage(g, "group_members", dir + "group_members.png", 304, 189, 0.27f * w, h - 94.5f);

@@ -53,6 +53,15 @@ Desktop queryDesktop(bool askDisplay) {
   return d;
 }
 
+plat::Folders launchFolders(const Options& o) {
+  plat::Folders f = plat::defaultFolders(o.content);
+  if (o.documents) f.documents = *o.documents;
+  if (o.temp) f.temp = *o.temp;
+  if (o.pictures) f.pictures = *o.pictures;
+  for (std::string* folder : {&f.content, &f.documents, &f.temp, &f.pictures}) *folder = absoluteFolder(*folder);
+  return f;
+}
+
 Launch launchConfig(const Options& o, const Desktop& desktop) {
   Launch out;
   plat::RuntimeConfig& c = out.config;
@@ -60,12 +69,7 @@ Launch launchConfig(const Options& o, const Desktop& desktop) {
   c.clipLengthMs = clipLengthMs;
   c.fullscreen = o.fullscreen;
 
-  c.folders = plat::defaultFolders(o.content);
-  if (o.documents) c.folders.documents = *o.documents;
-  if (o.temp) c.folders.temp = *o.temp;
-  if (o.pictures) c.folders.pictures = *o.pictures;
-  for (std::string* folder : {&c.folders.content, &c.folders.documents, &c.folders.temp, &c.folders.pictures})
-    *folder = absoluteFolder(*folder);
+  c.folders = launchFolders(o);
 
   const std::optional<PixelSize> emulated = o.screen ? std::optional(heldInLandscape(*o.screen)) : std::nullopt;
   PixelSize window = kDefaultWindow;

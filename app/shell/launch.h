@@ -37,6 +37,8 @@ struct Launch {
 // 1024x640. Every folder is made absolute here. An events file that is not a regular file, is
 // over 64 MB or does not parse is an error.
 Launch launchConfig(const Options& options, const Desktop& desktop);
+// The run's folders, as launchConfig sets them: the XDG defaults with the options' own, absolute.
+plat::Folders launchFolders(const Options& options);
 
 // One run per documents folder: a second one refuses to start rather than overwrite the first's
 // bookmark and mute with its own.

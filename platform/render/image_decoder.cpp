@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -51,9 +52,25 @@ ImageDecoder::Decoded decode(std::string file) {
 }
 
 struct Job {
-  std::shared_ptr<ImageDecoder::Inbox> inbox;
+  std::shared_ptr<ImageDecoder::Inbox> inbox;  // none for a prefetch
   std::string file;
 };
+
+// A file decoded before anyone asked: kept until a decoder takes it, or handed straight to the
+// decoder that asked while it was still being decoded.
+struct Prefetch {
+  bool done = false;
+  ImageDecoder::Decoded result;
+  std::shared_ptr<ImageDecoder::Inbox> taker;
+};
+
+void deliver(ImageDecoder::Inbox& inbox, ImageDecoder::Decoded d) {
+  if (inbox.closed) {
+    if (d.surface) SDL_FreeSurface(d.surface);
+  } else {
+    inbox.done.push_back(std::move(d));
+  }
+}
 
 // One mutex for the queue and every inbox: decodes take milliseconds, the locking is nothing.
 class Pool {
@@ -66,6 +83,7 @@ class Pool {
   std::mutex mutex;
   std::condition_variable work, finished;
   std::deque<Job> queue;
+  std::map<std::string, Prefetch> prefetched;
 
  private:
   Pool() {
@@ -80,11 +98,18 @@ class Pool {
       lock.unlock();
       ImageDecoder::Decoded d = decode(std::move(job.file));
       lock.lock();
-      --job.inbox->outstanding;
-      if (job.inbox->closed) {
-        if (d.surface) SDL_FreeSurface(d.surface);
-      } else {
-        job.inbox->done.push_back(std::move(d));
+      if (job.inbox) {
+        --job.inbox->outstanding;
+        deliver(*job.inbox, std::move(d));
+      } else if (auto it = prefetched.find(d.file); it != prefetched.end() && it->second.taker) {
+        --it->second.taker->outstanding;
+        deliver(*it->second.taker, std::move(d));
+        prefetched.erase(it);
+      } else if (it != prefetched.end()) {
+        it->second.done = true;
+        it->second.result = std::move(d);
+      } else if (d.surface) {  // dropped while it was being decoded
+        SDL_FreeSurface(d.surface);
       }
       finished.notify_all();
     }
@@ -96,6 +121,33 @@ class Pool {
 void ImageDecoder::startWorkers() { Pool::get(); }
 
 bool ImageDecoder::decodesInline() { return kInline; }
+
+void ImageDecoder::prefetch(const std::string& file) {
+  if (kInline) return;
+  Pool& pool = Pool::get();
+  {
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    if (!pool.prefetched.emplace(file, Prefetch{}).second) return;
+    pool.queue.push_back({nullptr, file});
+  }
+  pool.work.notify_one();
+}
+
+void ImageDecoder::dropPrefetched() {
+  Pool& pool = Pool::get();
+  std::lock_guard<std::mutex> lock(pool.mutex);
+  for (auto it = pool.prefetched.begin(); it != pool.prefetched.end();) {
+    Prefetch& p = it->second;
+    if (p.taker) {
+      ++it;
+      continue;
+    }
+    if (p.done && p.result.surface) SDL_FreeSurface(p.result.surface);
+    // One not started yet is decoded for nobody; one being decoded is freed as it lands.
+    std::erase_if(pool.queue, [&](const Job& j) { return !j.inbox && j.file == it->first; });
+    it = pool.prefetched.erase(it);
+  }
+}
 
 ImageDecoder::ImageDecoder() : inbox_(std::make_shared<Inbox>()) {}
 
@@ -126,6 +178,17 @@ void ImageDecoder::request(const std::string& file) {
   }
   {
     std::lock_guard<std::mutex> lock(pool.mutex);
+    if (auto it = pool.prefetched.find(file); it != pool.prefetched.end() && !it->second.taker) {
+      if (it->second.done) {
+        inbox_->done.push_back(std::move(it->second.result));
+        pool.prefetched.erase(it);
+      } else {
+        ++inbox_->outstanding;
+        it->second.taker = inbox_;
+      }
+      pool.finished.notify_all();
+      return;
+    }
     ++inbox_->outstanding;
     pool.queue.push_back({inbox_, file});
   }

@@ -31,6 +31,11 @@ class ImageDecoder {
   static void startWorkers();
   // True in sanitizer builds, which decode on the asking thread (see image_decoder.cpp).
   static bool decodesInline();
+  // Starts decoding a file before anyone asks for it (while the window is being made): the first
+  // decoder to ask takes the result, or waits only for the rest of it. Nothing in inline builds.
+  static void prefetch(const std::string& file);
+  // Frees what was prefetched and never asked for (the screen it was for did not want it).
+  static void dropPrefetched();
   // Queues a file (the caller asks once per file).
   void request(const std::string& file);
   // What has been decoded so far; never blocks.

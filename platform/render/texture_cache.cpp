@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace plat {
@@ -30,6 +34,30 @@ std::string highResName(const std::string& path) {
   return path.substr(0, dot) + "@2x" + path.substr(dot);
 }
 
+namespace {
+
+// The file an image path is drawn from: its "@2x" file on a high-density screen, when there is one.
+std::string chosenFile(const Folders& folders, const std::string& path, bool highRes) {
+  const std::string high = folders.resolve(highResName(path));
+  return highRes && isFile(high) ? high : folders.resolve(path);
+}
+
+}  // namespace
+
+void prefetchImageFolder(const Folders& folders, const std::string& folder, bool highRes) {
+  std::vector<std::pair<std::uintmax_t, std::string>> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folders.resolve(folder), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file(ec) || !name.ends_with(".png") || name.ends_with("@2x.png")) continue;
+    const std::string file = chosenFile(folders, entry.path().string(), highRes);
+    files.emplace_back(std::filesystem::file_size(file, ec), file);
+  }
+  // The largest first: the last to land is then a small one, on whichever worker frees first.
+  std::sort(files.begin(), files.end(), std::greater<>());
+  for (const auto& [bytes, file] : files) ImageDecoder::prefetch(file);
+}
+
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentDir, std::size_t idleBudgetBytes)
     : renderer_(renderer), idleBudget_(idleBudgetBytes) {
   folders_.content = std::move(contentDir);
@@ -45,8 +73,7 @@ std::string TextureCache::chooseFile(const std::string& path, bool highRes) {
   auto key = std::make_pair(path, highRes);
   auto it = chosen_.find(key);
   if (it != chosen_.end()) return it->second;
-  std::string file = folders_.resolve(path);
-  if (highRes && isFile(folders_.resolve(highResName(path)))) file = folders_.resolve(highResName(path));
+  const std::string file = chosenFile(folders_, path, highRes);
   chosen_[key] = file;
   return file;
 }

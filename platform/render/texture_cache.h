@@ -30,6 +30,10 @@ struct ImageTexture {
 // "a/b.png" -> "a/b@2x.png"
 std::string highResName(const std::string& path);
 
+// Starts decoding every PNG image in a content folder ("content/image/menu"), each file chosen as
+// the cache chooses it (its "@2x" file when highRes and there is one), before a screen asks.
+void prefetchImageFolder(const Folders& folders, const std::string& folder, bool highRes);
+
 class TextureCache {
  public:
   TextureCache(SDL_Renderer* renderer, std::string contentDir, std::size_t idleBudgetBytes = 32u << 20);

@@ -20,6 +20,7 @@
 #include "platform/media/recorder.h"
 #include "platform/media/video_player.h"
 #include "platform/render/fonts.h"
+#include "platform/render/image_decoder.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_image_sampler.h"
 #include "platform/runtime/mirrored_mouse.h"
@@ -292,6 +293,8 @@ bool Runtime::holdingFirstFrame() {
 
 void Runtime::drawFrame() {
   impl_->renderer->draw(impl_->stage);
+  // What was decoded ahead for the first screen and not asked for is of no further use.
+  if (framesDrawn_ == 0) ImageDecoder::dropPrefetched();
   impl_->lastFrameMs = impl_->clock->nowMs();
   ++framesDrawn_;
 }

@@ -96,5 +96,53 @@ TEST(ImageDecoder, ADecoderGoneBeforeItsFilesAreDecodedLeavesNothingBehind) {
   SDL_FreeSurface(got[0].surface);
 }
 
+// Decoded ahead, a file goes to the first decoder that asks: at once when it is done, as it lands
+// when it is still being decoded; a later decoder decodes it afresh.
+TEST(ImageDecoder, APrefetchedFileGoesToTheFirstDecoderThatAsksForIt) {
+  if (ImageDecoder::decodesInline()) GTEST_SKIP() << "this build decodes on the asking thread";
+  testsupport::TempFolder dir;
+  writePng(dir.file("ready.png"), 4, 3, 0xFF0000FFu);
+  writePng(dir.file("unasked.png"), 64, 64, 0x00FF00FFu);
+  const std::string pipe = dir.file("held.png");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  ImageDecoder::prefetch(pipe);  // holds one worker until something writes into the pipe
+  ImageDecoder::prefetch(dir.file("ready.png"));
+  ImageDecoder::prefetch(dir.file("unasked.png"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  ImageDecoder decoder;
+  decoder.request(dir.file("ready.png"));
+  std::vector<ImageDecoder::Decoded> ready = decoder.takeDone();  // no decode left to wait for
+  ASSERT_EQ(ready.size(), 1u);
+  EXPECT_EQ(ready[0].file, dir.file("ready.png"));
+  ASSERT_NE(ready[0].surface, nullptr);
+  EXPECT_EQ(ready[0].surface->w, 4);
+  SDL_FreeSurface(ready[0].surface);
+
+  decoder.request(pipe);
+  EXPECT_TRUE(decoder.takeDone().empty());
+  int fd = -1;
+  for (int i = 0; i < 500 && fd < 0; ++i) {
+    fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  std::vector<ImageDecoder::Decoded> held = decoder.takeAll();  // handed over as it lands
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held[0].file, pipe);
+
+  ImageDecoder::dropPrefetched();
+  ImageDecoder later;
+  later.request(dir.file("ready.png"));
+  later.request(dir.file("unasked.png"));
+  std::vector<ImageDecoder::Decoded> again = later.takeAll();
+  ASSERT_EQ(again.size(), 2u);
+  for (ImageDecoder::Decoded& d : again) {
+    EXPECT_NE(d.surface, nullptr) << d.file;
+    if (d.surface) SDL_FreeSurface(d.surface);
+  }
+}
+
 }  // namespace
 }  // namespace plat
