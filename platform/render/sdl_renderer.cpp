@@ -1,7 +1,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +27,7 @@
 #include "platform/render/stretched_copies.h"
 #include "platform/render/tessellate.h"
 #include "platform/render/texture_cache.h"
+#include "platform/system/heap.h"
 
 namespace plat {
 
@@ -325,7 +325,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     const std::size_t held = stats().textureBytes;
     heldSinceTrim_ = std::max(heldSinceTrim_, held);
     if (heldSinceTrim_ - held < kWorthTrimming) return;
-    malloc_trim(0);
+    returnFreedMemory();
     heldSinceTrim_ = held;
   }
 

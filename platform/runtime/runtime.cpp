@@ -26,6 +26,7 @@
 #include "platform/runtime/pointer_tracker.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/system/atomic_file.h"
+#include "platform/system/heap.h"
 #include "platform/time/animator.h"
 #include "platform/time/clock.h"
 #include "platform/time/timers.h"
@@ -82,6 +83,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
   if (current) throw std::logic_error("a Runtime already exists");
   // Console lines must reach a pipe as they are printed, not when the buffer fills.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  keepHeapCompact();
   if (config_.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
