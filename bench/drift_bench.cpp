@@ -343,8 +343,9 @@ std::optional<Reading> readPage(const bench::Scratch& scratch) {
     if (!open) break;
     for (std::size_t i = 0; i < r.words.size(); ++i) {
       if (!std::isnan(r.words[i].firedAt)) continue;
-      // The fade-in is linear from 0, so its opacity tells when it began; never before the
-      // last frame, which saw it unlit (a fade-in frozen by a pause moved less than real time).
+      // The fade-in is linear from 0, so its opacity tells how long ago it began, and the last
+      // frame saw it unlit. Only a fade-in that froze as a pause drained, before this frame,
+      // has run less than the real time since it began: it reads late by as much.
       const float lit = open->b_TextBlock->text[i]->activeText->alpha();
       if (lit > 0) {
         r.words[i].firedAt = std::isnan(previousFrameAt) ? frameAt - lit * kFadeInMs
