@@ -83,8 +83,7 @@ BookUI createUI(plat::Group& view, ContentArea area) {
   buildStrip(ui, W, H);
   buildControlBar(ui, W, H);
 
-  // The book's own corner: a quarter of the unscaled button in from the right and the top.
-  ui.HomeButton = makeHomeButton(*ui.group, W - 75 / 4.0f, 90 / 4.0f);
+  addCommonControls(*ui.group, ui.controls, {Control::HomeButton}, {.home = bookHomeButtonPlace()});
   ui.Down = placeImage(*ui.group, "Down", "content/image/bookmenu/appledown.png", kIcon, kIconHeight, 17.4f, 20.4f);
   ui.Down->setAlpha(0);
   ui.Textpad = placeImage(*ui.group, "Textpad", "content/image/bookmenu/text_area.png", 568, 116, W / 2, 58);

@@ -67,11 +67,9 @@ BoothUI createUI(plat::Group& parent) {
 
   ui.photoGroup = g.add<plat::Group>();
   ui.photoGroup->setName("photoGroup");
-  const plat::Point home = homeButtonPlace();
-  ui.HomeButton = makeHomeButton(*ui.photoGroup, home.x, home.y);
+  addCommonControls(*ui.photoGroup, ui.controls, {Control::HomeButton, Control::AudioIcon});
   const plat::Point toggle = audioIconPlace();
-  ui.AudioIcon = makeAudioIcon(*ui.photoGroup, toggle.x, toggle.y);
-  ui.trash = placeImage(*ui.photoGroup, "trash", "content/image/menu/trash.png", 37, 46, home.x, toggle.y + 46, 0.75f);
+  ui.trash = placeImage(*ui.photoGroup, "trash", "content/image/menu/trash.png", 37, 46, toggle.x, toggle.y + 46, 0.75f);
 
   const float barY = h - kBarHeight / 2;
   ui.control_pad = placeImage(g, "control_pad", "content/image/booth/element_pad.png", kBarWidth, kBarHeight,

@@ -28,8 +28,7 @@ struct BoothUI {
   plat::Image* Bg = nullptr;
   plat::Image* Work_area = nullptr;
   plat::Group* photoGroup = nullptr;
-  plat::Image* HomeButton = nullptr;
-  MuteToggle AudioIcon;
+  CommonControls controls;  // HomeButton and AudioIcon in photoGroup before trash; no Logo
   plat::Image* trash = nullptr;
   plat::Image* control_pad = nullptr;
   plat::ScrollView* scroller = nullptr;

@@ -114,11 +114,9 @@ ColoringUI createUI(plat::Group& parent) {
   ui.Slider->setPosition(controllerX, barY + 27 / 10.0f);
   ui.Slider->onChange([](float v) { GTable.lineWidth = brushWidth(v); });
 
-  const plat::Point home = homeButtonPlace();
-  ui.HomeButton = makeHomeButton(g, home.x, home.y);
-  ui.Back = placeImage(g, "Back", coloring("back.png"), 38, 38, 0.7f * 38, home.y, 0.8f);
-  const plat::Point toggle = audioIconPlace();
-  ui.AudioIcon = makeAudioIcon(g, toggle.x, toggle.y);
+  addCommonControls(g, ui.controls, {Control::HomeButton});
+  ui.Back = placeImage(g, "Back", coloring("back.png"), 38, 38, 0.7f * 38, ui.controls.HomeButton->y(), 0.8f);
+  addCommonControls(g, ui.controls, {Control::AudioIcon});
   return ui;
 }
 

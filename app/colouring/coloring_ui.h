@@ -47,9 +47,8 @@ struct ColoringUI {
   plat::Image* Save = nullptr;
   std::array<Swatch*, 8> Color{};  // Color1 .. Color8
   plat::Slider* Slider = nullptr;
-  plat::Image* HomeButton = nullptr;
   plat::Image* Back = nullptr;
-  MuteToggle AudioIcon;
+  CommonControls controls;  // HomeButton before Back, AudioIcon last; no Logo
 };
 
 inline constexpr float kSliderStart = 50;

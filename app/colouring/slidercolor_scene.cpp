@@ -14,7 +14,7 @@ SlidercolorScene::SlidercolorScene() : Screen(kChooserScene) {}
 
 void SlidercolorScene::onCreate(plat::Group& view) {
   ui_ = createUI(view);
-  useCommonControls(ui_.HomeButton, &ui_.AudioIcon);
+  useCommonControls(ui_.controls);
   listenTaps({ui_.slide_next, ui_.slide_prev, ui_.image1});
 }
 

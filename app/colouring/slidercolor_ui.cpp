@@ -23,12 +23,7 @@ SlidercolorUI createUI(plat::Group& parent) {
   const BoardArrows arrows = addBoardArrows(g, *ui.board);
   ui.slide_prev = arrows.slide_prev;
   ui.slide_next = arrows.slide_next;
-  const plat::Point home = homeButtonPlace();
-  ui.HomeButton = makeHomeButton(g, home.x, home.y);
-  const plat::Point logo = logoPlace();
-  ui.Logo = makeLogo(g, logo.x, logo.y);
-  const plat::Point toggle = audioIconPlace();
-  ui.AudioIcon = makeAudioIcon(g, toggle.x, toggle.y);
+  addCommonControls(g, ui.controls, {Control::HomeButton, Control::Logo, Control::AudioIcon});
   return ui;
 }
 

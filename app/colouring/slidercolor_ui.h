@@ -20,9 +20,7 @@ struct SlidercolorUI {
   plat::Image* Brush = nullptr;
   plat::Rect* slide_prev = nullptr;
   plat::Rect* slide_next = nullptr;
-  plat::Image* HomeButton = nullptr;
-  plat::Image* Logo = nullptr;
-  MuteToggle AudioIcon;
+  CommonControls controls;  // HomeButton, Logo and AudioIcon last
 };
 
 // "content/image/colorslider/image_<n>.png", the preview of picture n.

@@ -30,12 +30,10 @@ MenuUI createUI(plat::Group& parent) {
     ui.icon = placeImage(g, "icon", dir + "icon.png", 38, 60, 0.48f * w, 0.14f * h);
   else
     ui.icon = placeImage(g, "icon", dir + "icon.png", 38, 60, 0.45f * w, 0.157f * h);
-  const plat::Point logo = logoPlace();
-  ui.Logo = makeLogo(g, logo.x, logo.y);
+  addCommonControls(g, ui.controls, {Control::Logo});
   ui.training_video_icon =
       placeImage(g, "training_video_icon", dir + "training_video_icon.png", 196, 52, 0.65f * w, 0.52f * h);
-  const plat::Point toggle = menuAudioIconPlace();
-  ui.AudioIcon = makeAudioIcon(g, toggle.x, toggle.y);
+  addCommonControls(g, ui.controls, {Control::AudioIcon}, {.toggle = menuAudioIconPlace()});
   return ui;
 }
 

@@ -28,9 +28,8 @@ struct MenuUI {
   plat::Image* book_icon = nullptr;
   plat::Image* Heading = nullptr;
   plat::Image* icon = nullptr;
-  plat::Image* Logo = nullptr;
   plat::Image* training_video_icon = nullptr;
-  MuteToggle AudioIcon;
+  CommonControls controls;  // Logo after icon, AudioIcon last
 };
 
 // Builds the layout into parent on the content area in force, drawn in field order.

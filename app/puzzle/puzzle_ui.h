@@ -52,9 +52,7 @@ struct PuzzleUI {
   std::array<Slot*, kPieces> tile{};     // tile[i - 1] is the slot "tile" + i, holding piece i
   plat::Image* next = nullptr;
   plat::Image* prev = nullptr;
-  plat::Image* Logo = nullptr;
-  plat::Image* homebutton = nullptr;
-  MuteToggle AudioIcon;
+  CommonControls controls;  // Logo, HomeButton (the field "homebutton"), AudioIcon; then Back
   plat::Image* Back = nullptr;
 };
 

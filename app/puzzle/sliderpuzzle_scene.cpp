@@ -15,7 +15,7 @@ SliderPuzzleScene::SliderPuzzleScene() : Screen(kSliderPuzzleScene) {}
 
 void SliderPuzzleScene::onCreate(plat::Group& view) {
   ui_ = createUI(view);
-  useCommonControls(ui_.HomeButton, &ui_.AudioIcon);
+  useCommonControls(ui_.controls);
   listenTaps({ui_.slide_next, ui_.slide_prev, ui_.image1});
 }
 

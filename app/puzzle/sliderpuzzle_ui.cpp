@@ -24,14 +24,10 @@ SliderPuzzleUI createUI(plat::Group& parent) {
   const BoardArrows arrows = addBoardArrows(g, *ui.board);
   ui.slide_prev = arrows.slide_prev;
   ui.slide_next = arrows.slide_next;
-  const plat::Point home = homeButtonPlace();
-  ui.HomeButton = makeHomeButton(g, home.x, home.y);
-  const plat::Point logo = logoPlace();
-  ui.Logo = makeLogo(g, logo.x, logo.y);
+  addCommonControls(g, ui.controls, {Control::HomeButton, Control::Logo});
   ui.puzzle_icon =
       placeImage(g, "puzzle_icon", "content/image/puzzleslider/puzzle_icon.png", 90, 82, 0.12f * w, 0.26f * h);
-  const plat::Point toggle = audioIconPlace();
-  ui.AudioIcon = makeAudioIcon(g, toggle.x, toggle.y);
+  addCommonControls(g, ui.controls, {Control::AudioIcon});
   return ui;
 }
 

@@ -20,10 +20,8 @@ struct SliderPuzzleUI {
   plat::Image* girl = nullptr;
   plat::Rect* slide_prev = nullptr;
   plat::Rect* slide_next = nullptr;
-  plat::Image* HomeButton = nullptr;
-  plat::Image* Logo = nullptr;
   plat::Image* puzzle_icon = nullptr;
-  MuteToggle AudioIcon;
+  CommonControls controls;  // HomeButton and Logo before puzzle_icon, AudioIcon last
 };
 
 // "content/image/puzzleslider/image_<level>.png", the preview of puzzle level.

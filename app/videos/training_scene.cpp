@@ -10,7 +10,7 @@ void TrainingScene::onCreate(plat::Group& view) {
              {ui_.video2, "Books/Assets/Pebbleby/hero2.m4v"},
              {ui_.video3, "Books/Assets/Pebbleby/hero3.m4v"},
              {ui_.video4, "Books/Assets/Pebbleby/hero4.m4v"}},
-            ui_.HomeButton, ui_.AudioIcon);
+            ui_.controls);
 }
 
 void TrainingScene::onDestroy() {

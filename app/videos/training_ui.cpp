@@ -19,8 +19,7 @@ TrainingUI createUI(plat::Group& parent) {
   plat::Group& g = *ui.group;
   const std::string dir = "content/image/training/";
   ui.Bg = placeImage(g, "Bg", dir + "bg.png", 570, 360, a.centreX(), a.centreY());
-  const plat::Point logo = logoPlace();
-  ui.Logo = makeLogo(g, logo.x, logo.y);
+  addCommonControls(g, ui.controls, {Control::Logo});
   ui.title = placeImage(g, "title", dir + "heading.png", 235, 21, a.centreX(), 21);
   // A 2 x 2 grid: columns 0.6 thumbnail widths either side of the centre, rows 0.4 of a
   // thumbnail height above and 0.8 below it.
@@ -30,10 +29,7 @@ TrainingUI createUI(plat::Group& parent) {
   ui.video2 = placeImage(g, "video2", dir + "video2.png", kThumbWidth, kThumbHeight, right, top);
   ui.video3 = placeImage(g, "video3", dir + "video3.png", kThumbWidth, kThumbHeight, left, bottom);
   ui.video4 = placeImage(g, "video4", dir + "video4.png", kThumbWidth, kThumbHeight, right, bottom);
-  const plat::Point home = homeButtonPlace();
-  ui.HomeButton = makeHomeButton(g, home.x, home.y);
-  const plat::Point toggle = audioIconPlace();
-  ui.AudioIcon = makeAudioIcon(g, toggle.x, toggle.y);
+  addCommonControls(g, ui.controls, {Control::HomeButton, Control::AudioIcon});
   return ui;
 }
 

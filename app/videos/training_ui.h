@@ -10,14 +10,12 @@ namespace app::training {
 struct TrainingUI {
   plat::Group* group = nullptr;
   plat::Image* Bg = nullptr;
-  plat::Image* Logo = nullptr;
   plat::Image* title = nullptr;
   plat::Image* video1 = nullptr;
   plat::Image* video2 = nullptr;
   plat::Image* video3 = nullptr;
   plat::Image* video4 = nullptr;
-  plat::Image* HomeButton = nullptr;
-  MuteToggle AudioIcon;
+  CommonControls controls;  // Logo after Bg, HomeButton and AudioIcon last
 };
 
 // Builds the layout into parent on the content area in force, drawn in field order.

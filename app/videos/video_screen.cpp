@@ -7,9 +7,9 @@
 
 namespace app {
 
-void VideoScreen::useVideos(std::vector<Thumbnail> thumbnails, plat::DisplayObject* homeButton, MuteToggle& toggle) {
+void VideoScreen::useVideos(std::vector<Thumbnail> thumbnails, CommonControls& controls) {
   thumbnails_ = std::move(thumbnails);
-  useCommonControls(homeButton, &toggle);
+  useCommonControls(controls);
   for (const Thumbnail& t : thumbnails_) listenTaps({t.object});
 }
 

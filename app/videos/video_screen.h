@@ -23,8 +23,8 @@ class VideoScreen : public Screen {
     plat::DisplayObject* object;
     std::string_view path;  // on the video server
   };
-  // Call from onCreate: the thumbnails, the home button and the mute toggle.
-  void useVideos(std::vector<Thumbnail> thumbnails, plat::DisplayObject* homeButton, MuteToggle& toggle);
+  // Call from onCreate: the thumbnails, and the home button and mute toggle of controls.
+  void useVideos(std::vector<Thumbnail> thumbnails, CommonControls& controls);
   void tapped(plat::DisplayObject& target) override;
   void onDestroy() override;
 

@@ -7,7 +7,7 @@ namespace app::videopage {
 void VideopageScene::onCreate(plat::Group& view) {
   ui_ = createUI(view);
   useVideos({{ui_.Video_Icon1, "Books/Assets/Pebbleby/cook1.m4v"}, {ui_.Video_Icon2, "Books/Assets/Pebbleby/cook2.m4v"}},
-            ui_.HomeButton, ui_.AudioIcon);
+            ui_.controls);
 }
 
 void VideopageScene::onDestroy() {

@@ -23,12 +23,7 @@ VideopageUI createUI(plat::Group& parent) {
   ui.title = placeImage(g, "title", dir + "title.png", 149, 16, a.centreX(), 1.3f * 16);
   ui.Video_Icon1 = placeImage(g, "Video_Icon1", dir + "video1.png", 167, 114, 0.31f * w, 0.37f * h, kThumbScale);
   ui.Video_Icon2 = placeImage(g, "Video_Icon2", dir + "video2.png", 156, 138, 0.30f * w, 0.72f * h, kThumbScale);
-  const plat::Point home = homeButtonPlace();
-  ui.HomeButton = makeHomeButton(g, home.x, home.y);
-  const plat::Point logo = logoPlace();
-  ui.Logo = makeLogo(g, logo.x, logo.y);
-  const plat::Point toggle = audioIconPlace();
-  ui.AudioIcon = makeAudioIcon(g, toggle.x, toggle.y);
+  addCommonControls(g, ui.controls, {Control::HomeButton, Control::Logo, Control::AudioIcon});
   return ui;
 }
 

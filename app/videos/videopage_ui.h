@@ -13,9 +13,7 @@ struct VideopageUI {
   plat::Image* title = nullptr;
   plat::Image* Video_Icon1 = nullptr;
   plat::Image* Video_Icon2 = nullptr;
-  plat::Image* HomeButton = nullptr;
-  plat::Image* Logo = nullptr;
-  MuteToggle AudioIcon;
+  CommonControls controls;  // HomeButton, Logo and AudioIcon last
 };
 
 // Builds the layout into parent on the content area in force, drawn in field order.

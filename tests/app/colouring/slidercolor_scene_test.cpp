@@ -94,7 +94,7 @@ TEST_F(ChooserTest, ArrowsStepBetweenOneAndSevenWithoutWrapping) {
 TEST_F(ChooserTest, TheChosenPictureIsShownOnTheNextVisitAndTheNextRun) {
   launch();
   for (int i = 0; i < 3; ++i) app_->tap(*ui().slide_next);
-  app_->tap(*ui().HomeButton);
+  app_->tap(*ui().controls.HomeButton);
   app_->settle();
   ASSERT_EQ(app_->scene(), kMenuScene);
   open();
@@ -134,7 +134,7 @@ TEST_F(ChooserTest, HomeWithinTheWaitLeavesForTheMenuAndTheColouringScreenNeverF
   app_->tap(*ui().image1);
   EXPECT_TRUE(chooser().opening());
   app_->step(200);
-  app_->tap(*ui().HomeButton);
+  app_->tap(*ui().controls.HomeButton);
   EXPECT_EQ(app_->scene(), kMenuScene);
   app_->settle();
   app_->step(1000);

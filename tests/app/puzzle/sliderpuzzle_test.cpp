@@ -90,7 +90,7 @@ TEST_F(PuzzleChooserTest, ThePuzzleLastSteppedToIsShownNextVisitAndNextRun) {
   open();
   h_.app->tap(*ui().slide_next);
   h_.app->tap(*ui().slide_next);
-  h_.app->tap(*ui().HomeButton);
+  h_.app->tap(*ui().controls.HomeButton);
   h_.app->settle();
   ASSERT_EQ(h_.app->scene(), kMenuScene);
   h_.app->tap(*dynamic_cast<menu::MenuScene&>(*h_.app->rt->scenes().current()).ui().puzzle_button);

@@ -19,7 +19,7 @@ std::string recordWithVolume(const std::string& v) {
 }
 
 const MuteToggle& toggleOf(AppHarness& app) {
-  return dynamic_cast<menu::MenuScene&>(*app.rt->scenes().current()).ui().AudioIcon;
+  return dynamic_cast<menu::MenuScene&>(*app.rt->scenes().current()).ui().controls.AudioIcon;
 }
 
 // One tap on the toggle: 1 -> 0, 0 -> 1, anything else stays as it is.
