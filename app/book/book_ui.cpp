@@ -75,9 +75,7 @@ void buildControlBar(BookUI& ui, float W, float H) {
 BookUI createUI(plat::Group& view, ContentArea area) {
   const float W = area.width, H = area.height;
   BookUI ui;
-  ui.group = view.add<plat::Group>();
-  ui.group->setName("bookUI");
-  ui.Bg = placeImage(*ui.group, "Bg", "content/image/menu/bg.png", 570, 360, W / 2, H / 2);
+  beginLayout(view, ui).setName("bookUI");
   ui.PageGroup = ui.group->add<plat::Group>();
   ui.PageGroup->setName("PageGroup");
   buildStrip(ui, W, H);

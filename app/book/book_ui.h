@@ -14,9 +14,7 @@
 
 namespace app::book {
 
-struct BookUI {
-  plat::Group* group = nullptr;
-  plat::Image* Bg = nullptr;
+struct BookUI : Layout {
   plat::Group* PageGroup = nullptr;
 
   plat::ScrollView* navSlider = nullptr;
@@ -39,7 +37,7 @@ struct BookUI {
   plat::Image* MyVoice = nullptr;
   plat::Image* MyVoiceTick = nullptr;
 
-  CommonControls controls;  // HomeButton alone, after the control bar, in the book's own corner
+  // controls: HomeButton alone, after the control bar, in the book's own corner
   plat::Image* Down = nullptr;
   plat::Image* Textpad = nullptr;
   plat::Image* Up = nullptr;

@@ -59,9 +59,7 @@ BoothUI createUI(plat::Group& parent) {
   const ContentArea a = contentArea();
   const float h = a.height;
   BoothUI ui;
-  ui.group = parent.add<plat::Group>();
-  plat::Group& g = *ui.group;
-  ui.Bg = placeImage(g, "Bg", "content/image/menu/bg.png", 570, 360, a.centreX(), a.centreY());
+  plat::Group& g = beginLayout(parent, ui);
   ui.Work_area = placeImage(g, "Work_area", "content/image/booth/work_area.png", kWorkWidth, kWorkHeight, a.centreX(),
                             0.4175f * h);
 

@@ -56,10 +56,7 @@ ColoringUI createUI(plat::Group& parent) {
   const float cx = 0.5f * w, cy = 0.42f * h;  // the picture centre
   const float barY = h - kBarHeight / 2;
   ColoringUI ui;
-  ui.group = parent.add<plat::Group>();
-  plat::Group& g = *ui.group;
-
-  ui.Bg = placeImage(g, "Bg", GTable.imgDir + "menu/bg.png", 570, 360, a.centreX(), a.centreY());
+  plat::Group& g = beginLayout(parent, ui);
   ui.border = placeImage(g, "border", coloring("border.png"), kFrameWidth, kFrameHeight, cx, cy, 0.9f);
   ui.control_pad = placeImage(g, "control_pad", coloring("control_pad.png"), 570, kBarHeight, a.centreX(), barY);
   const float padX = kPadWidth / 2 * (wide ? 1.15f : 1);

@@ -26,9 +26,7 @@ struct ColorGroup {
   plat::RoundedRect* rect = nullptr;
 };
 
-struct ColoringUI {
-  plat::Group* group = nullptr;
-  plat::Image* Bg = nullptr;
+struct ColoringUI : Layout {
   plat::Image* border = nullptr;
   plat::Image* control_pad = nullptr;
   plat::Image* color_pad = nullptr;
@@ -48,7 +46,7 @@ struct ColoringUI {
   std::array<Swatch*, 8> Color{};  // Color1 .. Color8
   plat::Slider* Slider = nullptr;
   plat::Image* Back = nullptr;
-  CommonControls controls;  // HomeButton before Back, AudioIcon last; no Logo
+  // controls: HomeButton before Back, AudioIcon last; no Logo
 };
 
 inline constexpr float kSliderStart = 50;

@@ -12,10 +12,8 @@ SlidercolorUI createUI(plat::Group& parent) {
   const ContentArea a = contentArea();
   const float w = a.width, h = a.height;
   SlidercolorUI ui;
-  ui.group = parent.add<plat::Group>();
-  plat::Group& g = *ui.group;
+  plat::Group& g = beginLayout(parent, ui);
   const std::string dir = GTable.imgDir;
-  ui.Bg = placeImage(g, "Bg", dir + "menu/bg.png", 570, 360, a.centreX(), a.centreY());
   ui.image1 =
       placeImage(g, "image1", previewPath(Appdb.colorlevel()), kPreviewWidth, kPreviewHeight, 0.53f * w, 0.415f * h);
   ui.board = placeImage(g, "board", dir + "colorslider/board.png", kBoardWidth, kBoardHeight, 0.53f * w, 0.5f * h);

@@ -12,15 +12,13 @@ namespace app::slidercolor {
 inline constexpr int kPictureCount = 7;
 inline constexpr float kPreviewWidth = 211, kPreviewHeight = 156;
 
-struct SlidercolorUI {
-  plat::Group* group = nullptr;
-  plat::Image* Bg = nullptr;
+struct SlidercolorUI : Layout {
   plat::Image* image1 = nullptr;
   plat::Image* board = nullptr;
   plat::Image* Brush = nullptr;
   plat::Rect* slide_prev = nullptr;
   plat::Rect* slide_next = nullptr;
-  CommonControls controls;  // HomeButton, Logo and AudioIcon last
+  // controls: HomeButton, Logo and AudioIcon last
 };
 
 // "content/image/colorslider/image_<n>.png", the preview of picture n.

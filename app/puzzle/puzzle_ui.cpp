@@ -60,9 +60,7 @@ PuzzleUI createUI(plat::Group& parent) {
   const float cx = a.centreX(), cy = a.centreY();
   const int level = Appdb.puzzlelevel();
   PuzzleUI ui;
-  ui.group = parent.add<plat::Group>();
-  plat::Group& g = *ui.group;
-  ui.Bg = placeImage(g, "Bg", "content/image/menu/bg.png", 570, 360, cx, cy);
+  plat::Group& g = beginLayout(parent, ui);
   const float boardX = cx + 0.025f * 438, boardY = cy - 0.0725f * 273;
   ui.Work_area = placeImage(g, "Work_area", "content/image/puzzle/work_area.png", 438, 273, boardX, boardY);
   ui.Work_area->setScale(0.68f, 0.82f);

@@ -14,9 +14,7 @@ SliderPuzzleUI createUI(plat::Group& parent) {
   const ContentArea a = contentArea();
   const float w = a.width, h = a.height;
   SliderPuzzleUI ui;
-  ui.group = parent.add<plat::Group>();
-  plat::Group& g = *ui.group;
-  ui.Bg = placeImage(g, "Bg", "content/image/menu/bg.png", 570, 360, a.centreX(), a.centreY());
+  plat::Group& g = beginLayout(parent, ui);
   ui.image1 = placeImage(g, "image1", previewPath(Appdb.puzzlelevel()), 211, 156, 0.53f * w, 0.415f * h);
   const float bx = 0.53f * w, by = 0.5f * h;
   ui.board = placeImage(g, "board", "content/image/colorslider/board.png", kBoardWidth, kBoardHeight, bx, by);

@@ -12,16 +12,14 @@ namespace app::sliderpuzzle {
 
 inline constexpr int kPuzzleCount = 5;
 
-struct SliderPuzzleUI {
-  plat::Group* group = nullptr;
-  plat::Image* Bg = nullptr;
+struct SliderPuzzleUI : Layout {
   plat::Image* image1 = nullptr;  // the preview; tapping it opens the puzzle
   plat::Image* board = nullptr;
   plat::Image* girl = nullptr;
   plat::Rect* slide_prev = nullptr;
   plat::Rect* slide_next = nullptr;
   plat::Image* puzzle_icon = nullptr;
-  CommonControls controls;  // HomeButton and Logo before puzzle_icon, AudioIcon last
+  // controls: HomeButton and Logo before puzzle_icon, AudioIcon last
 };
 
 // "content/image/puzzleslider/image_<level>.png", the preview of puzzle level.

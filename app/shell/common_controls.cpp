@@ -61,6 +61,13 @@ plat::Point logoPlace() {
 
 plat::Point logoInside(const plat::Bounds& rect) { return {rect.xMax - 36.4f, rect.yMin + 22.1f}; }
 
+plat::Group& beginLayout(plat::Group& parent, Layout& ui, const std::string& path, const std::string& field) {
+  const ContentArea a = contentArea();
+  ui.group = parent.add<plat::Group>();
+  ui.Bg = placeImage(*ui.group, field, path, 570, 360, a.centreX(), a.centreY());
+  return *ui.group;
+}
+
 void addCommonControls(plat::Group& g, CommonControls& c, std::initializer_list<Control> order,
                        const ControlPlaces& at) {
   for (Control control : order) {

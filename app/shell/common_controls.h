@@ -2,7 +2,8 @@
 // The controls most screens carry: the home button, the mute toggle and the logo, and where
 // they go. Layouts build them with addCommonControls; the screen's one tap handler gives them
 // their behaviour (Screen::useCommonControls does it for the usual home button and mute toggle).
-// Also the one helper every layout uses to put a named image in place.
+// Also what every layout starts from: its group with the background, and the one helper every
+// layout uses to put a named image in place.
 
 #include <initializer_list>
 #include <string>
@@ -79,5 +80,20 @@ struct ControlPlaces {
 // Adds the controls to g in the drawing order given, each at its place, and keeps them in c.
 void addCommonControls(plat::Group& g, CommonControls& c, std::initializer_list<Control> order,
                        const ControlPlaces& at = {});
+
+// What every layout returns besides its own fields: its group, the background at the bottom of
+// the group, and the common controls it carries.
+struct Layout {
+  plat::Group* group = nullptr;
+  plat::Image* Bg = nullptr;
+  CommonControls controls;
+};
+
+inline constexpr const char* kMenuBackground = "content/image/menu/bg.png";
+
+// Adds ui.group on top of parent and in it ui.Bg, the image at path 570 x 360 at the content
+// centre under the field name; returns the group.
+plat::Group& beginLayout(plat::Group& parent, Layout& ui, const std::string& path = kMenuBackground,
+                         const std::string& field = "Bg");
 
 }  // namespace app
