@@ -1,10 +1,7 @@
 #include "app/colouring/slidercolor_scene.h"
 
-#include <memory>
-
 #include "app/shell/chooser_scene.h"
 #include "app/shell/globals.h"
-#include "app/shell/scene_registry.h"
 
 namespace app::slidercolor {
 
@@ -22,7 +19,7 @@ const ChooserTable kChooser{
     .openDelayMs = kOpenDelayMs,
 };
 
-const bool registered = registerScene(kChooserScene, [] { return std::make_unique<ChooserScene>(kChooser); });
+const bool registered = registerChooser(kChooser);
 
 }  // namespace
 

@@ -1,6 +1,14 @@
 #include "app/shell/chooser_scene.h"
 
+#include <memory>
+
+#include "app/shell/scene_registry.h"
+
 namespace app {
+
+bool registerChooser(const ChooserTable& table) {
+  return registerScene(table.sceneName, [&table] { return std::make_unique<ChooserScene>(table); });
+}
 
 std::optional<int> steppedLevel(int level, int delta, int count) {
   const int stepped = level + delta;

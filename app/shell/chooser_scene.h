@@ -20,6 +20,8 @@ struct ChooserTable {
   double openDelayMs;    // 0: at once; else one tap waits this long and later taps change nothing
 };
 
+// Registers the chooser that table describes under its scene name; table must last the run.
+bool registerChooser(const ChooserTable& table);
 // The level one step (delta +1 or -1) from level within 1..count; nothing past either end.
 std::optional<int> steppedLevel(int level, int delta, int count);
 
