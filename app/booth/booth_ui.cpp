@@ -67,7 +67,8 @@ BoothUI createUI(plat::Group& parent) {
   ui.photoGroup->setName("photoGroup");
   addCommonControls(*ui.photoGroup, ui.controls, {Control::HomeButton, Control::AudioIcon});
   const plat::Point toggle = audioIconPlace();
-  ui.trash = placeImage(*ui.photoGroup, "trash", "content/image/menu/trash.png", 37, 46, toggle.x, toggle.y + 46, 0.75f);
+  ui.trash =
+      placeImage(*ui.photoGroup, "trash", "content/image/menu/trash.png", 37, 46, toggle.x, toggle.y + 46, 0.75f);
 
   const float barY = h - kBarHeight / 2;
   ui.control_pad = placeImage(g, "control_pad", "content/image/booth/element_pad.png", kBarWidth, kBarHeight,

@@ -13,11 +13,11 @@ namespace app {
 struct ChooserTable {
   const char* sceneName;
   ChooserLayout layout;
-  int count;             // the levels are 1..count
-  int (*level)();        // the level on show, as Appdb keeps it
+  int count;       // the levels are 1..count
+  int (*level)();  // the level on show, as Appdb keeps it
   void (*setLevel)(int);
-  const char* opens;     // the scene a tap on the preview leads to, with the slide-left transition
-  double openDelayMs;    // 0: at once; else one tap waits this long and later taps change nothing
+  const char* opens;   // the scene a tap on the preview leads to, with the slide-left transition
+  double openDelayMs;  // 0: at once; else one tap waits this long and later taps change nothing
 };
 
 // Registers the chooser that table describes under its scene name; table must last the run.

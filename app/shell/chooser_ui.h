@@ -26,7 +26,7 @@ struct ChooserPicture {
 
 // What sets one chooser's layout apart.
 struct ChooserLayout {
-  const char* previewPrefix;  // the preview of level n is this, n and ".png"
+  const char* previewPrefix;               // the preview of level n is this, n and ".png"
   std::vector<ChooserPicture> byBoard;     // drawn over the board, under the arrows
   std::vector<ChooserPicture> byControls;  // drawn over the home button and logo, under the mute toggle
 };

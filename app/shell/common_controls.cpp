@@ -27,7 +27,8 @@ MuteToggle makeAudioIcon(plat::Group& parent, float x, float y) {
 }
 
 plat::Image* makeHomeButton(plat::Group& parent, float x, float y) {
-  return placeImage(parent, "HomeButton", "content/image/menu/home_icon.png", kHomeWidth, kHomeHeight, x, y, kHomeScale);
+  return placeImage(parent, "HomeButton", "content/image/menu/home_icon.png", kHomeWidth, kHomeHeight, x, y,
+                    kHomeScale);
 }
 
 plat::Image* makeLogo(plat::Group& parent, float x, float y, const std::string& field) {

@@ -10,10 +10,10 @@ namespace app::training {
 
 namespace {
 const bool registered = registerScene(kSceneName, [] {
-  return std::make_unique<VideoScreen>(kSceneName, createUI,
-                                       std::vector<std::string_view>{
-                                           "Books/Assets/Pebbleby/hero1.m4v", "Books/Assets/Pebbleby/hero2.m4v",
-                                           "Books/Assets/Pebbleby/hero3.m4v", "Books/Assets/Pebbleby/hero4.m4v"});
+  return std::make_unique<VideoScreen>(
+      kSceneName, createUI,
+      std::vector<std::string_view>{"Books/Assets/Pebbleby/hero1.m4v", "Books/Assets/Pebbleby/hero2.m4v",
+                                    "Books/Assets/Pebbleby/hero3.m4v", "Books/Assets/Pebbleby/hero4.m4v"});
 });
 }  // namespace
 

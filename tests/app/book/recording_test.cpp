@@ -94,12 +94,12 @@ TEST(RecordPanel, OpeningStopsTheReadingAndMakesEveryOtherControlInert) {
   const Controls before = controls(b);
   const BookUI& ui = b.ui();
   for (const plat::DisplayObject* control :
-       {static_cast<const plat::DisplayObject*>(ui.controls.HomeButton), static_cast<const plat::DisplayObject*>(ui.AirShip),
-        static_cast<const plat::DisplayObject*>(ui.Bookmark), static_cast<const plat::DisplayObject*>(ui.Navigation),
-        static_cast<const plat::DisplayObject*>(ui.playpause), static_cast<const plat::DisplayObject*>(ui.Stop),
-        static_cast<const plat::DisplayObject*>(ui.Recording), static_cast<const plat::DisplayObject*>(ui.MyVoice),
-        static_cast<const plat::DisplayObject*>(ui.Up), static_cast<const plat::DisplayObject*>(ui.Down),
-        static_cast<const plat::DisplayObject*>(ui.thumbs[0])}) {
+       {static_cast<const plat::DisplayObject*>(ui.controls.HomeButton),
+        static_cast<const plat::DisplayObject*>(ui.AirShip), static_cast<const plat::DisplayObject*>(ui.Bookmark),
+        static_cast<const plat::DisplayObject*>(ui.Navigation), static_cast<const plat::DisplayObject*>(ui.playpause),
+        static_cast<const plat::DisplayObject*>(ui.Stop), static_cast<const plat::DisplayObject*>(ui.Recording),
+        static_cast<const plat::DisplayObject*>(ui.MyVoice), static_cast<const plat::DisplayObject*>(ui.Up),
+        static_cast<const plat::DisplayObject*>(ui.Down), static_cast<const plat::DisplayObject*>(ui.thumbs[0])}) {
     SCOPED_TRACE(control->name());
     b.tap(*control);
     b.step(600);
