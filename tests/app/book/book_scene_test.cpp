@@ -263,7 +263,7 @@ TEST(BookScene, HomeClearsTheReadingResumesTheMusicAndComingBackBuildsAfresh) {
   ASSERT_TRUE(b.stepUntilNarrating());
   ASSERT_TRUE(b.audio().isPaused(kMusicChannel));
   plat::Group* firstGroup = b.ui().group;
-  b.tap(*b.ui().HomeButton);
+  b.tap(*b.ui().controls.HomeButton);
   EXPECT_TRUE(pageStash.empty());
   EXPECT_FALSE(b.audio().isPaused(kMusicChannel));
   EXPECT_FALSE(b.audio().isPlaying(kNarrationChannel));
