@@ -23,6 +23,7 @@
 #include "platform/render/fonts.h"
 #include "platform/render/gl_driver_pin.h"
 #include "platform/render/image_decoder.h"
+#include "platform/render/owned_texture.h"
 #include "platform/render/renderer.h"
 #include "platform/render/stretched_copies.h"
 #include "platform/render/tessellate.h"
@@ -120,9 +121,9 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   ~SdlRenderer() override {
     removeImageUseListener(this);
     removeDestroyListener(this);
-    for (auto& [serial, t] : texts_) SDL_DestroyTexture(t.texture);
-    for (auto& [serial, c] : caches_) SDL_DestroyTexture(c.texture);
-    for (auto& s : scratch_) SDL_DestroyTexture(s.texture);
+    texts_.clear();
+    caches_.clear();
+    scratch_.clear();
     if (frame_) SDL_DestroyTexture(frame_);
     stretched_.clear();
     textures_.reset();  // its textures go before the renderer they were made with
@@ -196,9 +197,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     if (pixelWidth <= 0 || pixelHeight <= 0) return;
     if (pixelWidth == vp_.pixelWidth && pixelHeight == vp_.pixelHeight) return;
     vp_ = computeViewport(vp_.contentWidth, vp_.contentHeight, vp_.scaling, pixelWidth, pixelHeight);
-    for (auto& [serial, c] : caches_) SDL_DestroyTexture(c.texture);
     caches_.clear();
-    for (auto& s : scratch_) SDL_DestroyTexture(s.texture);
     scratch_.clear();
     if (frame_) SDL_DestroyTexture(frame_);
     makeFrame();
@@ -213,15 +212,10 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
 
   RenderStats stats() const override {
     RenderStats st = textures_->stats();
-    auto bytes = [](SDL_Texture* t) {
-      int w = 0, h = 0;
-      if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-      return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    };
-    for (const auto& [serial, t] : texts_) st.textureBytes += bytes(t.texture);
-    for (const auto& [serial, c] : caches_) st.textureBytes += bytes(c.texture);
-    for (const auto& s : scratch_) st.textureBytes += bytes(s.texture);
-    st.textureBytes += bytes(frame_);
+    for (const auto& [serial, t] : texts_) st.textureBytes += textureBytes(t.texture.get());
+    for (const auto& [serial, c] : caches_) st.textureBytes += textureBytes(c.texture.get());
+    for (const auto& s : scratch_) st.textureBytes += textureBytes(s.texture.get());
+    st.textureBytes += textureBytes(frame_);
     st.textTextures = texts_.size();
     st.groupCaches = caches_.size();
     st.scratchLayers = scratch_.size();
@@ -235,14 +229,10 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
 
   void objectDestroyed(const DisplayObject& obj) override {
     if (auto it = texts_.find(obj.serial()); it != texts_.end()) {
-      stretched_.forget(it->second.texture);
-      SDL_DestroyTexture(it->second.texture);
+      stretched_.forget(it->second.texture.get());
       texts_.erase(it);
     }
-    if (auto it = caches_.find(obj.serial()); it != caches_.end()) {
-      SDL_DestroyTexture(it->second.texture);
-      caches_.erase(it);
-    }
+    caches_.erase(obj.serial());
   }
 
  private:
@@ -252,7 +242,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     std::optional<SDL_Rect> clip;
   };
   struct Scratch {
-    SDL_Texture* texture;
+    OwnedTexture texture;
     int w, h;
     bool inUse;
     unsigned long lastUsed;
@@ -260,7 +250,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   struct TextTexture {
     std::string text, font;
     int pixelSize = 0;
-    SDL_Texture* texture = nullptr;
+    OwnedTexture texture;
   };
   // A line inside a cached group whose later points are drawn into the cache as they come.
   struct CachedLine {
@@ -270,7 +260,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     std::size_t drawn;
   };
   struct GroupCache {
-    SDL_Texture* texture = nullptr;
+    OwnedTexture texture;
     int w = 0, h = 0;
     Bounds area;         // the group's local units the texture covers
     Affine built;        // the group's transform to pixels when built (its linear part decides reuse)
@@ -348,7 +338,6 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     constexpr unsigned long kKeepFrames = 120;
     for (auto it = scratch_.begin(); it != scratch_.end();) {
       if (!it->inUse && frameCount_ - it->lastUsed > kKeepFrames) {
-        SDL_DestroyTexture(it->texture);
         it = scratch_.erase(it);
       } else {
         ++it;
@@ -427,9 +416,9 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
         s.lastUsed = frameCount_;
         return &s;
       }
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    OwnedTexture t = makeTargetTexture(r_, w, h);
     if (!t) return nullptr;
-    scratch_.push_back({t, w, h, true, frameCount_});
+    scratch_.push_back({std::move(t), w, h, true, frameCount_});
     return &scratch_.back();
   }
 
@@ -634,20 +623,17 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     int px = std::max(1, static_cast<int>(std::lround(t.size() * vp_.scale)));
     TextTexture& e = texts_[t.serial()];
     if (!e.texture || e.text != t.text() || e.font != t.font() || e.pixelSize != px) {
-      if (e.texture) {
-        stretched_.forget(e.texture);
-        SDL_DestroyTexture(e.texture);
-      }
+      if (e.texture) stretched_.forget(e.texture.get());
       e = {t.text(), t.font(), px, nullptr};
       if (TTF_Font* f = fonts_.open(t.font(), px)) {
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text().c_str(), {255, 255, 255, 255})) {
-          e.texture = SDL_CreateTextureFromSurface(r_, s);
-          if (e.texture) SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+          e.texture.reset(SDL_CreateTextureFromSurface(r_, s));
+          if (e.texture) SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
           SDL_FreeSurface(s);
         }
       }
     }
-    drawQuad(e.texture, t.localBounds(), m, alpha, t.color(), SDL_BLENDMODE_BLEND);
+    drawQuad(e.texture.get(), t.localBounds(), m, alpha, t.color(), SDL_BLENDMODE_BLEND);
   }
 
   // The mask's box in the object's local units, and its texture.
@@ -681,7 +667,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       popClip(old);
       return;
     }
-    pushTarget(layer->texture, layer->w, layer->h, area);
+    pushTarget(layer->texture.get(), layer->w, layer->h, area);
     clearTransparent();
     drawContent(o, m, alpha);
     bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
@@ -692,22 +678,22 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       // first laid on transparency, then multiplied in over the whole area.
       Scratch* maskLayer = acquireScratch(layer->w, layer->h);
       if (maskLayer) {
-        pushTarget(maskLayer->texture, maskLayer->w, maskLayer->h, area);
+        pushTarget(maskLayer->texture.get(), maskLayer->w, maskLayer->h, area);
         clearTransparent();
         drawQuad(mt.texture, mbox, m, 1, {1, 1, 1, 1}, SDL_BLENDMODE_NONE);
         popTarget();
-        SDL_SetTextureBlendMode(maskLayer->texture, maskBlend_);
-        SDL_SetTextureColorMod(maskLayer->texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(maskLayer->texture, 255);
-        SDL_RenderCopy(r_, maskLayer->texture, &area, &area);
+        SDL_SetTextureBlendMode(maskLayer->texture.get(), maskBlend_);
+        SDL_SetTextureColorMod(maskLayer->texture.get(), 255, 255, 255);
+        SDL_SetTextureAlphaMod(maskLayer->texture.get(), 255);
+        SDL_RenderCopy(r_, maskLayer->texture.get(), &area, &area);
         maskLayer->inUse = false;
       }
     }
     popTarget();
-    SDL_SetTextureBlendMode(layer->texture, premultiplied_);
-    SDL_SetTextureColorMod(layer->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(layer->texture, 255);
-    SDL_RenderCopy(r_, layer->texture, &area, &area);
+    SDL_SetTextureBlendMode(layer->texture.get(), premultiplied_);
+    SDL_SetTextureColorMod(layer->texture.get(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(layer->texture.get(), 255);
+    SDL_RenderCopy(r_, layer->texture.get(), &area, &area);
     layer->inUse = false;
   }
 
@@ -733,7 +719,6 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       }
     }
     if (rebuild && !buildCache(g, m, c)) {
-      if (c.texture) SDL_DestroyTexture(c.texture);
       caches_.erase(g.serial());
       return false;
     }
@@ -744,7 +729,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
         pending = pending || (line && l.drawn < line->points().size());
       }
       if (pending) {
-        pushTarget(c.texture, c.w, c.h);
+        pushTarget(c.texture.get(), c.w, c.h);
         for (CachedLine& l : c.lines) {
           const auto* line = static_cast<const Polyline*>(liveObject(l.serial));
           if (!line || l.drawn >= line->points().size()) continue;
@@ -763,7 +748,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     }
     c.incomplete = c.incomplete || skipped_ != skippedBefore;
     if (c.incomplete) carry(m.box(c.area));
-    drawQuad(c.texture, c.area, m, alpha, {1, 1, 1, 1}, customBlend_ ? premultiplied_ : SDL_BLENDMODE_BLEND,
+    drawQuad(c.texture.get(), c.area, m, alpha, {1, 1, 1, 1}, customBlend_ ? premultiplied_ : SDL_BLENDMODE_BLEND,
              customBlend_, false);
     return true;
   }
@@ -783,10 +768,10 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     int w = static_cast<int>(std::lround(area.width() * k)), h = static_cast<int>(std::lround(area.height() * k));
     if (w <= 0 || h <= 0 || w > maxTexture_ || h > maxTexture_) return false;
     if (!c.texture || c.w != w || c.h != h) {
-      if (c.texture) SDL_DestroyTexture(c.texture);
-      c.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      c.texture.reset();  // the old one goes first: both at once may not fit
+      c.texture = makeTargetTexture(r_, w, h);
       if (!c.texture) return false;
-      SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+      SDL_SetTextureScaleMode(c.texture.get(), SDL_ScaleModeLinear);
       c.w = w;
       c.h = h;
     }
@@ -796,7 +781,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     c.version = g.structureVersion();
     c.incomplete = false;
     c.lines.clear();
-    pushTarget(c.texture, w, h);
+    pushTarget(c.texture.get(), w, h);
     clearTransparent();
     recording_ = &c.lines;
     ++cacheDepth_;
