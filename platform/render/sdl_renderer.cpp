@@ -25,6 +25,7 @@
 #include "platform/render/image_decoder.h"
 #include "platform/render/owned_texture.h"
 #include "platform/render/renderer.h"
+#include "platform/render/shape_batch.h"
 #include "platform/render/stretched_copies.h"
 #include "platform/render/tessellate.h"
 #include "platform/render/texture_cache.h"
@@ -54,41 +55,6 @@ Bounds unite(const Bounds& a, const Bounds& b) {
 bool inside(const Bounds& inner, const Bounds& outer) {
   return inner.xMin >= outer.xMin && inner.yMin >= outer.yMin && inner.xMax <= outer.xMax && inner.yMax <= outer.yMax;
 }
-
-// Untextured triangles collected across consecutive shapes and sent in one call.
-class ShapeBatch {
- public:
-  void add(const Mesh& mesh, const Affine& m, SDL_Color colour) {
-    int base = static_cast<int>(vertices_.size());
-    for (const Point& p : mesh.points) {
-      Point q = m.apply(p);
-      vertices_.push_back({{q.x, q.y}, colour, {0, 0}});
-    }
-    for (int i : mesh.indices) indices_.push_back(base + i);
-  }
-  // A filled disc straight into the batch: no outline or mesh of its own.
-  void disc(Point centre, float radius, int segments, const Affine& m, SDL_Color colour) {
-    int base = static_cast<int>(vertices_.size());
-    Point c = m.apply(centre);
-    vertices_.push_back({{c.x, c.y}, colour, {0, 0}});
-    for (const Point& u : unitCircle(segments)) {
-      Point q = m.apply({centre.x + radius * u.x, centre.y + radius * u.y});
-      vertices_.push_back({{q.x, q.y}, colour, {0, 0}});
-    }
-    for (int i = 0; i < segments; ++i) indices_.insert(indices_.end(), {base, base + 1 + i, base + 1 + (i + 1) % segments});
-  }
-  void flush(SDL_Renderer* r) {
-    if (!indices_.empty())
-      SDL_RenderGeometry(r, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                         static_cast<int>(indices_.size()));
-    vertices_.clear();
-    indices_.clear();
-  }
-
- private:
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
-};
 
 class SdlRenderer final : public Renderer, public DestroyListener, public ImageUseListener {
  public:
