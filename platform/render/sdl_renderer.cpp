@@ -24,6 +24,7 @@
 #include "platform/render/gl_driver_pin.h"
 #include "platform/render/image_decoder.h"
 #include "platform/render/owned_texture.h"
+#include "platform/render/render_targets.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shape_batch.h"
 #include "platform/render/stretched_copies.h"
@@ -40,12 +41,6 @@ SDL_Rect outward(const Bounds& b) {
   int x0 = static_cast<int>(std::floor(b.xMin)), y0 = static_cast<int>(std::floor(b.yMin));
   int x1 = static_cast<int>(std::ceil(b.xMax)), y1 = static_cast<int>(std::ceil(b.yMax));
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
-  SDL_Rect out{};
-  if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
-  return out;
 }
 
 Bounds unite(const Bounds& a, const Bounds& b) {
@@ -105,7 +100,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     ++frameCount_;
     const std::vector<PixelBox> boxes = damagedBoxes(stage);
     const Affine toPixels = Affine::scaleOffset(vp_.scale, vp_.offsetX, vp_.offsetY);
-    pushTarget(frame_, vp_.pixelWidth, vp_.pixelHeight);
+    targets_.push(frame_, vp_.pixelWidth, vp_.pixelHeight);
     redrawnPixels_ = 0;
     for (const PixelBox& b : boxes) {
       // Each box is cleared and everything that meets it drawn again, clipped to it: the same
@@ -113,8 +108,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       redrawnPixels_ += static_cast<std::size_t>(b.area());
       const SDL_Rect box{b.x, b.y, b.w, b.h};
       const bool whole = b.x == 0 && b.y == 0 && b.w == vp_.pixelWidth && b.h == vp_.pixelHeight;
-      targets_.back().clip = whole ? std::nullopt : std::optional<SDL_Rect>(box);
-      applyTarget();
+      targets_.setClip(whole ? nullptr : &box);
       SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
       if (whole)
@@ -124,7 +118,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
       drawObject(stage, toPixels, 1);
     }
-    popTarget();
+    targets_.pop();
     if (headless_) {
       finishHeadless();
     } else {
@@ -202,11 +196,6 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   }
 
  private:
-  struct Target {
-    SDL_Texture* texture;
-    int w, h;
-    std::optional<SDL_Rect> clip;
-  };
   struct Scratch {
     OwnedTexture texture;
     int w, h;
@@ -264,7 +253,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     SDL_Rect box = outward(m.box(o.kind() == Kind::ScrollView ? o.localBounds() : drawnLocalBox(o)));
     box = {box.x - DamageRegion::kMargin, box.y - DamageRegion::kMargin, box.w + 2 * DamageRegion::kMargin,
            box.h + 2 * DamageRegion::kMargin};
-    const SDL_Rect clip = currentClip();
+    const SDL_Rect clip = targets_.clip();
     return !SDL_HasIntersection(&box, &clip);
   }
 
@@ -338,43 +327,6 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     return img;
   }
 
-  // Render targets nest (frame, group caches, mask layers); each keeps its own clip.
-  void pushTarget(SDL_Texture* t, int w, int h, std::optional<SDL_Rect> clip = std::nullopt) {
-    batch_.flush(r_);
-    targets_.push_back({t, w, h, clip});
-    applyTarget();
-  }
-  void popTarget() {
-    batch_.flush(r_);
-    targets_.pop_back();
-    if (targets_.empty()) {
-      SDL_SetRenderTarget(r_, nullptr);
-      return;
-    }
-    applyTarget();
-  }
-  void applyTarget() {
-    const Target& t = targets_.back();
-    SDL_SetRenderTarget(r_, t.texture);
-    SDL_RenderSetClipRect(r_, t.clip ? &*t.clip : nullptr);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-  }
-  SDL_Rect targetRect() const { return {0, 0, targets_.back().w, targets_.back().h}; }
-  SDL_Rect currentClip() const { return targets_.back().clip ? *targets_.back().clip : targetRect(); }
-  // Narrows the clip; returns the one to restore.
-  std::optional<SDL_Rect> pushClip(const SDL_Rect& r) {
-    batch_.flush(r_);
-    std::optional<SDL_Rect> old = targets_.back().clip;
-    targets_.back().clip = intersect(currentClip(), r);
-    SDL_RenderSetClipRect(r_, &*targets_.back().clip);
-    return old;
-  }
-  void popClip(std::optional<SDL_Rect> old) {
-    batch_.flush(r_);
-    targets_.back().clip = old;
-    SDL_RenderSetClipRect(r_, old ? &*old : nullptr);
-  }
-
   Scratch* acquireScratch(int w, int h) {
     for (auto& s : scratch_)
       if (!s.inUse && s.w == w && s.h == h) {
@@ -386,11 +338,6 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     if (!t) return nullptr;
     scratch_.push_back({std::move(t), w, h, true, frameCount_});
     return &scratch_.back();
-  }
-
-  void clearTransparent() {
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-    SDL_RenderClear(r_);
   }
 
   void drawObject(const DisplayObject& o, const Affine& parent, float parentAlpha) {
@@ -416,9 +363,9 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       }
       case Kind::ScrollView: {
         const auto& sv = static_cast<const ScrollView&>(o);
-        auto old = pushClip(outward(m.box(sv.localBounds())));
+        auto old = targets_.narrowClip(outward(m.box(sv.localBounds())));
         drawChildren(sv, m, alpha);
-        popClip(old);
+        targets_.restoreClip(old);
         return;
       }
       case Kind::Image: drawImage(static_cast<const Image&>(o), m, alpha); return;
@@ -503,7 +450,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       SDL_GetTextureColorMod(tex, &r, &g, &b);
       SDL_GetTextureAlphaMod(tex, &a);
       if (SDL_Texture* copy = stretched_.get(tex, at.w, at.h, frameCount_)) src = copy;
-      applyTarget();
+      targets_.apply();
       SDL_SetTextureColorMod(src, r, g, b);
       SDL_SetTextureAlphaMod(src, a);
     }
@@ -624,17 +571,17 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     }
     const ImageTexture& mt = *pending;
     Bounds mbox = maskBox(mask, mt, o);
-    SDL_Rect area = intersect(outward(m.box(mbox)), currentClip());
+    SDL_Rect area = intersect(outward(m.box(mbox)), targets_.clip());
     if (area.w <= 0 || area.h <= 0) return;
     Scratch* layer = customBlend_ && !mt.placeholder ? acquireScratch(targets_.back().w, targets_.back().h) : nullptr;
     if (!layer) {
-      auto old = pushClip(area);
+      auto old = targets_.narrowClip(area);
       drawContent(o, m, alpha);
-      popClip(old);
+      targets_.restoreClip(old);
       return;
     }
-    pushTarget(layer->texture.get(), layer->w, layer->h, area);
-    clearTransparent();
+    targets_.push(layer->texture.get(), layer->w, layer->h, &area);
+    targets_.clearTransparent();
     drawContent(o, m, alpha);
     bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
     if (axisAligned) {
@@ -644,10 +591,10 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       // first laid on transparency, then multiplied in over the whole area.
       Scratch* maskLayer = acquireScratch(layer->w, layer->h);
       if (maskLayer) {
-        pushTarget(maskLayer->texture.get(), maskLayer->w, maskLayer->h, area);
-        clearTransparent();
+        targets_.push(maskLayer->texture.get(), maskLayer->w, maskLayer->h, &area);
+        targets_.clearTransparent();
         drawQuad(mt.texture, mbox, m, 1, {1, 1, 1, 1}, SDL_BLENDMODE_NONE);
-        popTarget();
+        targets_.pop();
         SDL_SetTextureBlendMode(maskLayer->texture.get(), maskBlend_);
         SDL_SetTextureColorMod(maskLayer->texture.get(), 255, 255, 255);
         SDL_SetTextureAlphaMod(maskLayer->texture.get(), 255);
@@ -655,7 +602,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
         maskLayer->inUse = false;
       }
     }
-    popTarget();
+    targets_.pop();
     SDL_SetTextureBlendMode(layer->texture.get(), premultiplied_);
     SDL_SetTextureColorMod(layer->texture.get(), 255, 255, 255);
     SDL_SetTextureAlphaMod(layer->texture.get(), 255);
@@ -695,7 +642,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
         pending = pending || (line && l.drawn < line->points().size());
       }
       if (pending) {
-        pushTarget(c.texture.get(), c.w, c.h);
+        targets_.push(c.texture.get(), c.w, c.h);
         for (CachedLine& l : c.lines) {
           const auto* line = static_cast<const Polyline*>(liveObject(l.serial));
           if (!line || l.drawn >= line->points().size()) continue;
@@ -709,7 +656,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
         recording_ = nullptr;
         c.drawnChildren = g.numChildren();
         g.noteCacheDrawn();
-        popTarget();
+        targets_.pop();
       }
     }
     c.incomplete = c.incomplete || skipped_ != skippedBefore;
@@ -723,7 +670,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     float k = m.meanScale();
     if (k <= 0) return false;
     // What the group holds now, and what of its units the screen shows, where later paint will land.
-    SDL_Rect screen = targetRect();
+    SDL_Rect screen = targets_.rect();
     Bounds visible = m.inverse().box({0, 0, static_cast<float>(screen.w), static_cast<float>(screen.h)});
     Bounds area = g.numChildren() ? unite(g.localBounds(), visible) : visible;
     if (area.width() * k > static_cast<float>(maxTexture_) || area.height() * k > static_cast<float>(maxTexture_))
@@ -747,14 +694,14 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     c.version = g.structureVersion();
     c.incomplete = false;
     c.lines.clear();
-    pushTarget(c.texture.get(), w, h);
-    clearTransparent();
+    targets_.push(c.texture.get(), w, h);
+    targets_.clearTransparent();
     recording_ = &c.lines;
     ++cacheDepth_;
     drawChildren(g, c.toCache, 1);
     --cacheDepth_;
     recording_ = nullptr;
-    popTarget();
+    targets_.pop();
     c.drawnChildren = g.numChildren();
     g.noteCacheDrawn();
     return true;
@@ -775,7 +722,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   StretchedCopies stretched_;  // the software renderer's textures at the sizes they are drawn
   Fonts fonts_;
   ShapeBatch batch_;
-  std::vector<Target> targets_;
+  RenderTargets targets_{r_, batch_};
   std::deque<Scratch> scratch_;  // layers nest: growing it must not move the ones in use
   std::unordered_map<unsigned long, TextTexture> texts_;
   std::unordered_map<unsigned long, GroupCache> caches_;
