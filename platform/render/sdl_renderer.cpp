@@ -22,6 +22,7 @@
 #include "platform/render/damage_region.h"
 #include "platform/render/fonts.h"
 #include "platform/render/gl_driver_pin.h"
+#include "platform/render/group_caches.h"
 #include "platform/render/image_decoder.h"
 #include "platform/render/owned_texture.h"
 #include "platform/render/render_targets.h"
@@ -43,15 +44,13 @@ SDL_Rect outward(const Bounds& b) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-Bounds unite(const Bounds& a, const Bounds& b) {
-  return {std::min(a.xMin, b.xMin), std::min(a.yMin, b.yMin), std::max(a.xMax, b.xMax), std::max(a.yMax, b.yMax)};
+int largestTextureSide(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(r, &info);
+  return info.max_texture_width > 0 ? std::min(info.max_texture_width, info.max_texture_height) : 16384;
 }
 
-bool inside(const Bounds& inner, const Bounds& outer) {
-  return inner.xMin >= outer.xMin && inner.yMin >= outer.yMin && inner.xMax <= outer.xMax && inner.yMax <= outer.yMax;
-}
-
-class SdlRenderer final : public Renderer, public DestroyListener, public ImageUseListener {
+class SdlRenderer final : public Renderer, public DestroyListener, public ImageUseListener, GroupCaches::Painter {
  public:
   SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, const RendererOptions& o, std::string driver)
       : window_(window), r_(renderer), headless_(o.headless), fullRedraw_(o.fullRedraw), driver_(std::move(driver)),
@@ -60,9 +59,6 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     textures_->onDestroy([this](SDL_Texture* t) { stretched_.forget(t); });
     vp_ = computeViewport(o.viewport.contentWidth, o.viewport.contentHeight, o.viewport.scaling,
                           o.viewport.pixelWidth, o.viewport.pixelHeight);
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(r_, &info);
-    maxTexture_ = info.max_texture_width > 0 ? std::min(info.max_texture_width, info.max_texture_height) : 16384;
     maskBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                             SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     premultiplied_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
@@ -173,7 +169,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   RenderStats stats() const override {
     RenderStats st = textures_->stats();
     for (const auto& [serial, t] : texts_) st.textureBytes += textureBytes(t.texture.get());
-    for (const auto& [serial, c] : caches_) st.textureBytes += textureBytes(c.texture.get());
+    st.textureBytes += caches_.bytes();
     for (const auto& s : scratch_) st.textureBytes += textureBytes(s.texture.get());
     st.textureBytes += textureBytes(frame_);
     st.textTextures = texts_.size();
@@ -207,24 +203,6 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     int pixelSize = 0;
     OwnedTexture texture;
   };
-  // A line inside a cached group whose later points are drawn into the cache as they come.
-  struct CachedLine {
-    unsigned long serial;
-    Affine toCache;
-    float alpha;
-    std::size_t drawn;
-  };
-  struct GroupCache {
-    OwnedTexture texture;
-    int w = 0, h = 0;
-    Bounds area;         // the group's local units the texture covers
-    Affine built;        // the group's transform to pixels when built (its linear part decides reuse)
-    Affine toCache;      // group-local units to cache pixels
-    unsigned long version = 0;
-    std::size_t drawnChildren = 0;
-    std::vector<CachedLine> lines;
-    bool incomplete = false;  // an image in it was still being decoded
-  };
 
   // What this frame redraws: the stage's damage, what the last frame left out, or everything.
   std::vector<PixelBox> damagedBoxes(const Group& stage) {
@@ -243,7 +221,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
 
   // Something left out of this frame (an image still decoding) is drawn where it lands, later.
   void carry(const Bounds& pixels) {
-    if (cacheDepth_ == 0) carried_.push_back(pixels);
+    if (!caches_.filling()) carried_.push_back(pixels);
   }
 
   // Leaves (and scroll views, which clip to their window) wholly outside the clip show nothing
@@ -374,7 +352,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       case Kind::Circle: drawShape(static_cast<const Shape&>(o), m, alpha); return;
       case Kind::Polyline: {
         const auto& line = static_cast<const Polyline&>(o);
-        if (recording_) recording_->push_back({line.serial(), m, alpha, line.points().size()});
+        caches_.noteLine(line, m, alpha);
         drawLine(line, m, alpha, 0);
         return;
       }
@@ -514,7 +492,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   }
 
   // Segments from point `from` on, with round joins where the line is thick enough to show them.
-  void drawLine(const Polyline& line, const Affine& m, float alpha, std::size_t from) {
+  void drawLine(const Polyline& line, const Affine& m, float alpha, std::size_t from) override {
     const auto& pts = line.points();
     const Color& c = line.color();
     if (pts.empty() || c.a * alpha <= 0) return;
@@ -610,101 +588,20 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     layer->inUse = false;
   }
 
-  // A cached group: its children live in a texture in the group's own units, so moving the group
-  // costs one copy, and only children (and line points) added since the last frame are drawn.
-  // False when the group is too large to cache; it is then drawn as usual.
+  // A cached group costs one copy; false when it is too large to cache.
   bool drawCached(const Group& g, const Affine& m, float alpha) {
-    GroupCache& c = caches_[g.serial()];
-    const std::size_t skippedBefore = skipped_;
-    bool rebuild = !c.texture || c.incomplete || c.version != g.structureVersion() || !c.built.sameLinearPart(m) ||
-                   c.drawnChildren > g.numChildren();
-    for (std::size_t i = c.drawnChildren; !rebuild && i < g.numChildren(); ++i)
-      rebuild = !inside(Affine::of(g.child(i)).box(g.child(i).localBounds()), c.area);
-    for (const CachedLine& l : c.lines) {
-      if (rebuild) break;
-      const auto* line = static_cast<const Polyline*>(liveObject(l.serial));
-      if (!line) continue;
-      Affine back = c.toCache.inverse() * l.toCache;
-      for (std::size_t i = l.drawn; !rebuild && i < line->points().size(); ++i) {
-        Point p = back.apply(line->points()[i]);
-        float h = line->width() / 2 * back.meanScale();
-        rebuild = !inside({p.x - h, p.y - h, p.x + h, p.y + h}, c.area);
-      }
-    }
-    if (rebuild && !buildCache(g, m, c)) {
-      caches_.erase(g.serial());
-      return false;
-    }
-    if (!rebuild) {
-      bool pending = c.drawnChildren < g.numChildren();
-      for (const CachedLine& l : c.lines) {
-        const auto* line = static_cast<const Polyline*>(liveObject(l.serial));
-        pending = pending || (line && l.drawn < line->points().size());
-      }
-      if (pending) {
-        targets_.push(c.texture.get(), c.w, c.h);
-        for (CachedLine& l : c.lines) {
-          const auto* line = static_cast<const Polyline*>(liveObject(l.serial));
-          if (!line || l.drawn >= line->points().size()) continue;
-          drawLine(*line, l.toCache, l.alpha, l.drawn);
-          l.drawn = line->points().size();
-        }
-        recording_ = &c.lines;
-        ++cacheDepth_;
-        for (std::size_t i = c.drawnChildren; i < g.numChildren(); ++i) drawObject(g.child(i), c.toCache, 1);
-        --cacheDepth_;
-        recording_ = nullptr;
-        c.drawnChildren = g.numChildren();
-        g.noteCacheDrawn();
-        targets_.pop();
-      }
-    }
-    c.incomplete = c.incomplete || skipped_ != skippedBefore;
-    if (c.incomplete) carry(m.box(c.area));
-    drawQuad(c.texture.get(), c.area, m, alpha, {1, 1, 1, 1}, customBlend_ ? premultiplied_ : SDL_BLENDMODE_BLEND,
+    const std::optional<GroupCaches::Picture> p = caches_.update(g, m, *this);
+    if (!p) return false;
+    if (p->incomplete) carry(m.box(p->area));
+    drawQuad(p->texture, p->area, m, alpha, {1, 1, 1, 1}, customBlend_ ? premultiplied_ : SDL_BLENDMODE_BLEND,
              customBlend_, false);
     return true;
   }
 
-  bool buildCache(const Group& g, const Affine& m, GroupCache& c) {
-    float k = m.meanScale();
-    if (k <= 0) return false;
-    // What the group holds now, and what of its units the screen shows, where later paint will land.
-    SDL_Rect screen = targets_.rect();
-    Bounds visible = m.inverse().box({0, 0, static_cast<float>(screen.w), static_cast<float>(screen.h)});
-    Bounds area = g.numChildren() ? unite(g.localBounds(), visible) : visible;
-    if (area.width() * k > static_cast<float>(maxTexture_) || area.height() * k > static_cast<float>(maxTexture_))
-      area = visible;
-    // Whole pixels: the cache is laid on the frame unstretched.
-    area = {std::floor(area.xMin * k) / k, std::floor(area.yMin * k) / k, std::ceil(area.xMax * k) / k,
-            std::ceil(area.yMax * k) / k};
-    int w = static_cast<int>(std::lround(area.width() * k)), h = static_cast<int>(std::lround(area.height() * k));
-    if (w <= 0 || h <= 0 || w > maxTexture_ || h > maxTexture_) return false;
-    if (!c.texture || c.w != w || c.h != h) {
-      c.texture.reset();  // the old one goes first: both at once may not fit
-      c.texture = makeTargetTexture(r_, w, h);
-      if (!c.texture) return false;
-      SDL_SetTextureScaleMode(c.texture.get(), SDL_ScaleModeLinear);
-      c.w = w;
-      c.h = h;
-    }
-    c.area = area;
-    c.built = m;
-    c.toCache = Affine{k, 0, 0, k, -area.xMin * k, -area.yMin * k};
-    c.version = g.structureVersion();
-    c.incomplete = false;
-    c.lines.clear();
-    targets_.push(c.texture.get(), w, h);
-    targets_.clearTransparent();
-    recording_ = &c.lines;
-    ++cacheDepth_;
-    drawChildren(g, c.toCache, 1);
-    --cacheDepth_;
-    recording_ = nullptr;
-    targets_.pop();
-    c.drawnChildren = g.numChildren();
-    g.noteCacheDrawn();
-    return true;
+  bool drawChildrenFrom(const Group& g, std::size_t first, const Affine& toCache) override {
+    const std::size_t skippedBefore = skipped_;
+    for (std::size_t i = first; i < g.numChildren(); ++i) drawObject(g.child(i), toCache, 1);
+    return skipped_ == skippedBefore;
   }
 
   SDL_Window* window_;
@@ -714,7 +611,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   bool wholeNext_ = true;    // the next frame drawn whole (the first one is)
   std::string driver_;
   Viewport vp_;
-  int maxTexture_ = 4096;
+  const int maxTexture_ = largestTextureSide(r_);
   SDL_Texture* frame_ = nullptr;
   bool customBlend_ = false;
   SDL_BlendMode maskBlend_{}, premultiplied_{};
@@ -725,14 +622,12 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   RenderTargets targets_{r_, batch_};
   std::deque<Scratch> scratch_;  // layers nest: growing it must not move the ones in use
   std::unordered_map<unsigned long, TextTexture> texts_;
-  std::unordered_map<unsigned long, GroupCache> caches_;
-  std::vector<CachedLine>* recording_ = nullptr;
+  GroupCaches caches_{r_, targets_, maxTexture_};
   void (*glFinish_)() = nullptr;
   unsigned long lastStage_ = 0;     // the stage of the last frame, by serial
   std::size_t skipped_ = 0;         // images the last frame left out, still being decoded
   unsigned long frameCount_ = 0;
   std::vector<Bounds> carried_;  // frame pixels left out of the last frame
-  int cacheDepth_ = 0;           // drawing into a group's cache, not the frame
   std::size_t redrawnPixels_ = 0;
   std::size_t heldSinceTrim_ = 0;  // the most texture bytes held since memory was last given back
 };

@@ -455,6 +455,22 @@ TEST_F(SdlRendererTest, CachedGroupShowsAppendsAndRebuildsOnOtherChanges) {
   EXPECT_TRUE(isRgb(rgb(img, 20, 50), 255, 0, 255));
 }
 
+TEST_F(SdlRendererTest, ALineAfterACachedGroupInsideAnotherGrowsInTheOuterCache) {
+  make(200, 100, 200, 100);
+  Group stage;
+  auto* outer = stage.add<Group>();
+  outer->setCacheAsBitmap(true);
+  auto* inner = outer->add<Group>();
+  inner->setCacheAsBitmap(true);
+  inner->add<Circle>(5)->setPosition(20, 50);
+  auto* line = outer->add<Polyline>(Point{40, 20}, Point{60, 20});
+  line->setStroke({0, 1, 0, 1}, 6);
+  frame(stage);
+  line->append({60, 80});
+  PixelImage img = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(img, 60, 60), 0, 255, 0));
+}
+
 TEST_F(SdlRendererTest, ARotatedMaskInsideAMaskedGroupHidesEverythingOutsideItsTurnedBox) {
   // Opaque left half; the group's own mask is opaque everywhere. The turned mask needs two layers
   // of its own while the group's layer is in use.
