@@ -21,6 +21,7 @@
 #include "platform/render/affine.h"
 #include "platform/render/damage_region.h"
 #include "platform/render/fonts.h"
+#include "platform/render/frame_presenter.h"
 #include "platform/render/gl_driver_pin.h"
 #include "platform/render/group_caches.h"
 #include "platform/render/image_decoder.h"
@@ -64,13 +65,10 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     premultiplied_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                                 SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                                 SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    makeFrame();
-    if (frame_) {
-      customBlend_ = SDL_SetTextureBlendMode(frame_, maskBlend_) == 0 && SDL_SetTextureBlendMode(frame_, premultiplied_) == 0;
-      SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    }
-    if (headless_ && driver_ != "software")
-      glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    frame_ = makeFramePresenter(window_, r_, driver_, headless_, vp_.pixelWidth, vp_.pixelHeight);
+    if (OwnedTexture probe = makeTargetTexture(r_, 1, 1))
+      customBlend_ = SDL_SetTextureBlendMode(probe.get(), maskBlend_) == 0 &&
+                     SDL_SetTextureBlendMode(probe.get(), premultiplied_) == 0;
     addDestroyListener(this);
     addImageUseListener(this);
   }
@@ -81,7 +79,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     texts_.clear();
     caches_.clear();
     scratch_.clear();
-    if (frame_) SDL_DestroyTexture(frame_);
+    frame_.reset();
     stretched_.clear();
     textures_.reset();  // its textures go before the renderer they were made with
     SDL_DestroyRenderer(r_);
@@ -89,22 +87,24 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   }
 
   void draw(const Group& stage) override {
-    if (!frame_) return;
+    if (!frame_->ready()) return;
     textures_->collect();
     lastStage_ = stage.serial();
     skipped_ = 0;
     ++frameCount_;
     const std::vector<PixelBox> boxes = damagedBoxes(stage);
     const Affine toPixels = Affine::scaleOffset(vp_.scale, vp_.offsetX, vp_.offsetY);
-    targets_.push(frame_, vp_.pixelWidth, vp_.pixelHeight);
+    targets_.push(frame_->target(), vp_.pixelWidth, vp_.pixelHeight);
     redrawnPixels_ = 0;
+    std::vector<SDL_Rect> changed;
     for (const PixelBox& b : boxes) {
       // Each box is cleared and everything that meets it drawn again, clipped to it: the same
       // pixels a whole redraw gives there.
       redrawnPixels_ += static_cast<std::size_t>(b.area());
       const SDL_Rect box{b.x, b.y, b.w, b.h};
+      changed.push_back(box);
       const bool whole = b.x == 0 && b.y == 0 && b.w == vp_.pixelWidth && b.h == vp_.pixelHeight;
-      targets_.setClip(whole ? nullptr : &box);
+      targets_.setClip(whole ? nullptr : &box);  // shapes still batched go first, inside the last box
       SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
       if (whole)
@@ -115,13 +115,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       drawObject(stage, toPixels, 1);
     }
     targets_.pop();
-    if (headless_) {
-      finishHeadless();
-    } else {
-      SDL_SetRenderTarget(r_, nullptr);
-      SDL_RenderCopy(r_, frame_, nullptr, nullptr);
-      SDL_RenderPresent(r_);
-    }
+    frame_->present(changed);
     textures_->endFrame();
     dropUnusedScratch();
     stretched_.dropUnused(frameCount_);
@@ -155,8 +149,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     vp_ = computeViewport(vp_.contentWidth, vp_.contentHeight, vp_.scaling, pixelWidth, pixelHeight);
     caches_.clear();
     scratch_.clear();
-    if (frame_) SDL_DestroyTexture(frame_);
-    makeFrame();
+    frame_->resize(vp_.pixelWidth, vp_.pixelHeight);
     redrawWhole();
     markFrameDirty();
   }
@@ -171,7 +164,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     for (const auto& [serial, t] : texts_) st.textureBytes += textureBytes(t.texture.get());
     st.textureBytes += caches_.bytes();
     for (const auto& s : scratch_) st.textureBytes += textureBytes(s.texture.get());
-    st.textureBytes += textureBytes(frame_);
+    st.textureBytes += frame_->bytes();
     st.textTextures = texts_.size();
     st.groupCaches = caches_.size();
     st.scratchLayers = scratch_.size();
@@ -246,15 +239,6 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     }
   }
 
-  // A frame nobody presents is never drawn by Mesa's llvmpipe: it queues the frame's work and
-  // keeps everything it draws with (vertex uploads, textures long destroyed) until a present or a
-  // read, hundreds of megabytes within minutes. A headless frame is finished here instead, which
-  // also makes its time the real one.
-  void finishHeadless() {
-    SDL_RenderFlush(r_);
-    if (glFinish_) glFinish_();
-  }
-
   // Textures live in the heap (Mesa's and SDL's): once a screen's have gone, the memory they
   // held goes back to the system instead of staying with the process for the next screen.
   void giveBackFreedMemory() {
@@ -278,27 +262,14 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     }
   }
 
-  void makeFrame() {
-    frame_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, vp_.pixelWidth, vp_.pixelHeight);
-    if (!frame_) {
-      std::fprintf(stderr, "pebblelite: cannot make a %dx%d frame: %s\n", vp_.pixelWidth, vp_.pixelHeight, SDL_GetError());
-      return;
-    }
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(r_, frame_);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
-    SDL_SetRenderTarget(r_, nullptr);
-  }
-
   std::optional<PixelImage> read(const SDL_Rect& rect) {
-    if (!frame_) return std::nullopt;
+    if (!frame_->ready()) return std::nullopt;
     batch_.flush(r_);
     PixelImage img;
     img.width = rect.w;
     img.height = rect.h;
     img.rgba.resize(static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h));
-    SDL_SetRenderTarget(r_, frame_);
+    SDL_SetRenderTarget(r_, frame_->target());
     int rc = SDL_RenderReadPixels(r_, &rect, SDL_PIXELFORMAT_RGBA8888, img.rgba.data(), rect.w * 4);
     SDL_SetRenderTarget(r_, targets_.empty() ? nullptr : targets_.back().texture);
     if (rc != 0) return std::nullopt;
@@ -612,7 +583,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   std::string driver_;
   Viewport vp_;
   const int maxTexture_ = largestTextureSide(r_);
-  SDL_Texture* frame_ = nullptr;
+  std::unique_ptr<FramePresenter> frame_;
   bool customBlend_ = false;
   SDL_BlendMode maskBlend_{}, premultiplied_{};
   std::unique_ptr<TextureCache> textures_;
@@ -623,7 +594,6 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   std::deque<Scratch> scratch_;  // layers nest: growing it must not move the ones in use
   std::unordered_map<unsigned long, TextTexture> texts_;
   GroupCaches caches_{r_, targets_, maxTexture_};
-  void (*glFinish_)() = nullptr;
   unsigned long lastStage_ = 0;     // the stage of the last frame, by serial
   std::size_t skipped_ = 0;         // images the last frame left out, still being decoded
   unsigned long frameCount_ = 0;

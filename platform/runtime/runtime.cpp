@@ -75,6 +75,7 @@ struct Runtime::Impl {
   bool suspended = false;
   bool failed = false;  // a scripted screenshot or dump could not be written
   double lastFrameMs = -1e9;
+  bool paced = false;  // frames drawn at most once a display refresh, however fast input comes
 };
 
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
@@ -247,6 +248,7 @@ int Runtime::run() {
       if (!ended_) m.virtualClock->advance(kFrameMs);
     }
   } else {
+    m.paced = true;
     while (!ended_) {
       frame();
       if (!ended_) waitForWork();
@@ -276,7 +278,11 @@ void Runtime::frame() {
   m.video->pump();
   runPosted();
   runDueCommands();
-  if (!ended_ && (frameDirty() || m.animator->busy())) drawFrame();
+  // A finger moving sends more events than the screen shows frames: the changes of the events
+  // between two refreshes are drawn once, in the frame waitForWork wakes for.
+  constexpr double kWakeSlackMs = 1;  // the wait is rounded to whole milliseconds
+  const bool due = !m.paced || m.clock->nowMs() >= m.lastFrameMs + kFrameMs - kWakeSlackMs;
+  if (!ended_ && due && (frameDirty() || m.animator->busy())) drawFrame();
 }
 
 void Runtime::drawFrame() {
@@ -361,7 +367,11 @@ void Runtime::handleEvent(const void* raw) {
               m.renderer->resize(pw, ph);
           }
           break;
-        case SDL_WINDOWEVENT_EXPOSED: markFrameDirty(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          // What the window showed may be gone: only changed parts would be sent otherwise.
+          m.renderer->redrawWhole();
+          markFrameDirty();
+          break;
         default: break;
       }
       break;
