@@ -51,7 +51,9 @@ class GroupCaches {
   bool filling() const { return depth_ > 0; }
   // The cache of the group with this serial goes.
   void erase(unsigned long serial) { caches_.erase(serial); }
+  // Every cache goes (a new window size).
   void clear() { caches_.clear(); }
+  // Caches held, and their textures' bytes.
   std::size_t size() const { return caches_.size(); }
   std::size_t bytes() const;
 

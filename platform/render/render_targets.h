@@ -39,13 +39,16 @@ class RenderTargets {
   void apply();
   // Narrows the clip to r; returns what restoreClip puts back.
   std::optional<PixelBox> narrowClip(const SDL_Rect& r);
+  // The clip narrowClip returned, back in place.
   void restoreClip(std::optional<PixelBox> old);
   // The innermost target's pixels, and the part of them drawing reaches.
   SDL_Rect rect() const;
   SDL_Rect clip() const;
   // Makes every pixel of the current target transparent, whatever the clip.
   void clearTransparent();
+  // Nothing pushed: drawing goes to the window.
   bool empty() const { return targets_.empty(); }
+  // The innermost target.
   const Target& back() const { return targets_.back(); }
 
  private:
