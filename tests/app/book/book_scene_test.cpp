@@ -179,7 +179,9 @@ TEST_P(SwipeTest, TurnsPagesOnlyPastOneHundredUnitsAndWithinTheStory) {
   PageObject* before = b.book().page();
   b.swipe(c.fromX, c.toX, c.fromY, c.toY);
   EXPECT_EQ(b.book().currentPage(), c.expected);
-  if (c.expected == c.page) EXPECT_EQ(b.book().page(), before);
+  if (c.expected == c.page) {
+    EXPECT_EQ(b.book().page(), before);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BookScene, SwipeTest,

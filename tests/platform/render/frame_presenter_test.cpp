@@ -165,7 +165,9 @@ TEST_P(FramePresenterTest, TheScreenShowsAWholeRedrawAfterEveryFrameSentInPart) 
       }
       r->draw(stage);
       const std::size_t area = static_cast<std::size_t>(kWindowW) * kWindowH;
-      if (frame > 0) EXPECT_LT(r->stats().redrawnPixels, area) << "frame " << frame << " was drawn whole";
+      if (frame > 0) {
+        EXPECT_LT(r->stats().redrawnPixels, area) << "frame " << frame << " was drawn whole";
+      }
       const std::optional<PixelImage> kept = r->readPixels();
       ASSERT_TRUE(kept);
       // What was sent must reach the screen: given a moment for the X server to take it in.
