@@ -2,6 +2,8 @@
 
 #include <SDL_syswm.h>
 
+#include "platform/render/owned_texture.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -16,11 +18,7 @@ class TextureFrame final : public FramePresenter {
     if (headless_ && gl) glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     make(w, h);
   }
-  ~TextureFrame() override {
-    if (frame_) SDL_DestroyTexture(frame_);
-  }
-
-  SDL_Texture* target() const override { return frame_; }
+  SDL_Texture* target() const override { return frame_.get(); }
   bool ready() const override { return frame_ != nullptr; }
 
   void present(const std::vector<SDL_Rect>&) override {
@@ -30,29 +28,27 @@ class TextureFrame final : public FramePresenter {
     }
     SDL_SetRenderTarget(r_, nullptr);
     SDL_RenderSetClipRect(r_, nullptr);
-    SDL_RenderCopy(r_, frame_, nullptr, nullptr);
+    SDL_RenderCopy(r_, frame_.get(), nullptr, nullptr);
     SDL_RenderPresent(r_);
   }
 
   void resize(int w, int h) override {
-    if (frame_) SDL_DestroyTexture(frame_);
+    frame_.reset();  // before the new one: never both at once
     make(w, h);
   }
 
-  std::size_t bytes() const override { return static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 4; }
+  std::size_t bytes() const override { return textureBytes(frame_.get()); }
   const char* name() const override { return headless_ ? "offscreen texture" : "texture, presented whole"; }
 
  private:
   void make(int w, int h) {
-    frame_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    w_ = frame_ ? w : 0;
-    h_ = frame_ ? h : 0;
+    frame_ = makeTargetTexture(r_, w, h);
     if (!frame_) {
       std::fprintf(stderr, "pebblelite: cannot make a %dx%d frame: %s\n", w, h, SDL_GetError());
       return;
     }
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(r_, frame_);
+    SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(r_, frame_.get());
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
     SDL_SetRenderTarget(r_, nullptr);
@@ -69,8 +65,7 @@ class TextureFrame final : public FramePresenter {
 
   SDL_Renderer* r_;
   bool headless_;
-  SDL_Texture* frame_ = nullptr;
-  int w_ = 0, h_ = 0;
+  OwnedTexture frame_;
   void (*glFinish_)() = nullptr;
 };
 
