@@ -1,13 +1,17 @@
 // How far the word highlighting and the narration drift apart: the longest page of the book is
 // read in real time through SDL_mixer (SDL's dummy device unless SDL_AUDIODRIVER says otherwise)
 // and paused and resumed five times on the way. Each word's highlight is timed on the real clock
-// as its fade-in begins, and set against the narration heard at that moment:
+// as its fade-in begins, and set against the real moment the narration reached the place where
+// that fade-in is due, which is found:
 // - by the samples SDL_mixer has played on the narration channel, counted by this bench's own
 //   effect callback (every driver);
-// - on the disk driver, also by the written output file: every sample SDL_mixer sends out is
-//   logged with the moment it went, and where each moment's sample sits in the narration is
-//   found by matching the file's contents against the decoded narration, so neither the app's
-//   counters nor this bench's channel count take part.
+// - on the disk driver, also by the written output file: every buffer SDL_mixer sends out is
+//   logged with the moment it went, the pauses are placed in the file by the moments this bench
+//   made them, and the narration's place in each stretch between them is found and proved by
+//   matching the file's contents against the decoded narration, so neither the app's counters
+//   nor this bench's channel count take part.
+// Drift is a time, not a place: a highlight that begins while the narration stands paused (the
+// output draining) is as late as the time that passed since its sound went out.
 // Prints, for each, the first word's drift, the drift before each pause, at the end of the page,
 // and the worst, and whether the worst stays within 10 ms of the first. Fails only when it
 // cannot measure.
@@ -86,6 +90,35 @@ struct BufferLog {
     }
     return n == 0 ? NAN : sent;
   }
+  // The real moment frame `frame` (counted from 0, before: base) went out, the inverse of
+  // framesBy; a frame that follows a pause goes out with the first buffer after it. NaN when
+  // the log does not reach it.
+  double timeOf(double frame, double base) const {
+    const int n = count.load(std::memory_order_acquire);
+    double sent = base;
+    if (n == 0 || frame < base) return NAN;
+    for (int i = 0; i < n; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      if (frame < sent + frames[k]) {
+        const double at = atMs[k] + (frame - sent) * 1000.0 / rate;
+        return i + 1 < n ? std::min(at, atMs[k + 1]) : at;
+      }
+      sent += frames[k];
+    }
+    return NAN;
+  }
+  // Where the buffers mixed after real time t begin in what was sent (before: base); NaN when
+  // none was.
+  double framesAfter(double t, double base) const {
+    const int n = count.load(std::memory_order_acquire);
+    double sent = base;
+    for (int i = 0; i < n; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      if (atMs[k] > t) return sent;
+      sent += frames[k];
+    }
+    return NAN;
+  }
   int rate = 44100;
   int bytesPerFrame = 4;
 };
@@ -152,11 +185,19 @@ int longestPage() {
 using Frames = std::vector<std::uint32_t>;  // one 16-bit stereo frame each
 
 // Where each stretch of the written output lies in the narration: the file is silence, then the
-// narration with a stretch of silence wherever it was paused. Found by matching samples, which
-// SDL_mixer copies unchanged at full volume; a pause that began inside a silence of the
-// narration is placed at that silence's end, where it cannot be told apart.
+// narration with a stretch of silence wherever it was paused. SDL_mixer copies the narration's
+// samples unchanged at full volume, so its start is found by matching them. Where a pause lies
+// cannot be told from the samples when it falls inside a silence of the narration (any place in
+// that silence matches), so each pause and resume is placed where the log says the first buffer
+// mixed after the bench's call to make it begins; the samples then prove each stretch.
 struct Stretch {
   long long fileFrame, narrationFrame, frames;
+  long long mismatched = 0;  // frames of the file that differ from the narration placed there
+};
+
+// File frames [from, to) where the narration stood paused.
+struct Gap {
+  long long from, to;
 };
 
 std::optional<long long> find(const Frames& file, long long from, const Frames& narration, long long at) {
@@ -168,37 +209,36 @@ std::optional<long long> find(const Frames& file, long long from, const Frames& 
   return std::nullopt;
 }
 
-std::vector<Stretch> locateNarration(const Frames& file, const Frames& narration) {
+std::vector<Stretch> locateNarration(const Frames& file, const Frames& narration, const std::vector<Gap>& gaps) {
   std::vector<Stretch> stretches;
+  const auto fileEnd = static_cast<long long>(file.size());
+  const auto narrationEnd = static_cast<long long>(narration.size());
   long long m = 0;
-  while (m < static_cast<long long>(narration.size()) && narration[static_cast<std::size_t>(m)] == 0) ++m;
-  if (m == static_cast<long long>(narration.size())) return stretches;
+  while (m < narrationEnd && narration[static_cast<std::size_t>(m)] == 0) ++m;
+  if (m == narrationEnd) return stretches;
   auto start = find(file, 0, narration, m);
   if (!start || *start < m) return stretches;
   long long f = *start - m;
   m = 0;
-  while (m < static_cast<long long>(narration.size())) {
-    Stretch s{f, m, 0};
-    while (m < static_cast<long long>(narration.size()) && f < static_cast<long long>(file.size()) &&
-           file[static_cast<std::size_t>(f)] == narration[static_cast<std::size_t>(m)])
-      ++f, ++m, ++s.frames;
+  for (std::size_t k = 0; k <= gaps.size() && m < narrationEnd && f < fileEnd; ++k) {
+    const long long until = k < gaps.size() ? std::min(gaps[k].from, fileEnd) : fileEnd;
+    Stretch s{f, m, std::min(until - f, narrationEnd - m)};
+    if (s.frames < 0) break;
+    for (long long i = 0; i < s.frames; ++i)
+      if (file[static_cast<std::size_t>(f + i)] != narration[static_cast<std::size_t>(m + i)]) ++s.mismatched;
     stretches.push_back(s);
-    if (m == static_cast<long long>(narration.size()) || f == static_cast<long long>(file.size())) break;
-    auto resumed = find(file, f, narration, m);
-    if (!resumed) break;
-    f = *resumed;
+    m += s.frames;
+    if (k < gaps.size()) f = gaps[k].to;
   }
   return stretches;
 }
 
-// The narration frame heard at file frame f; inside a paused stretch, where the narration stopped.
-double narrationAt(const std::vector<Stretch>& stretches, double f) {
-  double at = NAN;
-  for (const Stretch& s : stretches) {
-    if (f < static_cast<double>(s.fileFrame)) break;
-    at = static_cast<double>(s.narrationFrame) + std::min(f - static_cast<double>(s.fileFrame), static_cast<double>(s.frames));
-  }
-  return at;
+// The file frame at which narration frame m went out; NaN outside the stretches found.
+double fileFrameOf(const std::vector<Stretch>& stretches, double m) {
+  for (const Stretch& s : stretches)
+    if (m >= static_cast<double>(s.narrationFrame) && m < static_cast<double>(s.narrationFrame + s.frames))
+      return static_cast<double>(s.fileFrame) + m - static_cast<double>(s.narrationFrame);
+  return NAN;
 }
 
 Frames readFrames(const std::string& path) {
@@ -214,10 +254,19 @@ struct Word {
   double firedAt = NAN;  // real time its fade-in began
 };
 
+// The real moments just after the bench's calls to pause and to resume the reading returned. The
+// app pauses and resumes the channel inside them under the mixer's lock, so a buffer stamped
+// after such a moment was mixed after the call took effect, and one stamped before it, before
+// (unless mixed whole in the instant after the channel call: the samples would show it).
+struct PauseCall {
+  double pausedAt, resumedAt;
+};
+
 struct Reading {
   int page = 0;
   std::vector<Word> words;
   std::vector<std::size_t> lastBeforePause;
+  std::vector<PauseCall> pauses;
   int pausesDone = 0;
   double timeDelay = 0, lengthMs = 0, readingFrom = NAN, pausedTotal = 0;
   double narrationBase = 0;  // narration frames played before the channel log began
@@ -274,6 +323,7 @@ std::optional<Reading> readPage(const bench::Scratch& scratch) {
 
   bool counting = false;
   double pausedSince = NAN;
+  double previousFrameAt = NAN;
   std::size_t fired = 0;
   const double giveUp = nowMs() + r.lengthMs + kPauses * kPauseMs + 10000;
   auto next = SteadyClock::now();
@@ -293,10 +343,13 @@ std::optional<Reading> readPage(const bench::Scratch& scratch) {
     if (!open) break;
     for (std::size_t i = 0; i < r.words.size(); ++i) {
       if (!std::isnan(r.words[i].firedAt)) continue;
-      // The fade-in is linear from 0, so its opacity tells when it began.
+      // The fade-in is linear from 0, so its opacity tells how long ago it began, and the last
+      // frame saw it unlit. Only a fade-in that froze as a pause drained, before this frame,
+      // has run less than the real time since it began: it reads late by as much.
       const float lit = open->b_TextBlock->text[i]->activeText->alpha();
       if (lit > 0) {
-        r.words[i].firedAt = frameAt - lit * kFadeInMs;
+        r.words[i].firedAt = std::isnan(previousFrameAt) ? frameAt - lit * kFadeInMs
+                                                         : std::max(previousFrameAt, frameAt - lit * kFadeInMs);
         ++fired;
       }
     }
@@ -309,13 +362,16 @@ std::optional<Reading> readPage(const bench::Scratch& scratch) {
         r.lastBeforePause.push_back(last);
         book->pauseReading();
         pausedSince = nowMs();
+        r.pauses.push_back({pausedSince, NAN});
       } else if (!std::isnan(pausedSince) && nowMs() - pausedSince >= kPauseMs) {
         book->resumeReading();
-        r.pausedTotal += nowMs() - pausedSince;
+        r.pauses.back().resumedAt = nowMs();
+        r.pausedTotal += r.pauses.back().resumedAt - pausedSince;
         pausedSince = NAN;
         ++r.pausesDone;
       }
     }
+    previousFrameAt = frameAt;
     next += std::chrono::microseconds(16667);
     std::this_thread::sleep_until(next);
   }
@@ -372,13 +428,14 @@ int main() {
   std::printf("narration drift, page %d (the longest: %zu words, %.0f ms of narration, timeDelay %.0f ms), SDL_mixer on the "
               "%s audio device in real time, %d pauses of %.0f ms (%d made)\n",
               r.page, r.words.size(), r.lengthMs, r.timeDelay, r.driver.c_str(), kPauses, kPauseMs, r.pausesDone);
-  std::printf("  drift = narration heard minus where the highlight is due, when each highlight begins; positive: the "
-              "voice is ahead of the light. A buffer counts as heard from the moment it is mixed, over its length.\n");
+  std::printf("  drift = when each highlight begins minus when the narration sounded the place where it is due, in real "
+              "time; positive: the voice is ahead of the light. A buffer counts as heard from the moment it is mixed, "
+              "over its length.\n");
   const double msPerFrame = 1000.0 / narrationLog.rate;
   std::vector<double> counted(r.words.size(), NAN);
   for (std::size_t i = 0; i < r.words.size(); ++i)
     if (!std::isnan(r.words[i].firedAt))
-      counted[i] = narrationLog.framesBy(r.words[i].firedAt, r.narrationBase) * msPerFrame - r.words[i].dueMs;
+      counted[i] = r.words[i].firedAt - narrationLog.timeOf(r.words[i].dueMs / msPerFrame, r.narrationBase);
   bool ok = report(r, table, "by the samples mixed on the narration channel (this bench's count)", counted);
 
   std::size_t lastFired = 0;
@@ -400,23 +457,30 @@ int main() {
           checksum(reinterpret_cast<const Uint8*>(file.data() + at), n * 4) == outputLog.extra[k].sum)
         ++lined;
     }
-    const std::vector<Stretch> stretches = locateNarration(file, r.narration);
-    long long placed = 0;
-    for (const Stretch& s : stretches) placed += s.frames;
+    // The first buffer's logged place anchors the whole log to the file.
+    const double base = logged > 0 ? static_cast<double>(outputLog.extra[0].fileFrame) : 0;
+    std::vector<Gap> gaps;
+    for (const PauseCall& p : r.pauses) {
+      const double from = outputLog.framesAfter(p.pausedAt, base), to = outputLog.framesAfter(p.resumedAt, base);
+      if (std::isnan(from) || std::isnan(to)) break;
+      gaps.push_back({static_cast<long long>(from), static_cast<long long>(to)});
+    }
+    const std::vector<Stretch> stretches = locateNarration(file, r.narration, gaps);
+    long long placed = 0, mismatched = 0;
+    for (const Stretch& s : stretches) placed += s.frames, mismatched += s.mismatched;
     std::printf("  the written file %s: %zu frames; %d of %d sent buffers found in it at their logged place; the "
-                "narration (%zu frames) found in %zu stretches covering %lld frames\n",
-                outputFile.c_str(), file.size(), lined, logged, r.narration.size(), stretches.size(), placed);
+                "narration (%zu frames) placed in %zu stretches around %zu pauses, covering %lld frames, %lld of them "
+                "differing from the file\n",
+                outputFile.c_str(), file.size(), lined, logged, r.narration.size(), stretches.size(), gaps.size(), placed,
+                mismatched);
     std::vector<double> written(r.words.size(), NAN);
-    if (lined > 0 && lined >= logged - 1 && placed > 0) {
-      // The first buffer's logged place anchors the whole log to the file.
-      const double base = static_cast<double>(outputLog.extra[0].fileFrame);
+    if (lined > 0 && lined >= logged - 1 && placed > 0 && mismatched == 0) {
       for (std::size_t i = 0; i < r.words.size(); ++i) {
         if (std::isnan(r.words[i].firedAt)) continue;
-        const double f = outputLog.framesBy(r.words[i].firedAt, base);
-        written[i] = narrationAt(stretches, f) * msPerFrame - r.words[i].dueMs;
+        written[i] = r.words[i].firedAt - outputLog.timeOf(fileFrameOf(stretches, r.words[i].dueMs / msPerFrame), base);
       }
     } else {
-      std::printf("  the output log does not line up with the file, or the narration is not in it\n");
+      std::printf("  the output log does not line up with the file, or the narration is not in it as placed\n");
     }
     ok = report(r, table, "by the written output file (the narration's samples found in it)", written) && ok;
   }

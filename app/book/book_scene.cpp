@@ -34,8 +34,8 @@ void BookScene::onCreate(plat::Group& view) {
   ui_ = createUI(view, area);
   barStep_ = ui_.ControlGroup->localBounds().height() / 4;
 
-  listenTaps({ui_.HomeButton, ui_.AirShip, ui_.Bookmark, ui_.Navigation, ui_.playpause, ui_.Stop, ui_.Recording,
-              ui_.MyVoice, ui_.Down, ui_.Up, ui_.rect});
+  listenTaps({ui_.controls.HomeButton, ui_.AirShip, ui_.Bookmark, ui_.Navigation, ui_.playpause, ui_.Stop,
+              ui_.Recording, ui_.MyVoice, ui_.Down, ui_.Up, ui_.rect});
   for (plat::Group* thumb : ui_.thumbs) listenTaps({thumb});
   // A finger that goes down on the strip stays the strip's, wherever it wanders: only touches
   // outside it reach the swipe handler that puts the strip away.
@@ -278,7 +278,7 @@ void BookScene::tapped(plat::DisplayObject& target) {
       lowerBar();
     else
       moveBar(0, 1);
-  } else if (&target == ui_.HomeButton) {
+  } else if (&target == ui_.controls.HomeButton) {
     if (page_) page_->clearsentence();
     resumeMusic();
     goHome();

@@ -75,16 +75,13 @@ void buildControlBar(BookUI& ui, float W, float H) {
 BookUI createUI(plat::Group& view, ContentArea area) {
   const float W = area.width, H = area.height;
   BookUI ui;
-  ui.group = view.add<plat::Group>();
-  ui.group->setName("bookUI");
-  ui.Bg = placeImage(*ui.group, "Bg", "content/image/menu/bg.png", 570, 360, W / 2, H / 2);
+  beginLayout(view, ui).setName("bookUI");
   ui.PageGroup = ui.group->add<plat::Group>();
   ui.PageGroup->setName("PageGroup");
   buildStrip(ui, W, H);
   buildControlBar(ui, W, H);
 
-  // The book's own corner: a quarter of the unscaled button in from the right and the top.
-  ui.HomeButton = makeHomeButton(*ui.group, W - 75 / 4.0f, 90 / 4.0f);
+  addCommonControls(*ui.group, ui.controls, {Control::HomeButton}, {.home = bookHomeButtonPlace()});
   ui.Down = placeImage(*ui.group, "Down", "content/image/bookmenu/appledown.png", kIcon, kIconHeight, 17.4f, 20.4f);
   ui.Down->setAlpha(0);
   ui.Textpad = placeImage(*ui.group, "Textpad", "content/image/bookmenu/text_area.png", 568, 116, W / 2, 58);

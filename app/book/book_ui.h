@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/book/word_table.h"
+#include "app/shell/common_controls.h"
 #include "app/shell/config.h"
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
@@ -13,9 +14,7 @@
 
 namespace app::book {
 
-struct BookUI {
-  plat::Group* group = nullptr;
-  plat::Image* Bg = nullptr;
+struct BookUI : Layout {
   plat::Group* PageGroup = nullptr;
 
   plat::ScrollView* navSlider = nullptr;
@@ -38,7 +37,7 @@ struct BookUI {
   plat::Image* MyVoice = nullptr;
   plat::Image* MyVoiceTick = nullptr;
 
-  plat::Image* HomeButton = nullptr;
+  // controls: HomeButton alone, after the control bar, in the book's own corner
   plat::Image* Down = nullptr;
   plat::Image* Textpad = nullptr;
   plat::Image* Up = nullptr;

@@ -45,7 +45,7 @@ void OwnVoice::openPanel() {
   page->b_TextBlock->setAlpha(0);
   page->Textpad->setAlpha(0);
   book_.setArrows(TextArrows::Dimmed);
-  ui.HomeButton->setAlpha(0.5f);
+  ui.controls.HomeButton->setAlpha(0.5f);
   book_.barDownOneStep();
   book_.stopReading();
   page->recordgroup.group->setVisible(true);
@@ -83,7 +83,7 @@ void OwnVoice::tapClose() {
   BookUI& ui = book_.controls();
   showTake(false);
   stopRecorder();
-  ui.HomeButton->setAlpha(1);
+  ui.controls.HomeButton->setAlpha(1);
   page->b_TextBlock->setAlpha(1);
   page->Textpad->setAlpha(1);
   book_.setArrows(TextArrows::OfferHide);

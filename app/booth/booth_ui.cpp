@@ -59,19 +59,16 @@ BoothUI createUI(plat::Group& parent) {
   const ContentArea a = contentArea();
   const float h = a.height;
   BoothUI ui;
-  ui.group = parent.add<plat::Group>();
-  plat::Group& g = *ui.group;
-  ui.Bg = placeImage(g, "Bg", "content/image/menu/bg.png", 570, 360, a.centreX(), a.centreY());
+  plat::Group& g = beginLayout(parent, ui);
   ui.Work_area = placeImage(g, "Work_area", "content/image/booth/work_area.png", kWorkWidth, kWorkHeight, a.centreX(),
                             0.4175f * h);
 
   ui.photoGroup = g.add<plat::Group>();
   ui.photoGroup->setName("photoGroup");
-  const plat::Point home = homeButtonPlace();
-  ui.HomeButton = makeHomeButton(*ui.photoGroup, home.x, home.y);
+  addCommonControls(*ui.photoGroup, ui.controls, {Control::HomeButton, Control::AudioIcon});
   const plat::Point toggle = audioIconPlace();
-  ui.AudioIcon = makeAudioIcon(*ui.photoGroup, toggle.x, toggle.y);
-  ui.trash = placeImage(*ui.photoGroup, "trash", "content/image/menu/trash.png", 37, 46, home.x, toggle.y + 46, 0.75f);
+  ui.trash =
+      placeImage(*ui.photoGroup, "trash", "content/image/menu/trash.png", 37, 46, toggle.x, toggle.y + 46, 0.75f);
 
   const float barY = h - kBarHeight / 2;
   ui.control_pad = placeImage(g, "control_pad", "content/image/booth/element_pad.png", kBarWidth, kBarHeight,

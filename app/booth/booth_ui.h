@@ -23,13 +23,10 @@ class PopupGroup : public plat::Group {
   float oldY = 0, oldY2 = 0;
 };
 
-struct BoothUI {
-  plat::Group* group = nullptr;
-  plat::Image* Bg = nullptr;
+struct BoothUI : Layout {
   plat::Image* Work_area = nullptr;
   plat::Group* photoGroup = nullptr;
-  plat::Image* HomeButton = nullptr;
-  MuteToggle AudioIcon;
+  // controls: HomeButton and AudioIcon in photoGroup before trash; no Logo
   plat::Image* trash = nullptr;
   plat::Image* control_pad = nullptr;
   plat::ScrollView* scroller = nullptr;

@@ -53,7 +53,7 @@ void PhotoboothScene::onCreate(plat::Group& view) {
   // Hidden, the popup's choices would lie over the camera button and the first pad item.
   ui_.CameraPopup->setHitTestable(false);
 
-  useCommonControls(ui_.HomeButton, &ui_.AudioIcon);
+  useCommonControls(ui_.controls);
   listenTaps({ui_.save_button, ui_.camera, ui_.trash, ui_.CameraPopup->camera, ui_.CameraPopup->library});
   for (plat::Group* item : ui_.pad) listenTaps({item});
 }
@@ -169,8 +169,9 @@ void PhotoboothScene::save() {
   // All within this one event: the child never sees the controls go or the backing show. The
   // camera popup and a notice still up from the save before are no part of the picture either.
   backing_->setAlpha(1);
-  const bool stored = saveToLibrary(ui_.Work_area->contentBounds(), {ui_.HomeButton, ui_.AudioIcon.group, ui_.trash,
-                                                                     ui_.CameraPopup, ui_.Popup_pad, ui_.Saved, ui_.NotSaved});
+  const bool stored =
+      saveToLibrary(ui_.Work_area->contentBounds(), {ui_.controls.HomeButton, ui_.controls.AudioIcon.group, ui_.trash,
+                                                     ui_.CameraPopup, ui_.Popup_pad, ui_.Saved, ui_.NotSaved});
   backing_->setAlpha(0);
 
   // One notice and one timer: each save shows its own outcome for the full time.

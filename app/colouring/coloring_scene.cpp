@@ -37,7 +37,7 @@ void ColoringScene::onCreate(plat::Group& view) {
   const plat::Point at = logoInside(area);
   logo_ = makeLogo(view, at.x, at.y, "logo");
 
-  useCommonControls(ui_.HomeButton, &ui_.AudioIcon);
+  useCommonControls(ui_.controls);
   listenTaps({ui_.Save, ui_.Back, ui_.Pen, ui_.Eraser, ui_.Clear, ui_.Paintnob});
   for (Swatch* s : ui_.Color) listenTaps({s});
   listenTouch(*ui_.Image_1, [this](const plat::TouchEvent& e) { return touched(e); });

@@ -56,10 +56,7 @@ ColoringUI createUI(plat::Group& parent) {
   const float cx = 0.5f * w, cy = 0.42f * h;  // the picture centre
   const float barY = h - kBarHeight / 2;
   ColoringUI ui;
-  ui.group = parent.add<plat::Group>();
-  plat::Group& g = *ui.group;
-
-  ui.Bg = placeImage(g, "Bg", GTable.imgDir + "menu/bg.png", 570, 360, a.centreX(), a.centreY());
+  plat::Group& g = beginLayout(parent, ui);
   ui.border = placeImage(g, "border", coloring("border.png"), kFrameWidth, kFrameHeight, cx, cy, 0.9f);
   ui.control_pad = placeImage(g, "control_pad", coloring("control_pad.png"), 570, kBarHeight, a.centreX(), barY);
   const float padX = kPadWidth / 2 * (wide ? 1.15f : 1);
@@ -114,11 +111,9 @@ ColoringUI createUI(plat::Group& parent) {
   ui.Slider->setPosition(controllerX, barY + 27 / 10.0f);
   ui.Slider->onChange([](float v) { GTable.lineWidth = brushWidth(v); });
 
-  const plat::Point home = homeButtonPlace();
-  ui.HomeButton = makeHomeButton(g, home.x, home.y);
-  ui.Back = placeImage(g, "Back", coloring("back.png"), 38, 38, 0.7f * 38, home.y, 0.8f);
-  const plat::Point toggle = audioIconPlace();
-  ui.AudioIcon = makeAudioIcon(g, toggle.x, toggle.y);
+  addCommonControls(g, ui.controls, {Control::HomeButton});
+  ui.Back = placeImage(g, "Back", coloring("back.png"), 38, 38, 0.7f * 38, ui.controls.HomeButton->y(), 0.8f);
+  addCommonControls(g, ui.controls, {Control::AudioIcon});
   return ui;
 }
 

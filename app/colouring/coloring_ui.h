@@ -26,9 +26,7 @@ struct ColorGroup {
   plat::RoundedRect* rect = nullptr;
 };
 
-struct ColoringUI {
-  plat::Group* group = nullptr;
-  plat::Image* Bg = nullptr;
+struct ColoringUI : Layout {
   plat::Image* border = nullptr;
   plat::Image* control_pad = nullptr;
   plat::Image* color_pad = nullptr;
@@ -47,9 +45,8 @@ struct ColoringUI {
   plat::Image* Save = nullptr;
   std::array<Swatch*, 8> Color{};  // Color1 .. Color8
   plat::Slider* Slider = nullptr;
-  plat::Image* HomeButton = nullptr;
   plat::Image* Back = nullptr;
-  MuteToggle AudioIcon;
+  // controls: HomeButton before Back, AudioIcon last; no Logo
 };
 
 inline constexpr float kSliderStart = 50;

@@ -16,7 +16,7 @@ MenuScene::MenuScene() : Screen(kMenuScene) {}
 
 void MenuScene::onCreate(plat::Group& view) {
   ui_ = createUI(view);
-  useCommonControls(nullptr, &ui_.AudioIcon);
+  useCommonControls(ui_.controls);
   listenTaps({ui_.book_icon, ui_.coloring_button, ui_.puzzle_button, ui_.PhotoBooth_button,
               ui_.training_video_icon, ui_.TV, ui_.airship_anim});
 }

@@ -10,10 +10,8 @@ MenuUI createUI(plat::Group& parent) {
   const ContentArea a = contentArea();
   const float w = a.width, h = a.height;
   MenuUI ui;
-  ui.group = parent.add<plat::Group>();
-  plat::Group& g = *ui.group;
+  plat::Group& g = beginLayout(parent, ui);
   const std::string dir = std::string(kMenuImageFolder) + "/";
-  ui.Bg = placeImage(g, "Bg", dir + "bg.png", 570, 360, a.centreX(), a.centreY());
   ui.shelf = placeImage(g, "shelf", dir + "shelf.png", 282, 212, 0.65f * w, 0.3f * h);
   ui.group_members = placeImage(g, "group_members", dir + "group_members.png", 304, 189, 0.27f * w, h - 94.5f);
   ui.TV = placeImage(g, "TV", dir + "cookingtv_icon.png", 85, 85, 0.87f * w, 0.82f * h);
@@ -30,12 +28,10 @@ MenuUI createUI(plat::Group& parent) {
     ui.icon = placeImage(g, "icon", dir + "icon.png", 38, 60, 0.48f * w, 0.14f * h);
   else
     ui.icon = placeImage(g, "icon", dir + "icon.png", 38, 60, 0.45f * w, 0.157f * h);
-  const plat::Point logo = logoPlace();
-  ui.Logo = makeLogo(g, logo.x, logo.y);
+  addCommonControls(g, ui.controls, {Control::Logo});
   ui.training_video_icon =
       placeImage(g, "training_video_icon", dir + "training_video_icon.png", 196, 52, 0.65f * w, 0.52f * h);
-  const plat::Point toggle = menuAudioIconPlace();
-  ui.AudioIcon = makeAudioIcon(g, toggle.x, toggle.y);
+  addCommonControls(g, ui.controls, {Control::AudioIcon}, {.toggle = menuAudioIconPlace()});
   return ui;
 }
 

@@ -17,9 +17,7 @@ class Airship : public plat::Image {
   float oldx = 0, oldy = 0;
 };
 
-struct MenuUI {
-  plat::Group* group = nullptr;
-  plat::Image* Bg = nullptr;
+struct MenuUI : Layout {
   plat::Image* shelf = nullptr;
   plat::Image* group_members = nullptr;
   plat::Image* TV = nullptr;
@@ -31,9 +29,8 @@ struct MenuUI {
   plat::Image* book_icon = nullptr;
   plat::Image* Heading = nullptr;
   plat::Image* icon = nullptr;
-  plat::Image* Logo = nullptr;
   plat::Image* training_video_icon = nullptr;
-  MuteToggle AudioIcon;
+  // controls: Logo after icon, AudioIcon last
 };
 
 // Builds the layout into parent on the content area in force, drawn in field order.

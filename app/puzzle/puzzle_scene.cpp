@@ -27,7 +27,7 @@ void PuzzleScene::onCreate(plat::Group& view) {
   finish_ = loadSound("content/audio/puzzle_finished.mp3");
   right_ = loadSound("content/audio/success_piece.mp3");
   wrong_ = loadSound("content/audio/wrong_piece.mp3");
-  useCommonControls(ui_.homebutton, &ui_.AudioIcon);
+  useCommonControls(ui_.controls);
   listenTaps({ui_.prev, ui_.next, ui_.Back});
   for (Slot* slot : ui_.tile)
     listenTouch(*slot, [this, slot](const plat::TouchEvent& e) { return pressSlot(*slot, e); });

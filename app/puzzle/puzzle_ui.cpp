@@ -60,9 +60,7 @@ PuzzleUI createUI(plat::Group& parent) {
   const float cx = a.centreX(), cy = a.centreY();
   const int level = Appdb.puzzlelevel();
   PuzzleUI ui;
-  ui.group = parent.add<plat::Group>();
-  plat::Group& g = *ui.group;
-  ui.Bg = placeImage(g, "Bg", "content/image/menu/bg.png", 570, 360, cx, cy);
+  plat::Group& g = beginLayout(parent, ui);
   const float boardX = cx + 0.025f * 438, boardY = cy - 0.0725f * 273;
   ui.Work_area = placeImage(g, "Work_area", "content/image/puzzle/work_area.png", 438, 273, boardX, boardY);
   ui.Work_area->setScale(0.68f, 0.82f);
@@ -77,15 +75,11 @@ PuzzleUI createUI(plat::Group& parent) {
   ui.next = placeImage(g, "next", "content/image/puzzle/next.png", 25, 39, cx + arrowX, barY, 1.15f);
   ui.next->setRotation(180);
   ui.prev = placeImage(g, "prev", "content/image/puzzle/next.png", 25, 39, cx - arrowX, barY, 1.15f);
-  const plat::Point logo = logoPlace();
-  ui.Logo = makeLogo(g, logo.x, logo.y);
-  const plat::Point home = homeButtonPlace();
-  ui.homebutton = makeHomeButton(g, home.x, home.y, "homebutton");
-  const plat::Point toggle = audioIconPlace();
-  ui.AudioIcon = makeAudioIcon(g, toggle.x, toggle.y);
+  addCommonControls(g, ui.controls, {Control::Logo, Control::HomeButton, Control::AudioIcon});
+  ui.controls.HomeButton->setName("homebutton");  // the board's own spelling of the field
   constexpr float kBackSize = 38, kBackScale = 0.8f;
-  ui.Back = placeImage(g, "Back", "content/image/coloring/back.png", kBackSize, kBackSize, logo.x,
-                       toggle.y - (1 - kBackScale) * kBackSize, kBackScale);
+  ui.Back = placeImage(g, "Back", "content/image/coloring/back.png", kBackSize, kBackSize, ui.controls.Logo->x(),
+                       ui.controls.AudioIcon.group->y() - (1 - kBackScale) * kBackSize, kBackScale);
   return ui;
 }
 

@@ -40,9 +40,7 @@ inline constexpr float kThumbnailScale = 0.35f;
 inline constexpr float kSlotSpacing = 1.15f;  // times a slot's width from one slot to the next
 inline constexpr float kMaskWidthScale = 0.8f;
 
-struct PuzzleUI {
-  plat::Group* group = nullptr;
-  plat::Image* Bg = nullptr;
+struct PuzzleUI : Layout {
   plat::Image* Work_area = nullptr;
   plat::Image* picture = nullptr;  // the finished picture (no field of its own on the board)
   plat::Image* control_pad = nullptr;
@@ -52,9 +50,7 @@ struct PuzzleUI {
   std::array<Slot*, kPieces> tile{};     // tile[i - 1] is the slot "tile" + i, holding piece i
   plat::Image* next = nullptr;
   plat::Image* prev = nullptr;
-  plat::Image* Logo = nullptr;
-  plat::Image* homebutton = nullptr;
-  MuteToggle AudioIcon;
+  // controls: Logo, HomeButton (the field "homebutton"), AudioIcon; then Back
   plat::Image* Back = nullptr;
 };
 

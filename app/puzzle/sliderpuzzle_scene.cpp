@@ -1,43 +1,26 @@
 #include "app/puzzle/sliderpuzzle_scene.h"
 
-#include "app/puzzle/puzzle_scene.h"
-#include "app/shell/chooser.h"
+#include "app/shell/chooser_scene.h"
 #include "app/shell/globals.h"
-#include "app/shell/scene_registry.h"
 
 namespace app::sliderpuzzle {
 
 namespace {
-const SceneRegistrar<SliderPuzzleScene> registrar(kSliderPuzzleScene);
+
+const ChooserTable kChooser{
+    .sceneName = kSliderPuzzleScene,
+    .layout = {.previewPrefix = "content/image/puzzleslider/image_",
+               .byBoard = {{"girl", "content/image/puzzleslider/girl.png", 146, 228, 0.77f, 0.73f}},
+               .byControls = {{"puzzle_icon", "content/image/puzzleslider/puzzle_icon.png", 90, 82, 0.12f, 0.26f}}},
+    .count = kPuzzleCount,
+    .level = [] { return Appdb.puzzlelevel(); },
+    .setLevel = [](int level) { Appdb.setPuzzlelevel(level); },
+    .opens = puzzle::kPuzzleScene,
+    .openDelayMs = 0,
+};
+
+const bool registered = registerChooser(kChooser);
+
 }  // namespace
-
-SliderPuzzleScene::SliderPuzzleScene() : Screen(kSliderPuzzleScene) {}
-
-void SliderPuzzleScene::onCreate(plat::Group& view) {
-  ui_ = createUI(view);
-  useCommonControls(ui_.HomeButton, &ui_.AudioIcon);
-  listenTaps({ui_.slide_next, ui_.slide_prev, ui_.image1});
-}
-
-void SliderPuzzleScene::onDestroy() { ui_ = {}; }
-
-void SliderPuzzleScene::tapped(plat::DisplayObject& target) {
-  if (&target == ui_.image1) {
-    goTo(puzzle::kPuzzleScene, plat::Effect::SlideLeft);
-  } else if (&target == ui_.slide_next) {
-    step(+1);
-  } else if (&target == ui_.slide_prev) {
-    step(-1);
-  }
-}
-
-void SliderPuzzleScene::step(int delta) {
-  const std::optional<int> level = steppedLevel(Appdb.puzzlelevel(), delta, kPuzzleCount);
-  if (!level) return;
-  Appdb.setPuzzlelevel(*level);
-  // The old preview's handler goes with it (the base forgets destroyed objects).
-  ui_.image1 = replacePreview(*ui_.image1, previewPath(*level));
-  listenTaps({ui_.image1});
-}
 
 }  // namespace app::sliderpuzzle

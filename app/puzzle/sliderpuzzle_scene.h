@@ -1,24 +1,11 @@
 #pragma once
-// content.page.sliderpuzzle: step through the five puzzles and open the one on show.
+// content.page.sliderpuzzle: steps through the five puzzles and opens the one on show at once
+// (the picture chooser given its table).
 
-#include "app/puzzle/sliderpuzzle_ui.h"
-#include "app/shell/screen.h"
+#include "app/shell/scene_names.h"
 
 namespace app::sliderpuzzle {
 
-class SliderPuzzleScene : public Screen {
- public:
-  SliderPuzzleScene();
-  // The layout of the current visit (empty outside create..destroy).
-  const SliderPuzzleUI& ui() const { return ui_; }
-
- private:
-  void onCreate(plat::Group& view) override;
-  void onDestroy() override;
-  void tapped(plat::DisplayObject& target) override;
-  void step(int delta);
-
-  SliderPuzzleUI ui_;
-};
+inline constexpr int kPuzzleCount = 5;
 
 }  // namespace app::sliderpuzzle

@@ -26,8 +26,9 @@ MuteToggle makeAudioIcon(plat::Group& parent, float x, float y) {
   return t;
 }
 
-plat::Image* makeHomeButton(plat::Group& parent, float x, float y, const std::string& field) {
-  return placeImage(parent, field, "content/image/menu/home_icon.png", kHomeWidth, kHomeHeight, x, y, kHomeScale);
+plat::Image* makeHomeButton(plat::Group& parent, float x, float y) {
+  return placeImage(parent, "HomeButton", "content/image/menu/home_icon.png", kHomeWidth, kHomeHeight, x, y,
+                    kHomeScale);
 }
 
 plat::Image* makeLogo(plat::Group& parent, float x, float y, const std::string& field) {
@@ -60,5 +61,29 @@ plat::Point logoPlace() {
 }
 
 plat::Point logoInside(const plat::Bounds& rect) { return {rect.xMax - 36.4f, rect.yMin + 22.1f}; }
+
+plat::Group& beginLayout(plat::Group& parent, Layout& ui, const std::string& path, const std::string& field) {
+  const ContentArea a = contentArea();
+  ui.group = parent.add<plat::Group>();
+  ui.Bg = placeImage(*ui.group, field, path, 570, 360, a.centreX(), a.centreY());
+  return *ui.group;
+}
+
+void addCommonControls(plat::Group& g, CommonControls& c, std::initializer_list<Control> order,
+                       const ControlPlaces& at) {
+  for (Control control : order) {
+    switch (control) {
+      case Control::HomeButton:
+        c.HomeButton = makeHomeButton(g, at.home.x, at.home.y);
+        break;
+      case Control::Logo:
+        c.Logo = makeLogo(g, at.logo.x, at.logo.y);
+        break;
+      case Control::AudioIcon:
+        c.AudioIcon = makeAudioIcon(g, at.toggle.x, at.toggle.y);
+        break;
+    }
+  }
+}
 
 }  // namespace app

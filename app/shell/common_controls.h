@@ -1,9 +1,11 @@
 #pragma once
 // The controls most screens carry: the home button, the mute toggle and the logo, and where
-// they go. Layouts build them; the screen's one tap handler gives them their behaviour
-// (Screen::useCommonControls does it for the usual home button and mute toggle). Also the one
-// helper every layout uses to put a named image in place.
+// they go. Layouts build them with addCommonControls; the screen's one tap handler gives them
+// their behaviour (Screen::useCommonControls does it for the usual home button and mute toggle).
+// Also what every layout starts from: its group with the background, and the one helper every
+// layout uses to put a named image in place.
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/display/geometry.h"
@@ -44,8 +46,8 @@ struct MuteToggle {
 
 // Builds the mute toggle centred at (x, y) in parent, showing the current Appdb.volume.
 MuteToggle makeAudioIcon(plat::Group& parent, float x, float y);
-// "content/image/menu/home_icon.png" 75 x 90 at scale 0.43; field name "HomeButton" unless given.
-plat::Image* makeHomeButton(plat::Group& parent, float x, float y, const std::string& field = "HomeButton");
+// The field HomeButton: "content/image/menu/home_icon.png" 75 x 90 at scale 0.43.
+plat::Image* makeHomeButton(plat::Group& parent, float x, float y);
 // "content/image/menu/logo.png" 52 x 26, no behaviour; field name "Logo" unless given.
 plat::Image* makeLogo(plat::Group& parent, float x, float y, const std::string& field = "Logo");
 
@@ -57,5 +59,41 @@ plat::Point menuAudioIconPlace();    // (w - 28.5, 28.5)
 plat::Point logoPlace();             // (0.07 w, 0.08 h)
 // The logo inside the top-right corner of a rectangle (the saved picture, the booth's work area).
 plat::Point logoInside(const plat::Bounds& rect);
+
+// A layout's common controls: the fields HomeButton, Logo and AudioIcon, each empty where the
+// screen does not carry it.
+struct CommonControls {
+  plat::Image* HomeButton = nullptr;
+  plat::Image* Logo = nullptr;
+  MuteToggle AudioIcon;
+};
+
+enum class Control { HomeButton, Logo, AudioIcon };
+
+// Where the controls go: the standard places unless a layout names its own.
+struct ControlPlaces {
+  plat::Point home = homeButtonPlace();
+  plat::Point logo = logoPlace();
+  plat::Point toggle = audioIconPlace();
+};
+
+// Adds the controls to g in the drawing order given, each at its place, and keeps them in c.
+void addCommonControls(plat::Group& g, CommonControls& c, std::initializer_list<Control> order,
+                       const ControlPlaces& at = {});
+
+// What every layout returns besides its own fields: its group, the background at the bottom of
+// the group, and the common controls it carries.
+struct Layout {
+  plat::Group* group = nullptr;
+  plat::Image* Bg = nullptr;
+  CommonControls controls;
+};
+
+inline constexpr const char* kMenuBackground = "content/image/menu/bg.png";
+
+// Adds ui.group on top of parent and in it ui.Bg, the image at path 570 x 360 at the content
+// centre under the field name; returns the group.
+plat::Group& beginLayout(plat::Group& parent, Layout& ui, const std::string& path = kMenuBackground,
+                         const std::string& field = "Bg");
 
 }  // namespace app

@@ -114,9 +114,9 @@ void Screen::listenTaps(std::initializer_list<plat::DisplayObject*> controls) {
   }
 }
 
-void Screen::useCommonControls(plat::DisplayObject* homeButton, MuteToggle* toggle) {
-  home_ = homeButton;
-  toggle_ = toggle && toggle->group ? toggle : nullptr;
+void Screen::useCommonControls(CommonControls& controls) {
+  home_ = controls.HomeButton;
+  toggle_ = controls.AudioIcon.group ? &controls.AudioIcon : nullptr;
   listenTaps({home_, toggle_ ? toggle_->group : nullptr});
 }
 

@@ -11,7 +11,7 @@
 //    private:
 //     void onCreate(plat::Group& view) override {          // before the entry transition
 //       ui_ = createUI(view);                             // a fresh layout on every visit
-//       useCommonControls(ui_.homebutton, &ui_.AudioIcon); // home: slide-right to the menu; mute toggle
+//       useCommonControls(ui_.controls);                  // home: slide-right to the menu; mute toggle
 //       listenTaps({ui_.backButton, ui_.tray});            // the one tap handler serves these
 //       snap_ = loadSound("content/audio/snap.mp3");       // released on exit
 //     }
@@ -94,9 +94,9 @@ class Screen : public plat::Scene, private plat::DestroyListener {
 
   // Sends taps on these objects to tapped(); every such tap is reported as handled.
   void listenTaps(std::initializer_list<plat::DisplayObject*> controls);
-  // The usual home button (slide-right to the menu) and mute toggle, handled before tapped().
-  // Either may be nullptr.
-  void useCommonControls(plat::DisplayObject* homeButton, MuteToggle* toggle);
+  // The usual home button (slide-right to the menu) and mute toggle of controls, those the
+  // layout built, handled before tapped(); controls must last the visit.
+  void useCommonControls(CommonControls& controls);
   // A touch handler on obj, active between enter and exit.
   void listenTouch(plat::DisplayObject& obj, plat::TouchHandler handler);
   // A screen-wide touch listener (after the objects under the finger), active between enter and exit.

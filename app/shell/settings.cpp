@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "app/book/word_table.h"
+#include "app/colouring/slidercolor_scene.h"
+#include "app/puzzle/sliderpuzzle_scene.h"
 #include "app/shell/app_record_json.h"
-#include "app/colouring/slidercolor_ui.h"
-#include "app/puzzle/sliderpuzzle_ui.h"
 #include "platform/system/atomic_file.h"
 
 namespace app {

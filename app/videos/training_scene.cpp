@@ -1,25 +1,20 @@
-#include "app/videos/training_scene.h"
+// content.page.training: four training videos on a 2 x 2 grid of thumbnails.
+
+#include <memory>
 
 #include "app/shell/scene_registry.h"
+#include "app/videos/training_ui.h"
+#include "app/videos/video_screen.h"
 
 namespace app::training {
 
-void TrainingScene::onCreate(plat::Group& view) {
-  ui_ = createUI(view);
-  useVideos({{ui_.video1, "Books/Assets/Pebbleby/hero1.m4v"},
-             {ui_.video2, "Books/Assets/Pebbleby/hero2.m4v"},
-             {ui_.video3, "Books/Assets/Pebbleby/hero3.m4v"},
-             {ui_.video4, "Books/Assets/Pebbleby/hero4.m4v"}},
-            ui_.HomeButton, ui_.AudioIcon);
-}
-
-void TrainingScene::onDestroy() {
-  VideoScreen::onDestroy();
-  ui_ = {};
-}
-
 namespace {
-const SceneRegistrar<TrainingScene> registrar(kSceneName);
+const bool registered = registerScene(kSceneName, [] {
+  return std::make_unique<VideoScreen>(
+      kSceneName, createUI,
+      std::vector<std::string_view>{"Books/Assets/Pebbleby/hero1.m4v", "Books/Assets/Pebbleby/hero2.m4v",
+                                    "Books/Assets/Pebbleby/hero3.m4v", "Books/Assets/Pebbleby/hero4.m4v"});
+});
 }  // namespace
 
 }  // namespace app::training

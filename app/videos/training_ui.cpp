@@ -12,28 +12,24 @@ constexpr float kThumbWidth = 169, kThumbHeight = 121;
 
 }  // namespace
 
-TrainingUI createUI(plat::Group& parent) {
+VideoScreenUI createUI(plat::Group& parent) {
   const ContentArea a = contentArea();
-  TrainingUI ui;
-  ui.group = parent.add<plat::Group>();
-  plat::Group& g = *ui.group;
   const std::string dir = "content/image/training/";
-  ui.Bg = placeImage(g, "Bg", dir + "bg.png", 570, 360, a.centreX(), a.centreY());
-  const plat::Point logo = logoPlace();
-  ui.Logo = makeLogo(g, logo.x, logo.y);
+  VideoScreenUI ui;
+  plat::Group& g = beginLayout(parent, ui, dir + "bg.png");
+  addCommonControls(g, ui.controls, {Control::Logo});
   ui.title = placeImage(g, "title", dir + "heading.png", 235, 21, a.centreX(), 21);
   // A 2 x 2 grid: columns 0.6 thumbnail widths either side of the centre, rows 0.4 of a
   // thumbnail height above and 0.8 below it.
   const float left = a.centreX() - 0.6f * kThumbWidth, right = a.centreX() + 0.6f * kThumbWidth;
   const float top = a.centreY() - 0.4f * kThumbHeight, bottom = a.centreY() + 0.8f * kThumbHeight;
-  ui.video1 = placeImage(g, "video1", dir + "video1.png", kThumbWidth, kThumbHeight, left, top);
-  ui.video2 = placeImage(g, "video2", dir + "video2.png", kThumbWidth, kThumbHeight, right, top);
-  ui.video3 = placeImage(g, "video3", dir + "video3.png", kThumbWidth, kThumbHeight, left, bottom);
-  ui.video4 = placeImage(g, "video4", dir + "video4.png", kThumbWidth, kThumbHeight, right, bottom);
-  const plat::Point home = homeButtonPlace();
-  ui.HomeButton = makeHomeButton(g, home.x, home.y);
-  const plat::Point toggle = audioIconPlace();
-  ui.AudioIcon = makeAudioIcon(g, toggle.x, toggle.y);
+  const plat::Point grid[] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
+  for (int i = 1; i <= 4; ++i) {
+    const std::string field = "video" + std::to_string(i);
+    const plat::Point at = grid[i - 1];
+    ui.thumbnails.push_back(placeImage(g, field, dir + field + ".png", kThumbWidth, kThumbHeight, at.x, at.y));
+  }
+  addCommonControls(g, ui.controls, {Control::HomeButton, Control::AudioIcon});
   return ui;
 }
 

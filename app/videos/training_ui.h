@@ -1,26 +1,12 @@
 #pragma once
 // com.pagemodule.trainingUI: the training videos screen's layout group, built fresh on every visit.
 
-#include "app/shell/common_controls.h"
-#include "platform/display/group.h"
-#include "platform/display/shapes.h"
+#include "app/videos/video_screen_ui.h"
 
 namespace app::training {
 
-struct TrainingUI {
-  plat::Group* group = nullptr;
-  plat::Image* Bg = nullptr;
-  plat::Image* Logo = nullptr;
-  plat::Image* title = nullptr;
-  plat::Image* video1 = nullptr;
-  plat::Image* video2 = nullptr;
-  plat::Image* video3 = nullptr;
-  plat::Image* video4 = nullptr;
-  plat::Image* HomeButton = nullptr;
-  MuteToggle AudioIcon;
-};
-
-// Builds the layout into parent on the content area in force, drawn in field order.
-TrainingUI createUI(plat::Group& parent);
+// Builds the layout into parent on the content area in force: Bg, the logo, the title, the four
+// thumbnails on a 2 x 2 grid, then the home button and the mute toggle.
+VideoScreenUI createUI(plat::Group& parent);
 
 }  // namespace app::training

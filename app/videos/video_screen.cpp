@@ -1,21 +1,27 @@
 #include "app/videos/video_screen.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "app/shell/music.h"
 #include "app/videos/remote_video.h"
 
 namespace app {
 
-void VideoScreen::useVideos(std::vector<Thumbnail> thumbnails, plat::DisplayObject* homeButton, MuteToggle& toggle) {
-  thumbnails_ = std::move(thumbnails);
-  useCommonControls(homeButton, &toggle);
-  for (const Thumbnail& t : thumbnails_) listenTaps({t.object});
+VideoScreen::VideoScreen(const char* sceneName, BuildLayout build, std::vector<std::string_view> videos)
+    : Screen(sceneName), build_(build), videos_(std::move(videos)) {}
+
+void VideoScreen::onCreate(plat::Group& view) {
+  ui_ = build_(view);
+  useCommonControls(ui_.controls);
+  for (plat::Image* thumbnail : ui_.thumbnails) listenTaps({thumbnail});
 }
 
+void VideoScreen::onDestroy() { ui_ = {}; }
+
 void VideoScreen::tapped(plat::DisplayObject& target) {
-  for (const Thumbnail& t : thumbnails_) {
-    if (t.object != &target) continue;
+  for (std::size_t i = 0; i < ui_.thumbnails.size() && i < videos_.size(); ++i) {
+    if (ui_.thumbnails[i] != &target) continue;
     // One video at a time: the player covers the screen, so a second tap is a stray one.
     if (playing_) return;
     playing_ = true;
@@ -25,16 +31,14 @@ void VideoScreen::tapped(plat::DisplayObject& target) {
       std::fflush(stdout);
       restoreAfterVideo(video);
     };
-    playRemoteVideo(t.path, whileVisiting(
-                                [this, ended] {
-                                  playing_ = false;
-                                  ended();
-                                },
-                                ended));
+    playRemoteVideo(videos_[i], whileVisiting(
+                                    [this, ended] {
+                                      playing_ = false;
+                                      ended();
+                                    },
+                                    ended));
     return;
   }
 }
-
-void VideoScreen::onDestroy() { thumbnails_.clear(); }
 
 }  // namespace app

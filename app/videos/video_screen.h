@@ -1,35 +1,35 @@
 #pragma once
-// What the two video screens share: a tap on a thumbnail silences the tune and plays the
-// thumbnail's video full screen; when the player calls back the tune is turned on again.
+// The two video screens: a tap on a thumbnail silences the tune and plays the thumbnail's video
+// full screen; when the player calls back the tune is turned on again. Each screen differs only in
+// its scene name, its layout and the videos behind its thumbnails.
 
-#include <memory>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "app/shell/screen.h"
+#include "app/videos/video_screen_ui.h"
 
 namespace app {
 
 class VideoScreen : public Screen {
  public:
-  using Screen::Screen;
+  using BuildLayout = VideoScreenUI (*)(plat::Group& parent);
+  // videos: the path on the video server of each thumbnail's video, in the layout's order.
+  VideoScreen(const char* sceneName, BuildLayout build, std::vector<std::string_view> videos);
 
+  // The layout of the current visit (empty outside create..destroy).
+  const VideoScreenUI& ui() const { return ui_; }
   // Whether a video started here has not called back yet.
   bool videoPlaying() const { return playing_; }
 
- protected:
-  struct Thumbnail {
-    plat::DisplayObject* object;
-    std::string_view path;  // on the video server
-  };
-  // Call from onCreate: the thumbnails, the home button and the mute toggle.
-  void useVideos(std::vector<Thumbnail> thumbnails, plat::DisplayObject* homeButton, MuteToggle& toggle);
-  void tapped(plat::DisplayObject& target) override;
-  void onDestroy() override;
-
  private:
-  std::vector<Thumbnail> thumbnails_;
+  void onCreate(plat::Group& view) override;
+  void onDestroy() override;
+  void tapped(plat::DisplayObject& target) override;
+
+  BuildLayout build_;
+  std::vector<std::string_view> videos_;
+  VideoScreenUI ui_;
   bool playing_ = false;
 };
 

@@ -1,22 +1,19 @@
-#include "app/videos/videopage_scene.h"
+// content.page.videopage: two videos beside the cookery book.
+
+#include <memory>
 
 #include "app/shell/scene_registry.h"
+#include "app/videos/video_screen.h"
+#include "app/videos/videopage_ui.h"
 
 namespace app::videopage {
 
-void VideopageScene::onCreate(plat::Group& view) {
-  ui_ = createUI(view);
-  useVideos({{ui_.Video_Icon1, "Books/Assets/Pebbleby/cook1.m4v"}, {ui_.Video_Icon2, "Books/Assets/Pebbleby/cook2.m4v"}},
-            ui_.HomeButton, ui_.AudioIcon);
-}
-
-void VideopageScene::onDestroy() {
-  VideoScreen::onDestroy();
-  ui_ = {};
-}
-
 namespace {
-const SceneRegistrar<VideopageScene> registrar(kSceneName);
+const bool registered = registerScene(kSceneName, [] {
+  return std::make_unique<VideoScreen>(
+      kSceneName, createUI,
+      std::vector<std::string_view>{"Books/Assets/Pebbleby/cook1.m4v", "Books/Assets/Pebbleby/cook2.m4v"});
+});
 }  // namespace
 
 }  // namespace app::videopage

@@ -1,24 +1,12 @@
 #pragma once
 // com.pagemodule.videopageUI: the video page's layout group, built fresh on every visit.
 
-#include "app/shell/common_controls.h"
-#include "platform/display/group.h"
-#include "platform/display/shapes.h"
+#include "app/videos/video_screen_ui.h"
 
 namespace app::videopage {
 
-struct VideopageUI {
-  plat::Group* group = nullptr;
-  plat::Image* Book = nullptr;
-  plat::Image* title = nullptr;
-  plat::Image* Video_Icon1 = nullptr;
-  plat::Image* Video_Icon2 = nullptr;
-  plat::Image* HomeButton = nullptr;
-  plat::Image* Logo = nullptr;
-  MuteToggle AudioIcon;
-};
-
-// Builds the layout into parent on the content area in force, drawn in field order.
-VideopageUI createUI(plat::Group& parent);
+// Builds the layout into parent on the content area in force: the cookery book, the title, the two
+// thumbnails, then the home button, the logo and the mute toggle.
+VideoScreenUI createUI(plat::Group& parent);
 
 }  // namespace app::videopage

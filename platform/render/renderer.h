@@ -53,7 +53,7 @@ struct RendererOptions {
   std::string title = "pebblelite";
   std::string contentDir;     // where "content/..." images and fonts resolve
   Viewport viewport;          // content area and window size
-  std::size_t idleTextureBytes = 8u << 20;  // image files no live object uses, kept for a return visit
+  std::size_t idleTextureBytes = 4u << 20;  // image files no live object uses, kept for a return visit
   bool fullRedraw = false;    // every frame drawn whole (also PEBBLE_FULL_REDRAW=1), for comparisons
 };
 

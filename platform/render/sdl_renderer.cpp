@@ -1,7 +1,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,12 +20,18 @@
 #include "platform/render/affine.h"
 #include "platform/render/damage_region.h"
 #include "platform/render/fonts.h"
+#include "platform/render/frame_presenter.h"
 #include "platform/render/gl_driver_pin.h"
+#include "platform/render/group_caches.h"
 #include "platform/render/image_decoder.h"
+#include "platform/render/owned_texture.h"
+#include "platform/render/render_targets.h"
 #include "platform/render/renderer.h"
+#include "platform/render/shape_batch.h"
 #include "platform/render/stretched_copies.h"
 #include "platform/render/tessellate.h"
 #include "platform/render/texture_cache.h"
+#include "platform/system/heap.h"
 #include "platform/system/window_manager.h"
 
 namespace plat {
@@ -41,56 +46,13 @@ SDL_Rect outward(const Bounds& b) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
-  SDL_Rect out{};
-  if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
-  return out;
+int largestTextureSide(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(r, &info);
+  return info.max_texture_width > 0 ? std::min(info.max_texture_width, info.max_texture_height) : 16384;
 }
 
-Bounds unite(const Bounds& a, const Bounds& b) {
-  return {std::min(a.xMin, b.xMin), std::min(a.yMin, b.yMin), std::max(a.xMax, b.xMax), std::max(a.yMax, b.yMax)};
-}
-
-bool inside(const Bounds& inner, const Bounds& outer) {
-  return inner.xMin >= outer.xMin && inner.yMin >= outer.yMin && inner.xMax <= outer.xMax && inner.yMax <= outer.yMax;
-}
-
-// Untextured triangles collected across consecutive shapes and sent in one call.
-class ShapeBatch {
- public:
-  void add(const Mesh& mesh, const Affine& m, SDL_Color colour) {
-    int base = static_cast<int>(vertices_.size());
-    for (const Point& p : mesh.points) {
-      Point q = m.apply(p);
-      vertices_.push_back({{q.x, q.y}, colour, {0, 0}});
-    }
-    for (int i : mesh.indices) indices_.push_back(base + i);
-  }
-  // A filled disc straight into the batch: no outline or mesh of its own.
-  void disc(Point centre, float radius, int segments, const Affine& m, SDL_Color colour) {
-    int base = static_cast<int>(vertices_.size());
-    Point c = m.apply(centre);
-    vertices_.push_back({{c.x, c.y}, colour, {0, 0}});
-    for (const Point& u : unitCircle(segments)) {
-      Point q = m.apply({centre.x + radius * u.x, centre.y + radius * u.y});
-      vertices_.push_back({{q.x, q.y}, colour, {0, 0}});
-    }
-    for (int i = 0; i < segments; ++i) indices_.insert(indices_.end(), {base, base + 1 + i, base + 1 + (i + 1) % segments});
-  }
-  void flush(SDL_Renderer* r) {
-    if (!indices_.empty())
-      SDL_RenderGeometry(r, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                         static_cast<int>(indices_.size()));
-    vertices_.clear();
-    indices_.clear();
-  }
-
- private:
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
-};
-
-class SdlRenderer final : public Renderer, public DestroyListener, public ImageUseListener {
+class SdlRenderer final : public Renderer, public DestroyListener, public ImageUseListener, GroupCaches::Painter {
  public:
   SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, const RendererOptions& o, std::string driver)
       : window_(window), r_(renderer), headless_(o.headless), fullRedraw_(o.fullRedraw), driver_(std::move(driver)),
@@ -99,21 +61,15 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     textures_->onDestroy([this](SDL_Texture* t) { stretched_.forget(t); });
     vp_ = computeViewport(o.viewport.contentWidth, o.viewport.contentHeight, o.viewport.scaling,
                           o.viewport.pixelWidth, o.viewport.pixelHeight);
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(r_, &info);
-    maxTexture_ = info.max_texture_width > 0 ? std::min(info.max_texture_width, info.max_texture_height) : 16384;
     maskBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                             SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     premultiplied_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                                 SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                                 SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    makeFrame();
-    if (frame_) {
-      customBlend_ = SDL_SetTextureBlendMode(frame_, maskBlend_) == 0 && SDL_SetTextureBlendMode(frame_, premultiplied_) == 0;
-      SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    }
-    if (headless_ && driver_ != "software")
-      glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    frame_ = makeFramePresenter(window_, r_, driver_, headless_, vp_.pixelWidth, vp_.pixelHeight);
+    if (OwnedTexture probe = makeTargetTexture(r_, 1, 1))
+      customBlend_ = SDL_SetTextureBlendMode(probe.get(), maskBlend_) == 0 &&
+                     SDL_SetTextureBlendMode(probe.get(), premultiplied_) == 0;
     addDestroyListener(this);
     addImageUseListener(this);
   }
@@ -121,10 +77,10 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   ~SdlRenderer() override {
     removeImageUseListener(this);
     removeDestroyListener(this);
-    for (auto& [serial, t] : texts_) SDL_DestroyTexture(t.texture);
-    for (auto& [serial, c] : caches_) SDL_DestroyTexture(c.texture);
-    for (auto& s : scratch_) SDL_DestroyTexture(s.texture);
-    if (frame_) SDL_DestroyTexture(frame_);
+    texts_.clear();
+    caches_.clear();
+    scratch_.clear();
+    frame_.reset();
     stretched_.clear();
     textures_.reset();  // its textures go before the renderer they were made with
     SDL_DestroyRenderer(r_);
@@ -132,23 +88,24 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   }
 
   void draw(const Group& stage) override {
-    if (!frame_) return;
+    if (!frame_->ready()) return;
     textures_->collect();
     lastStage_ = stage.serial();
     skipped_ = 0;
     ++frameCount_;
     const std::vector<PixelBox> boxes = damagedBoxes(stage);
     const Affine toPixels = Affine::scaleOffset(vp_.scale, vp_.offsetX, vp_.offsetY);
-    pushTarget(frame_, vp_.pixelWidth, vp_.pixelHeight);
+    targets_.push(frame_->target(), vp_.pixelWidth, vp_.pixelHeight);
     redrawnPixels_ = 0;
+    std::vector<SDL_Rect> changed;
     for (const PixelBox& b : boxes) {
       // Each box is cleared and everything that meets it drawn again, clipped to it: the same
       // pixels a whole redraw gives there.
       redrawnPixels_ += static_cast<std::size_t>(b.area());
       const SDL_Rect box{b.x, b.y, b.w, b.h};
+      changed.push_back(box);
       const bool whole = b.x == 0 && b.y == 0 && b.w == vp_.pixelWidth && b.h == vp_.pixelHeight;
-      targets_.back().clip = whole ? std::nullopt : std::optional<SDL_Rect>(box);
-      applyTarget();
+      targets_.setClip(whole ? nullptr : &box);  // shapes still batched go first, inside the last box
       SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
       if (whole)
@@ -158,14 +115,8 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
       drawObject(stage, toPixels, 1);
     }
-    popTarget();
-    if (headless_) {
-      finishHeadless();
-    } else {
-      SDL_SetRenderTarget(r_, nullptr);
-      SDL_RenderCopy(r_, frame_, nullptr, nullptr);
-      SDL_RenderPresent(r_);
-    }
+    targets_.pop();
+    frame_->present(changed);
     textures_->endFrame();
     dropUnusedScratch();
     stretched_.dropUnused(frameCount_);
@@ -197,12 +148,9 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     if (pixelWidth <= 0 || pixelHeight <= 0) return;
     if (pixelWidth == vp_.pixelWidth && pixelHeight == vp_.pixelHeight) return;
     vp_ = computeViewport(vp_.contentWidth, vp_.contentHeight, vp_.scaling, pixelWidth, pixelHeight);
-    for (auto& [serial, c] : caches_) SDL_DestroyTexture(c.texture);
     caches_.clear();
-    for (auto& s : scratch_) SDL_DestroyTexture(s.texture);
     scratch_.clear();
-    if (frame_) SDL_DestroyTexture(frame_);
-    makeFrame();
+    frame_->resize(vp_.pixelWidth, vp_.pixelHeight);
     redrawWhole();
     markFrameDirty();
   }
@@ -214,15 +162,10 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
 
   RenderStats stats() const override {
     RenderStats st = textures_->stats();
-    auto bytes = [](SDL_Texture* t) {
-      int w = 0, h = 0;
-      if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-      return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    };
-    for (const auto& [serial, t] : texts_) st.textureBytes += bytes(t.texture);
-    for (const auto& [serial, c] : caches_) st.textureBytes += bytes(c.texture);
-    for (const auto& s : scratch_) st.textureBytes += bytes(s.texture);
-    st.textureBytes += bytes(frame_);
+    for (const auto& [serial, t] : texts_) st.textureBytes += textureBytes(t.texture.get());
+    st.textureBytes += caches_.bytes();
+    for (const auto& s : scratch_) st.textureBytes += textureBytes(s.texture.get());
+    st.textureBytes += frame_->bytes();
     st.textTextures = texts_.size();
     st.groupCaches = caches_.size();
     st.scratchLayers = scratch_.size();
@@ -241,24 +184,15 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
 
   void objectDestroyed(const DisplayObject& obj) override {
     if (auto it = texts_.find(obj.serial()); it != texts_.end()) {
-      stretched_.forget(it->second.texture);
-      SDL_DestroyTexture(it->second.texture);
+      stretched_.forget(it->second.texture.get());
       texts_.erase(it);
     }
-    if (auto it = caches_.find(obj.serial()); it != caches_.end()) {
-      SDL_DestroyTexture(it->second.texture);
-      caches_.erase(it);
-    }
+    caches_.erase(obj.serial());
   }
 
  private:
-  struct Target {
-    SDL_Texture* texture;
-    int w, h;
-    std::optional<SDL_Rect> clip;
-  };
   struct Scratch {
-    SDL_Texture* texture;
+    OwnedTexture texture;
     int w, h;
     bool inUse;
     unsigned long lastUsed;
@@ -266,25 +200,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   struct TextTexture {
     std::string text, font;
     int pixelSize = 0;
-    SDL_Texture* texture = nullptr;
-  };
-  // A line inside a cached group whose later points are drawn into the cache as they come.
-  struct CachedLine {
-    unsigned long serial;
-    Affine toCache;
-    float alpha;
-    std::size_t drawn;
-  };
-  struct GroupCache {
-    SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
-    Bounds area;         // the group's local units the texture covers
-    Affine built;        // the group's transform to pixels when built (its linear part decides reuse)
-    Affine toCache;      // group-local units to cache pixels
-    unsigned long version = 0;
-    std::size_t drawnChildren = 0;
-    std::vector<CachedLine> lines;
-    bool incomplete = false;  // an image in it was still being decoded
+    OwnedTexture texture;
   };
 
   // What this frame redraws: the stage's damage, what the last frame left out, or everything.
@@ -304,7 +220,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
 
   // Something left out of this frame (an image still decoding) is drawn where it lands, later.
   void carry(const Bounds& pixels) {
-    if (cacheDepth_ == 0) carried_.push_back(pixels);
+    if (!caches_.filling()) carried_.push_back(pixels);
   }
 
   // Leaves (and scroll views, which clip to their window) wholly outside the clip show nothing
@@ -314,7 +230,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     SDL_Rect box = outward(m.box(o.kind() == Kind::ScrollView ? o.localBounds() : drawnLocalBox(o)));
     box = {box.x - DamageRegion::kMargin, box.y - DamageRegion::kMargin, box.w + 2 * DamageRegion::kMargin,
            box.h + 2 * DamageRegion::kMargin};
-    const SDL_Rect clip = currentClip();
+    const SDL_Rect clip = targets_.clip();
     return !SDL_HasIntersection(&box, &clip);
   }
 
@@ -329,15 +245,6 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     }
   }
 
-  // A frame nobody presents is never drawn by Mesa's llvmpipe: it queues the frame's work and
-  // keeps everything it draws with (vertex uploads, textures long destroyed) until a present or a
-  // read, hundreds of megabytes within minutes. A headless frame is finished here instead, which
-  // also makes its time the real one.
-  void finishHeadless() {
-    SDL_RenderFlush(r_);
-    if (glFinish_) glFinish_();
-  }
-
   // Textures live in the heap (Mesa's and SDL's): once a screen's have gone, the memory they
   // held goes back to the system instead of staying with the process for the next screen.
   void giveBackFreedMemory() {
@@ -345,7 +252,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     const std::size_t held = stats().textureBytes;
     heldSinceTrim_ = std::max(heldSinceTrim_, held);
     if (heldSinceTrim_ - held < kWorthTrimming) return;
-    malloc_trim(0);
+    returnFreedMemory();
     heldSinceTrim_ = held;
   }
 
@@ -354,7 +261,6 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     constexpr unsigned long kKeepFrames = 120;
     for (auto it = scratch_.begin(); it != scratch_.end();) {
       if (!it->inUse && frameCount_ - it->lastUsed > kKeepFrames) {
-        SDL_DestroyTexture(it->texture);
         it = scratch_.erase(it);
       } else {
         ++it;
@@ -362,68 +268,18 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     }
   }
 
-  void makeFrame() {
-    frame_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, vp_.pixelWidth, vp_.pixelHeight);
-    if (!frame_) {
-      std::fprintf(stderr, "pebblelite: cannot make a %dx%d frame: %s\n", vp_.pixelWidth, vp_.pixelHeight, SDL_GetError());
-      return;
-    }
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(r_, frame_);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
-    SDL_SetRenderTarget(r_, nullptr);
-  }
-
   std::optional<PixelImage> read(const SDL_Rect& rect) {
-    if (!frame_) return std::nullopt;
+    if (!frame_->ready()) return std::nullopt;
     batch_.flush(r_);
     PixelImage img;
     img.width = rect.w;
     img.height = rect.h;
     img.rgba.resize(static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h));
-    SDL_SetRenderTarget(r_, frame_);
+    SDL_SetRenderTarget(r_, frame_->target());
     int rc = SDL_RenderReadPixels(r_, &rect, SDL_PIXELFORMAT_RGBA8888, img.rgba.data(), rect.w * 4);
     SDL_SetRenderTarget(r_, targets_.empty() ? nullptr : targets_.back().texture);
     if (rc != 0) return std::nullopt;
     return img;
-  }
-
-  // Render targets nest (frame, group caches, mask layers); each keeps its own clip.
-  void pushTarget(SDL_Texture* t, int w, int h, std::optional<SDL_Rect> clip = std::nullopt) {
-    batch_.flush(r_);
-    targets_.push_back({t, w, h, clip});
-    applyTarget();
-  }
-  void popTarget() {
-    batch_.flush(r_);
-    targets_.pop_back();
-    if (targets_.empty()) {
-      SDL_SetRenderTarget(r_, nullptr);
-      return;
-    }
-    applyTarget();
-  }
-  void applyTarget() {
-    const Target& t = targets_.back();
-    SDL_SetRenderTarget(r_, t.texture);
-    SDL_RenderSetClipRect(r_, t.clip ? &*t.clip : nullptr);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-  }
-  SDL_Rect targetRect() const { return {0, 0, targets_.back().w, targets_.back().h}; }
-  SDL_Rect currentClip() const { return targets_.back().clip ? *targets_.back().clip : targetRect(); }
-  // Narrows the clip; returns the one to restore.
-  std::optional<SDL_Rect> pushClip(const SDL_Rect& r) {
-    batch_.flush(r_);
-    std::optional<SDL_Rect> old = targets_.back().clip;
-    targets_.back().clip = intersect(currentClip(), r);
-    SDL_RenderSetClipRect(r_, &*targets_.back().clip);
-    return old;
-  }
-  void popClip(std::optional<SDL_Rect> old) {
-    batch_.flush(r_);
-    targets_.back().clip = old;
-    SDL_RenderSetClipRect(r_, old ? &*old : nullptr);
   }
 
   Scratch* acquireScratch(int w, int h) {
@@ -433,15 +289,10 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
         s.lastUsed = frameCount_;
         return &s;
       }
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    OwnedTexture t = makeTargetTexture(r_, w, h);
     if (!t) return nullptr;
-    scratch_.push_back({t, w, h, true, frameCount_});
+    scratch_.push_back({std::move(t), w, h, true, frameCount_});
     return &scratch_.back();
-  }
-
-  void clearTransparent() {
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-    SDL_RenderClear(r_);
   }
 
   void drawObject(const DisplayObject& o, const Affine& parent, float parentAlpha) {
@@ -467,9 +318,9 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       }
       case Kind::ScrollView: {
         const auto& sv = static_cast<const ScrollView&>(o);
-        auto old = pushClip(outward(m.box(sv.localBounds())));
+        auto old = targets_.narrowClip(outward(m.box(sv.localBounds())));
         drawChildren(sv, m, alpha);
-        popClip(old);
+        targets_.restoreClip(old);
         return;
       }
       case Kind::Image: drawImage(static_cast<const Image&>(o), m, alpha); return;
@@ -478,7 +329,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       case Kind::Circle: drawShape(static_cast<const Shape&>(o), m, alpha); return;
       case Kind::Polyline: {
         const auto& line = static_cast<const Polyline&>(o);
-        if (recording_) recording_->push_back({line.serial(), m, alpha, line.points().size()});
+        caches_.noteLine(line, m, alpha);
         drawLine(line, m, alpha, 0);
         return;
       }
@@ -554,7 +405,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       SDL_GetTextureColorMod(tex, &r, &g, &b);
       SDL_GetTextureAlphaMod(tex, &a);
       if (SDL_Texture* copy = stretched_.get(tex, at.w, at.h, frameCount_)) src = copy;
-      applyTarget();
+      targets_.apply();
       SDL_SetTextureColorMod(src, r, g, b);
       SDL_SetTextureAlphaMod(src, a);
     }
@@ -618,7 +469,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   }
 
   // Segments from point `from` on, with round joins where the line is thick enough to show them.
-  void drawLine(const Polyline& line, const Affine& m, float alpha, std::size_t from) {
+  void drawLine(const Polyline& line, const Affine& m, float alpha, std::size_t from) override {
     const auto& pts = line.points();
     const Color& c = line.color();
     if (pts.empty() || c.a * alpha <= 0) return;
@@ -640,20 +491,17 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     int px = std::max(1, static_cast<int>(std::lround(t.size() * vp_.scale)));
     TextTexture& e = texts_[t.serial()];
     if (!e.texture || e.text != t.text() || e.font != t.font() || e.pixelSize != px) {
-      if (e.texture) {
-        stretched_.forget(e.texture);
-        SDL_DestroyTexture(e.texture);
-      }
+      if (e.texture) stretched_.forget(e.texture.get());
       e = {t.text(), t.font(), px, nullptr};
       if (TTF_Font* f = fonts_.open(t.font(), px)) {
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text().c_str(), {255, 255, 255, 255})) {
-          e.texture = SDL_CreateTextureFromSurface(r_, s);
-          if (e.texture) SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+          e.texture.reset(SDL_CreateTextureFromSurface(r_, s));
+          if (e.texture) SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
           SDL_FreeSurface(s);
         }
       }
     }
-    drawQuad(e.texture, t.localBounds(), m, alpha, t.color(), SDL_BLENDMODE_BLEND);
+    drawQuad(e.texture.get(), t.localBounds(), m, alpha, t.color(), SDL_BLENDMODE_BLEND);
   }
 
   // The mask's box in the object's local units, and its texture.
@@ -678,17 +526,17 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     }
     const ImageTexture& mt = *pending;
     Bounds mbox = maskBox(mask, mt, o);
-    SDL_Rect area = intersect(outward(m.box(mbox)), currentClip());
+    SDL_Rect area = intersect(outward(m.box(mbox)), targets_.clip());
     if (area.w <= 0 || area.h <= 0) return;
     Scratch* layer = customBlend_ && !mt.placeholder ? acquireScratch(targets_.back().w, targets_.back().h) : nullptr;
     if (!layer) {
-      auto old = pushClip(area);
+      auto old = targets_.narrowClip(area);
       drawContent(o, m, alpha);
-      popClip(old);
+      targets_.restoreClip(old);
       return;
     }
-    pushTarget(layer->texture, layer->w, layer->h, area);
-    clearTransparent();
+    targets_.push(layer->texture.get(), layer->w, layer->h, &area);
+    targets_.clearTransparent();
     drawContent(o, m, alpha);
     bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
     if (axisAligned) {
@@ -698,121 +546,39 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
       // first laid on transparency, then multiplied in over the whole area.
       Scratch* maskLayer = acquireScratch(layer->w, layer->h);
       if (maskLayer) {
-        pushTarget(maskLayer->texture, maskLayer->w, maskLayer->h, area);
-        clearTransparent();
+        targets_.push(maskLayer->texture.get(), maskLayer->w, maskLayer->h, &area);
+        targets_.clearTransparent();
         drawQuad(mt.texture, mbox, m, 1, {1, 1, 1, 1}, SDL_BLENDMODE_NONE);
-        popTarget();
-        SDL_SetTextureBlendMode(maskLayer->texture, maskBlend_);
-        SDL_SetTextureColorMod(maskLayer->texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(maskLayer->texture, 255);
-        SDL_RenderCopy(r_, maskLayer->texture, &area, &area);
+        targets_.pop();
+        SDL_SetTextureBlendMode(maskLayer->texture.get(), maskBlend_);
+        SDL_SetTextureColorMod(maskLayer->texture.get(), 255, 255, 255);
+        SDL_SetTextureAlphaMod(maskLayer->texture.get(), 255);
+        SDL_RenderCopy(r_, maskLayer->texture.get(), &area, &area);
         maskLayer->inUse = false;
       }
     }
-    popTarget();
-    SDL_SetTextureBlendMode(layer->texture, premultiplied_);
-    SDL_SetTextureColorMod(layer->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(layer->texture, 255);
-    SDL_RenderCopy(r_, layer->texture, &area, &area);
+    targets_.pop();
+    SDL_SetTextureBlendMode(layer->texture.get(), premultiplied_);
+    SDL_SetTextureColorMod(layer->texture.get(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(layer->texture.get(), 255);
+    SDL_RenderCopy(r_, layer->texture.get(), &area, &area);
     layer->inUse = false;
   }
 
-  // A cached group: its children live in a texture in the group's own units, so moving the group
-  // costs one copy, and only children (and line points) added since the last frame are drawn.
-  // False when the group is too large to cache; it is then drawn as usual.
+  // A cached group costs one copy; false when it is too large to cache.
   bool drawCached(const Group& g, const Affine& m, float alpha) {
-    GroupCache& c = caches_[g.serial()];
-    const std::size_t skippedBefore = skipped_;
-    bool rebuild = !c.texture || c.incomplete || c.version != g.structureVersion() || !c.built.sameLinearPart(m) ||
-                   c.drawnChildren > g.numChildren();
-    for (std::size_t i = c.drawnChildren; !rebuild && i < g.numChildren(); ++i)
-      rebuild = !inside(Affine::of(g.child(i)).box(g.child(i).localBounds()), c.area);
-    for (const CachedLine& l : c.lines) {
-      if (rebuild) break;
-      const auto* line = static_cast<const Polyline*>(liveObject(l.serial));
-      if (!line) continue;
-      Affine back = c.toCache.inverse() * l.toCache;
-      for (std::size_t i = l.drawn; !rebuild && i < line->points().size(); ++i) {
-        Point p = back.apply(line->points()[i]);
-        float h = line->width() / 2 * back.meanScale();
-        rebuild = !inside({p.x - h, p.y - h, p.x + h, p.y + h}, c.area);
-      }
-    }
-    if (rebuild && !buildCache(g, m, c)) {
-      if (c.texture) SDL_DestroyTexture(c.texture);
-      caches_.erase(g.serial());
-      return false;
-    }
-    if (!rebuild) {
-      bool pending = c.drawnChildren < g.numChildren();
-      for (const CachedLine& l : c.lines) {
-        const auto* line = static_cast<const Polyline*>(liveObject(l.serial));
-        pending = pending || (line && l.drawn < line->points().size());
-      }
-      if (pending) {
-        pushTarget(c.texture, c.w, c.h);
-        for (CachedLine& l : c.lines) {
-          const auto* line = static_cast<const Polyline*>(liveObject(l.serial));
-          if (!line || l.drawn >= line->points().size()) continue;
-          drawLine(*line, l.toCache, l.alpha, l.drawn);
-          l.drawn = line->points().size();
-        }
-        recording_ = &c.lines;
-        ++cacheDepth_;
-        for (std::size_t i = c.drawnChildren; i < g.numChildren(); ++i) drawObject(g.child(i), c.toCache, 1);
-        --cacheDepth_;
-        recording_ = nullptr;
-        c.drawnChildren = g.numChildren();
-        g.noteCacheDrawn();
-        popTarget();
-      }
-    }
-    c.incomplete = c.incomplete || skipped_ != skippedBefore;
-    if (c.incomplete) carry(m.box(c.area));
-    drawQuad(c.texture, c.area, m, alpha, {1, 1, 1, 1}, customBlend_ ? premultiplied_ : SDL_BLENDMODE_BLEND,
+    const std::optional<GroupCaches::Picture> p = caches_.update(g, m, *this);
+    if (!p) return false;
+    if (p->incomplete) carry(m.box(p->area));
+    drawQuad(p->texture, p->area, m, alpha, {1, 1, 1, 1}, customBlend_ ? premultiplied_ : SDL_BLENDMODE_BLEND,
              customBlend_, false);
     return true;
   }
 
-  bool buildCache(const Group& g, const Affine& m, GroupCache& c) {
-    float k = m.meanScale();
-    if (k <= 0) return false;
-    // What the group holds now, and what of its units the screen shows, where later paint will land.
-    SDL_Rect screen = targetRect();
-    Bounds visible = m.inverse().box({0, 0, static_cast<float>(screen.w), static_cast<float>(screen.h)});
-    Bounds area = g.numChildren() ? unite(g.localBounds(), visible) : visible;
-    if (area.width() * k > static_cast<float>(maxTexture_) || area.height() * k > static_cast<float>(maxTexture_))
-      area = visible;
-    // Whole pixels: the cache is laid on the frame unstretched.
-    area = {std::floor(area.xMin * k) / k, std::floor(area.yMin * k) / k, std::ceil(area.xMax * k) / k,
-            std::ceil(area.yMax * k) / k};
-    int w = static_cast<int>(std::lround(area.width() * k)), h = static_cast<int>(std::lround(area.height() * k));
-    if (w <= 0 || h <= 0 || w > maxTexture_ || h > maxTexture_) return false;
-    if (!c.texture || c.w != w || c.h != h) {
-      if (c.texture) SDL_DestroyTexture(c.texture);
-      c.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-      if (!c.texture) return false;
-      SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
-      c.w = w;
-      c.h = h;
-    }
-    c.area = area;
-    c.built = m;
-    c.toCache = Affine{k, 0, 0, k, -area.xMin * k, -area.yMin * k};
-    c.version = g.structureVersion();
-    c.incomplete = false;
-    c.lines.clear();
-    pushTarget(c.texture, w, h);
-    clearTransparent();
-    recording_ = &c.lines;
-    ++cacheDepth_;
-    drawChildren(g, c.toCache, 1);
-    --cacheDepth_;
-    recording_ = nullptr;
-    popTarget();
-    c.drawnChildren = g.numChildren();
-    g.noteCacheDrawn();
-    return true;
+  bool drawChildrenFrom(const Group& g, std::size_t first, const Affine& toCache) override {
+    const std::size_t skippedBefore = skipped_;
+    for (std::size_t i = first; i < g.numChildren(); ++i) drawObject(g.child(i), toCache, 1);
+    return skipped_ == skippedBefore;
   }
 
   SDL_Window* window_;
@@ -822,25 +588,22 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   bool wholeNext_ = true;    // the next frame drawn whole (the first one is)
   std::string driver_;
   Viewport vp_;
-  int maxTexture_ = 4096;
-  SDL_Texture* frame_ = nullptr;
+  const int maxTexture_ = largestTextureSide(r_);
+  std::unique_ptr<FramePresenter> frame_;
   bool customBlend_ = false;
   SDL_BlendMode maskBlend_{}, premultiplied_{};
   std::unique_ptr<TextureCache> textures_;
   StretchedCopies stretched_;  // the software renderer's textures at the sizes they are drawn
   Fonts fonts_;
   ShapeBatch batch_;
-  std::vector<Target> targets_;
+  RenderTargets targets_{r_, batch_};
   std::deque<Scratch> scratch_;  // layers nest: growing it must not move the ones in use
   std::unordered_map<unsigned long, TextTexture> texts_;
-  std::unordered_map<unsigned long, GroupCache> caches_;
-  std::vector<CachedLine>* recording_ = nullptr;
-  void (*glFinish_)() = nullptr;
+  GroupCaches caches_{r_, targets_, maxTexture_};
   unsigned long lastStage_ = 0;     // the stage of the last frame, by serial
   std::size_t skipped_ = 0;         // images the last frame left out, still being decoded
   unsigned long frameCount_ = 0;
   std::vector<Bounds> carried_;  // frame pixels left out of the last frame
-  int cacheDepth_ = 0;           // drawing into a group's cache, not the frame
   std::size_t redrawnPixels_ = 0;
   std::size_t heldSinceTrim_ = 0;  // the most texture bytes held since memory was last given back
 };

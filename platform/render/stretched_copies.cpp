@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <algorithm>
+#include <utility>
 
 namespace plat {
 
@@ -10,22 +10,17 @@ namespace {
 constexpr unsigned long kKeepFrames = 120;
 }
 
-StretchedCopies::~StretchedCopies() { clear(); }
-
-void StretchedCopies::clear() {
-  for (const Copy& c : copies_) SDL_DestroyTexture(c.texture);
-  copies_.clear();
-}
+void StretchedCopies::clear() { copies_.clear(); }
 
 SDL_Texture* StretchedCopies::get(SDL_Texture* src, int w, int h, unsigned long frame) {
   for (Copy& c : copies_)
     if (c.src == src && c.w == w && c.h == h) {
       c.lastUsed = frame;
-      return c.texture;
+      return c.texture.get();
     }
-  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  OwnedTexture t = makeTargetTexture(r_, w, h);
   if (!t) return nullptr;
-  SDL_SetRenderTarget(r_, t);
+  SDL_SetRenderTarget(r_, t.get());
   SDL_RenderSetClipRect(r_, nullptr);
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
   SDL_RenderClear(r_);
@@ -36,26 +31,16 @@ SDL_Texture* StretchedCopies::get(SDL_Texture* src, int w, int h, unsigned long 
   SDL_SetTextureAlphaMod(src, 255);
   SDL_RenderCopy(r_, src, nullptr, nullptr);
   SDL_SetTextureBlendMode(src, mode);
-  copies_.push_back({src, t, w, h, frame});
-  return t;
+  copies_.push_back({src, std::move(t), w, h, frame});
+  return copies_.back().texture.get();
 }
 
 void StretchedCopies::forget(SDL_Texture* src) {
-  auto gone = [&](const Copy& c) {
-    if (c.src != src) return false;
-    SDL_DestroyTexture(c.texture);
-    return true;
-  };
-  copies_.erase(std::remove_if(copies_.begin(), copies_.end(), gone), copies_.end());
+  std::erase_if(copies_, [&](const Copy& c) { return c.src == src; });
 }
 
 void StretchedCopies::dropUnused(unsigned long frame) {
-  auto stale = [&](const Copy& c) {
-    if (frame - c.lastUsed <= kKeepFrames) return false;
-    SDL_DestroyTexture(c.texture);
-    return true;
-  };
-  copies_.erase(std::remove_if(copies_.begin(), copies_.end(), stale), copies_.end());
+  std::erase_if(copies_, [&](const Copy& c) { return frame - c.lastUsed > kKeepFrames; });
 }
 
 std::size_t StretchedCopies::bytes() const {

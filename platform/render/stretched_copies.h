@@ -8,15 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "platform/render/owned_texture.h"
 
 namespace plat {
 
 class StretchedCopies {
  public:
   explicit StretchedCopies(SDL_Renderer* r) : r_(r) {}
-  ~StretchedCopies();
   StretchedCopies(const StretchedCopies&) = delete;
   StretchedCopies& operator=(const StretchedCopies&) = delete;
 
@@ -35,7 +33,7 @@ class StretchedCopies {
  private:
   struct Copy {
     SDL_Texture* src;
-    SDL_Texture* texture;
+    OwnedTexture texture;
     int w, h;
     unsigned long lastUsed;
   };

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -17,12 +18,6 @@ namespace {
 bool isFile(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::size_t textureBytes(SDL_Texture* t) {
-  int w = 0, h = 0;
-  SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-  return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
 }
 
 }  // namespace
@@ -65,8 +60,6 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentDir, std::
 
 TextureCache::~TextureCache() {
   for (auto& [file, e] : files_) release(e);
-  for (auto& [key, e] : pixels_) SDL_DestroyTexture(e.texture);
-  if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
 
 std::string TextureCache::chooseFile(const std::string& path, bool highRes) {
@@ -79,27 +72,27 @@ std::string TextureCache::chooseFile(const std::string& path, bool highRes) {
 }
 
 SDL_Texture* TextureCache::placeholder() {
-  if (placeholder_) return placeholder_;
+  if (placeholder_) return placeholder_.get();
   // A magenta and grey checker nobody mistakes for art.
   std::vector<Uint32> px(8 * 8);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) px[static_cast<std::size_t>(y * 8 + x)] = ((x / 2 + y / 2) % 2) ? 0xFF00FFFF : 0x808080FF;
-  placeholder_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+  placeholder_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 8, 8));
   if (placeholder_) {
-    SDL_UpdateTexture(placeholder_, nullptr, px.data(), 8 * 4);
-    SDL_SetTextureBlendMode(placeholder_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(placeholder_, SDL_ScaleModeNearest);
+    SDL_UpdateTexture(placeholder_.get(), nullptr, px.data(), 8 * 4);
+    SDL_SetTextureBlendMode(placeholder_.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(placeholder_.get(), SDL_ScaleModeNearest);
   }
-  return placeholder_;
+  return placeholder_.get();
 }
 
-void TextureCache::destroy(SDL_Texture* t) {
-  if (onDestroy_) onDestroy_(t);
-  SDL_DestroyTexture(t);
+void TextureCache::destroy(OwnedTexture& t) {
+  if (onDestroy_) onDestroy_(t.get());
+  t.reset();
 }
 
 void TextureCache::release(FileEntry& e) {
-  if (e.tex.texture && !e.tex.placeholder) destroy(e.tex.texture);
+  if (e.owned) destroy(e.owned);
   bytes_ -= e.bytes;
   e.tex = {};
   e.bytes = 0;
@@ -144,13 +137,14 @@ void TextureCache::land(ImageDecoder::Decoded& d) {
   }
   FileEntry& e = it->second;
   e.pending = false;
-  SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+  OwnedTexture t(s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr);
   if (t) {
     float div = e.highResFile ? 2.0f : 1.0f;
-    e.tex = {t, static_cast<float>(s->w) / div, static_cast<float>(s->h) / div, false};
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    e.bytes = textureBytes(t);
+    e.tex = {t.get(), static_cast<float>(s->w) / div, static_cast<float>(s->h) / div, false};
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    e.bytes = textureBytes(t.get());
+    e.owned = std::move(t);
     bytes_ += e.bytes;
   } else {
     if (reported_.insert(e.path).second)
@@ -177,22 +171,23 @@ SDL_Texture* TextureCache::pixels(const std::shared_ptr<const PixelImage>& img) 
   // The same address may belong to a newer image once the old one is gone.
   if (it != pixels_.end() && it->second.source.lock() == img) {
     it->second.lastUsed = frame_;
-    return it->second.texture;
+    return it->second.texture.get();
   }
   if (it != pixels_.end()) {
     bytes_ -= it->second.bytes;
     destroy(it->second.texture);
     pixels_.erase(it);
   }
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, img->width, img->height);
+  OwnedTexture t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, img->width, img->height));
   if (!t) return placeholder();
-  SDL_UpdateTexture(t, nullptr, img->rgba.data(), img->width * 4);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  PixelEntry e{img, t, textureBytes(t), frame_};
+  SDL_UpdateTexture(t.get(), nullptr, img->rgba.data(), img->width * 4);
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+  SDL_Texture* shown = t.get();
+  PixelEntry e{img, std::move(t), textureBytes(shown), frame_};
   bytes_ += e.bytes;
-  pixels_.emplace(img.get(), e);
-  return t;
+  pixels_.emplace(img.get(), std::move(e));
+  return shown;
 }
 
 void TextureCache::endFrame() {

@@ -13,14 +13,13 @@
 
 #include "platform/media/pixel_image.h"
 #include "platform/render/image_decoder.h"
+#include "platform/render/owned_texture.h"
 #include "platform/render/renderer.h"
 #include "platform/system/system.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-
 namespace plat {
 
+// What a file is drawn with; the texture is the cache's.
 struct ImageTexture {
   SDL_Texture* texture = nullptr;
   float width1x = 0, height1x = 0;  // the 1x file's pixel size (a @2x file counts half)
@@ -64,6 +63,7 @@ class TextureCache {
  private:
   struct FileEntry {
     ImageTexture tex;
+    OwnedTexture owned;  // tex's texture, unless that is the shared placeholder
     std::string path;  // the image path it was asked for
     bool highResFile = false;
     bool pending = true;
@@ -72,7 +72,7 @@ class TextureCache {
   };
   struct PixelEntry {
     std::weak_ptr<const PixelImage> source;
-    SDL_Texture* texture = nullptr;
+    OwnedTexture texture;
     std::size_t bytes = 0;
     unsigned long lastUsed = 0;
   };
@@ -91,9 +91,9 @@ class TextureCache {
   std::map<std::string, int> users_;  // live objects per image path
   std::map<const PixelImage*, PixelEntry> pixels_;
   std::set<std::string> reported_;
-  SDL_Texture* placeholder_ = nullptr;
+  OwnedTexture placeholder_;
   std::function<void(SDL_Texture*)> onDestroy_;
-  void destroy(SDL_Texture* t);
+  void destroy(OwnedTexture& t);
   ImageDecoder decoder_;  // last: its workers stop before anything they hand over is gone
 };
 

@@ -27,6 +27,7 @@
 #include "platform/runtime/pointer_tracker.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/system/atomic_file.h"
+#include "platform/system/heap.h"
 #include "platform/time/animator.h"
 #include "platform/time/clock.h"
 #include "platform/time/timers.h"
@@ -81,12 +82,14 @@ struct Runtime::Impl {
   bool failed = false;  // a scripted screenshot or dump could not be written
   double lastFrameMs = -1e9;
   double firstFrameDueMs = 0;
+  bool paced = false;  // frames drawn at most once a display refresh, however fast input comes
 };
 
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
   if (current) throw std::logic_error("a Runtime already exists");
   // Console lines must reach a pipe as they are printed, not when the buffer fills.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  keepHeapCompact();
   if (config_.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
@@ -254,6 +257,7 @@ int Runtime::run() {
       if (!ended_) m.virtualClock->advance(kFrameMs);
     }
   } else {
+    m.paced = true;
     while (!ended_) {
       frame();
       if (!ended_) waitForWork();
@@ -283,7 +287,11 @@ void Runtime::frame() {
   m.video->pump();
   runPosted();
   runDueCommands();
-  if (!ended_ && (frameDirty() || m.animator->busy()) && !holdingFirstFrame()) drawFrame();
+  // A finger moving sends more events than the screen shows frames: the changes of the events
+  // between two refreshes are drawn once, in the frame waitForWork wakes for.
+  constexpr double kWakeSlackMs = 1;  // the wait is rounded to whole milliseconds
+  const bool due = !m.paced || m.clock->nowMs() >= m.lastFrameMs + kFrameMs - kWakeSlackMs;
+  if (!ended_ && due && (frameDirty() || m.animator->busy()) && !holdingFirstFrame()) drawFrame();
 }
 
 bool Runtime::holdingFirstFrame() {
@@ -375,7 +383,11 @@ void Runtime::handleEvent(const void* raw) {
               m.renderer->resize(pw, ph);
           }
           break;
-        case SDL_WINDOWEVENT_EXPOSED: markFrameDirty(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          // What the window showed may be gone: only changed parts would be sent otherwise.
+          m.renderer->redrawWhole();
+          markFrameDirty();
+          break;
         default: break;
       }
       break;

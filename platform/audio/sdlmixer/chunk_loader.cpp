@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "platform/system/heap.h"
+
 namespace plat {
 
 ChunkLoader::ChunkLoader() : worker_([this] { work(); }) {}
@@ -44,6 +46,7 @@ void ChunkLoader::work() {
     lock.unlock();
     // Decoding after Mix_OpenAudio touches only the opened format, so it is safe off the event thread.
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    returnFreedMemory();  // decoding a page's narration frees as much as it keeps
     lock.lock();
     results_.push_back({chunk, std::move(done)});
   }

@@ -10,6 +10,7 @@
 
 #include "platform/audio/simulated/simulated_audio.h"
 #include "platform/audio/sound_file.h"
+#include "platform/system/heap.h"
 
 namespace plat {
 
@@ -106,7 +107,9 @@ SoundId SdlMixerAudio::adopt(Mix_Chunk* chunk, const std::string& path) {
 }
 
 SoundId SdlMixerAudio::load(const std::string& path) {
-  return adopt(Mix_LoadWAV(resolveSoundPath(contentDir_, path).c_str()), path);
+  const SoundId id = adopt(Mix_LoadWAV(resolveSoundPath(contentDir_, path).c_str()), path);
+  returnFreedMemory();  // decoding frees as much as it keeps
+  return id;
 }
 
 void SdlMixerAudio::loadAsync(const std::string& path, std::function<void(SoundId)> done) {

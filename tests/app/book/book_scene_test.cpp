@@ -179,7 +179,9 @@ TEST_P(SwipeTest, TurnsPagesOnlyPastOneHundredUnitsAndWithinTheStory) {
   PageObject* before = b.book().page();
   b.swipe(c.fromX, c.toX, c.fromY, c.toY);
   EXPECT_EQ(b.book().currentPage(), c.expected);
-  if (c.expected == c.page) EXPECT_EQ(b.book().page(), before);
+  if (c.expected == c.page) {
+    EXPECT_EQ(b.book().page(), before);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BookScene, SwipeTest,
@@ -263,7 +265,7 @@ TEST(BookScene, HomeClearsTheReadingResumesTheMusicAndComingBackBuildsAfresh) {
   ASSERT_TRUE(b.stepUntilNarrating());
   ASSERT_TRUE(b.audio().isPaused(kMusicChannel));
   plat::Group* firstGroup = b.ui().group;
-  b.tap(*b.ui().HomeButton);
+  b.tap(*b.ui().controls.HomeButton);
   EXPECT_TRUE(pageStash.empty());
   EXPECT_FALSE(b.audio().isPaused(kMusicChannel));
   EXPECT_FALSE(b.audio().isPlaying(kNarrationChannel));

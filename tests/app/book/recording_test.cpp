@@ -63,7 +63,7 @@ Controls controls(BookHarness& b) {
           ui.IconGroup->alpha(),
           ui.Up->alpha(),
           ui.Down->alpha(),
-          ui.HomeButton->alpha(),
+          ui.controls.HomeButton->alpha(),
           ui.MyVoice->alpha(),
           ui.MyVoiceTick->alpha(),
           b.page().b_TextBlock->alpha(),
@@ -86,7 +86,7 @@ TEST(RecordPanel, OpeningStopsTheReadingAndMakesEveryOtherControlInert) {
   EXPECT_EQ(b.page().Textpad->alpha(), 0);
   EXPECT_EQ(b.ui().Up->alpha(), 0);
   EXPECT_EQ(b.ui().Down->alpha(), 0.5f);
-  EXPECT_EQ(b.ui().HomeButton->alpha(), 0.5f);
+  EXPECT_EQ(b.ui().controls.HomeButton->alpha(), 0.5f);
   b.step(200 + kFrame);
   EXPECT_FLOAT_EQ(b.ui().ControlGroup->y(), 89.8f / 4);
   EXPECT_FLOAT_EQ(b.ui().IconGroup->alpha(), 0);
@@ -94,12 +94,12 @@ TEST(RecordPanel, OpeningStopsTheReadingAndMakesEveryOtherControlInert) {
   const Controls before = controls(b);
   const BookUI& ui = b.ui();
   for (const plat::DisplayObject* control :
-       {static_cast<const plat::DisplayObject*>(ui.HomeButton), static_cast<const plat::DisplayObject*>(ui.AirShip),
-        static_cast<const plat::DisplayObject*>(ui.Bookmark), static_cast<const plat::DisplayObject*>(ui.Navigation),
-        static_cast<const plat::DisplayObject*>(ui.playpause), static_cast<const plat::DisplayObject*>(ui.Stop),
-        static_cast<const plat::DisplayObject*>(ui.Recording), static_cast<const plat::DisplayObject*>(ui.MyVoice),
-        static_cast<const plat::DisplayObject*>(ui.Up), static_cast<const plat::DisplayObject*>(ui.Down),
-        static_cast<const plat::DisplayObject*>(ui.thumbs[0])}) {
+       {static_cast<const plat::DisplayObject*>(ui.controls.HomeButton),
+        static_cast<const plat::DisplayObject*>(ui.AirShip), static_cast<const plat::DisplayObject*>(ui.Bookmark),
+        static_cast<const plat::DisplayObject*>(ui.Navigation), static_cast<const plat::DisplayObject*>(ui.playpause),
+        static_cast<const plat::DisplayObject*>(ui.Stop), static_cast<const plat::DisplayObject*>(ui.Recording),
+        static_cast<const plat::DisplayObject*>(ui.MyVoice), static_cast<const plat::DisplayObject*>(ui.Up),
+        static_cast<const plat::DisplayObject*>(ui.Down), static_cast<const plat::DisplayObject*>(ui.thumbs[0])}) {
     SCOPED_TRACE(control->name());
     b.tap(*control);
     b.step(600);
@@ -122,7 +122,7 @@ TEST(RecordPanel, OpeningStopsTheReadingAndMakesEveryOtherControlInert) {
   EXPECT_EQ(b.page().b_TextBlock->alpha(), 1);
   EXPECT_EQ(b.ui().Up->alpha(), 1);
   EXPECT_EQ(b.ui().Down->alpha(), 0);
-  EXPECT_EQ(b.ui().HomeButton->alpha(), 1);
+  EXPECT_EQ(b.ui().controls.HomeButton->alpha(), 1);
   b.step(200 + kFrame);
   EXPECT_FLOAT_EQ(b.ui().ControlGroup->y(), 0);
   EXPECT_FLOAT_EQ(b.ui().IconGroup->alpha(), 1);

@@ -49,7 +49,7 @@ TEST_F(BoothSave, ThePictureIsTheWorkAreaOnWhiteWithTheLogoAndWithoutTheControls
   sticker.setPosition(work.xMin, (work.yMin + work.yMax) / 2);  // half outside the left edge
   // The controls normally stand outside the work area; put two inside so a save would show them.
   const plat::Point homeSpot{150, 180}, trashSpot{300, 180};
-  ui().HomeButton->setPosition(homeSpot.x, homeSpot.y);
+  ui().controls.HomeButton->setPosition(homeSpot.x, homeSpot.y);
   ui().trash->setPosition(trashSpot.x, trashSpot.y);
   app_->step(kFrame);
 
@@ -76,8 +76,8 @@ TEST_F(BoothSave, ThePictureIsTheWorkAreaOnWhiteWithTheLogoAndWithoutTheControls
 
   // On screen, within the same tap, everything is back: the backing hidden, the controls shown.
   EXPECT_EQ(booth().backing()->alpha(), 0);
-  for (const plat::DisplayObject* c : {static_cast<const plat::DisplayObject*>(ui().HomeButton),
-                                       static_cast<const plat::DisplayObject*>(ui().AudioIcon.group),
+  for (const plat::DisplayObject* c : {static_cast<const plat::DisplayObject*>(ui().controls.HomeButton),
+                                       static_cast<const plat::DisplayObject*>(ui().controls.AudioIcon.group),
                                        static_cast<const plat::DisplayObject*>(ui().trash)})
     EXPECT_EQ(c->alpha(), 1) << c->name();
   std::optional<plat::PixelImage> screen = app_->rt->capture(work);

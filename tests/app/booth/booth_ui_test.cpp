@@ -59,8 +59,8 @@ TEST_F(BoothLayout, EveryFieldAtItsSizeAndPlaceOnNarrowAndWideScreens) {
     }
 
     const float homeX = 0.95f * w, homeY = 0.1f * h;
-    expectBox(*ui().HomeButton, 75 * 0.43f, 90 * 0.43f, homeX, homeY, "HomeButton");
-    expectBox(*ui().AudioIcon.group, 30.4f, 30.4f, homeX, homeY + 45.6f, "AudioIcon");
+    expectBox(*ui().controls.HomeButton, 75 * 0.43f, 90 * 0.43f, homeX, homeY, "HomeButton");
+    expectBox(*ui().controls.AudioIcon.group, 30.4f, 30.4f, homeX, homeY + 45.6f, "AudioIcon");
     expectBox(*ui().trash, 37 * 0.75f, 46 * 0.75f, homeX, homeY + 45.6f + 46, "trash");
     // The booth's own logo, inside the work area's top-right corner.
     const plat::Bounds work = ui().Work_area->contentBounds();
@@ -98,7 +98,7 @@ TEST_F(BoothLayout, OpensWithThePopupAndNoticeHiddenAndTheToggleShowingTheVolume
     EXPECT_EQ(ui().CameraPopup->y(), ui().CameraPopup->oldY2);
     EXPECT_EQ(ui().Popup_pad->alpha(), 0);
     EXPECT_EQ(ui().Saved->alpha(), 0);
-    EXPECT_EQ(ui().AudioIcon.audio_on->alpha(), volume[0] == '1' ? 1 : 0) << volume;
+    EXPECT_EQ(ui().controls.AudioIcon.audio_on->alpha(), volume[0] == '1' ? 1 : 0) << volume;
     // Inside the photo group, from the bottom: white backing, the three controls, the logo.
     const plat::Group& photos = *ui().photoGroup;
     const char* const order[] = {"Bg", "HomeButton", "AudioIcon", "trash", "logo"};

@@ -244,7 +244,7 @@ TEST_F(BoothPictures, APickedPhotoReplacesTheOldOneStretchedOverTheWorkAreaBelow
   EXPECT_NEAR(centreOf(*photo).x, centreOf(*booth().backing()).x, 0.01);
   EXPECT_NEAR(centreOf(*photo).y, centreOf(*booth().backing()).y, 0.01);
   EXPECT_EQ(indexIn(*photo), indexIn(*booth().backing()) + 1);
-  EXPECT_LT(indexIn(*photo), indexIn(*ui().HomeButton));
+  EXPECT_LT(indexIn(*photo), indexIn(*ui().controls.HomeButton));
   EXPECT_LT(indexIn(*photo), indexIn(sticker));
   int captures = 0;
   for (std::size_t i = 0; i < ui().photoGroup->numChildren(); ++i) captures += ui().photoGroup->child(i).name() == "Capture";
@@ -300,7 +300,7 @@ TEST_F(BoothTest, MultitouchGoesOnWithTheBoothAndStaysOnAndTheNextVisitStartsEmp
   waitMs(kPopupMs + 2 * kFrame);
   EXPECT_TRUE(input().multitouch());
 
-  tap(*ui().HomeButton);
+  tap(*ui().controls.HomeButton);
   app_->settle();
   ASSERT_EQ(app_->scene(), kMenuScene);
   EXPECT_TRUE(input().multitouch());
@@ -311,7 +311,7 @@ TEST_F(BoothTest, MultitouchGoesOnWithTheBoothAndStaysOnAndTheNextVisitStartsEmp
   EXPECT_EQ(ui().CameraPopup->y(), ui().CameraPopup->oldY2);
   EXPECT_EQ(ui().CameraPopup->alpha(), 0);
   EXPECT_EQ(ui().photoGroup->numChildren(), 5u);
-  tap(*ui().HomeButton);
+  tap(*ui().controls.HomeButton);
   app_->settle();
   EXPECT_TRUE(input().multitouch());
 }

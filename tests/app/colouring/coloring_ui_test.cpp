@@ -80,7 +80,7 @@ TEST_F(ColoringTest, BarAndBrushFollowTheNarrowOrWideFactors) {
     EXPECT_NEAR(ui().Image_1->contentBounds().width(), 196.35f, 0.01);
     EXPECT_NEAR(ui().Image_1->contentBounds().height(), 218.45f, 0.01);
     EXPECT_NEAR(centre(*ui().Back).x, 26.6f, 0.01);
-    EXPECT_NEAR(centre(*ui().Back).y, centre(*ui().HomeButton).y, 0.01);
+    EXPECT_NEAR(centre(*ui().Back).y, centre(*ui().controls.HomeButton).y, 0.01);
     app_.reset();
   }
 }

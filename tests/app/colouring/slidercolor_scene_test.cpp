@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/shell/chooser_scene.h"
 #include "app/shell/globals.h"
 #include "tests/app/shell/app_harness.h"
 
@@ -41,8 +42,8 @@ class ChooserTest : public ::testing::Test {
     app_->settle();
     ASSERT_EQ(app_->scene(), kChooserScene);
   }
-  SlidercolorScene& chooser() { return dynamic_cast<SlidercolorScene&>(*app_->rt->scenes().current()); }
-  const SlidercolorUI& ui() { return chooser().ui(); }
+  ChooserScene& chooser() { return dynamic_cast<ChooserScene&>(*app_->rt->scenes().current()); }
+  const ChooserUI& ui() { return chooser().ui(); }
   static plat::Point centre(const plat::DisplayObject& o) {
     const plat::Bounds b = o.contentBounds();
     return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
@@ -94,7 +95,7 @@ TEST_F(ChooserTest, ArrowsStepBetweenOneAndSevenWithoutWrapping) {
 TEST_F(ChooserTest, TheChosenPictureIsShownOnTheNextVisitAndTheNextRun) {
   launch();
   for (int i = 0; i < 3; ++i) app_->tap(*ui().slide_next);
-  app_->tap(*ui().HomeButton);
+  app_->tap(*ui().controls.HomeButton);
   app_->settle();
   ASSERT_EQ(app_->scene(), kMenuScene);
   open();
@@ -134,7 +135,7 @@ TEST_F(ChooserTest, HomeWithinTheWaitLeavesForTheMenuAndTheColouringScreenNeverF
   app_->tap(*ui().image1);
   EXPECT_TRUE(chooser().opening());
   app_->step(200);
-  app_->tap(*ui().HomeButton);
+  app_->tap(*ui().controls.HomeButton);
   EXPECT_EQ(app_->scene(), kMenuScene);
   app_->settle();
   app_->step(1000);

@@ -81,7 +81,7 @@ TEST_F(MenuTest, TheBookPausesAMutedTuneAndTheMenuStillShowsSoundOff) {
   EXPECT_TRUE(app_->audio().isPaused(kMusicChannel));
   app_->settle();
   back();
-  EXPECT_EQ(ui().AudioIcon.audio_on->alpha(), 0);
+  EXPECT_EQ(ui().controls.AudioIcon.audio_on->alpha(), 0);
   EXPECT_EQ(app_->audio().volume(kMusicChannel), 0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(MenuTest, AFlightStillUnderWayWhenTheMenuIsLeftTouchesNothing) {
 TEST_F(MenuTest, ImagesWithoutAnActionDoNothing) {
   launch();
   const MenuUI& u = ui();
-  const plat::Image* inert[] = {u.Bg, u.shelf, u.group_members, u.Quillmark, u.Heading, u.icon, u.Logo};
+  const plat::Image* inert[] = {u.Bg, u.shelf, u.group_members, u.Quillmark, u.Heading, u.icon, u.controls.Logo};
   const plat::Group& g = *u.group;
   for (const plat::Image* img : inert) {
     SCOPED_TRACE(img->name());

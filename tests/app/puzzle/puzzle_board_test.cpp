@@ -91,9 +91,9 @@ TEST(PuzzleBoardTest, OutlinesCoverThePictureOnTheBoardCentreOfAnyArea) {
     EXPECT_NEAR(ui.prev->x(), cx - 226.25f, 1e-3);
     EXPECT_EQ(ui.next->rotation(), 180);
     EXPECT_EQ(ui.prev->rotation(), 0);
-    EXPECT_EQ(ui.homebutton->name(), "homebutton");
-    EXPECT_NEAR(ui.Back->x(), ui.Logo->x(), 1e-3);
-    EXPECT_NEAR(ui.Back->y(), ui.AudioIcon.group->y() - 7.6f, 1e-3);
+    EXPECT_EQ(ui.controls.HomeButton->name(), "homebutton");
+    EXPECT_NEAR(ui.Back->x(), ui.controls.Logo->x(), 1e-3);
+    EXPECT_NEAR(ui.Back->y(), ui.controls.AudioIcon.group->y() - 7.6f, 1e-3);
   }
 }
 

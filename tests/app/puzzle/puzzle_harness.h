@@ -11,6 +11,7 @@
 #include "app/menu/menu_scene.h"
 #include "app/puzzle/puzzle_scene.h"
 #include "app/puzzle/sliderpuzzle_scene.h"
+#include "app/shell/chooser_scene.h"
 #include "platform/input/input.h"
 #include "tests/app/shell/app_harness.h"
 
@@ -44,9 +45,7 @@ class PuzzleHarness {
     ASSERT_EQ(app->scene(), kPuzzleScene);
   }
 
-  sliderpuzzle::SliderPuzzleScene& chooser() {
-    return dynamic_cast<sliderpuzzle::SliderPuzzleScene&>(*app->rt->scenes().current());
-  }
+  ChooserScene& chooser() { return dynamic_cast<ChooserScene&>(*app->rt->scenes().current()); }
   PuzzleScene& puzzle() { return dynamic_cast<PuzzleScene&>(*app->rt->scenes().current()); }
   const PuzzleUI& ui() { return puzzle().ui(); }
   Slot& slot(int id) { return *ui().tile[id - 1]; }

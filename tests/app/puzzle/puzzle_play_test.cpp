@@ -389,7 +389,7 @@ TEST(PuzzleVisitTest, LeavingRightAfterTheLastDropSilencesAllThreeChannels) {
   }
   ASSERT_EQ(h.puzzle().placedCount(), 12);
   ASSERT_TRUE(h.app->audio().isPlaying(kRightChannel));
-  h.app->tap(*h.ui().homebutton);
+  h.app->tap(*h.ui().controls.HomeButton);
   EXPECT_EQ(h.app->scene(), kMenuScene);
   for (int frame = 0; frame < 200; ++frame) {
     for (int channel : {kFinishChannel, kRightChannel, kWrongChannel})

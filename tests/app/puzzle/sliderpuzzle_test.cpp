@@ -19,7 +19,7 @@ class PuzzleChooserTest : public ::testing::Test {
     h_.app->settle();
     ASSERT_EQ(h_.app->scene(), kSliderPuzzleScene);
   }
-  const SliderPuzzleUI& ui() { return h_.chooser().ui(); }
+  const ChooserUI& ui() { return h_.chooser().ui(); }
   std::string preview(int n) { return "content/image/puzzleslider/image_" + std::to_string(n) + ".png"; }
   // The preview on show, in its place: directly above Bg, below the board, at its size and centre.
   void expectPreview(int n) {
@@ -59,8 +59,10 @@ TEST_F(PuzzleChooserTest, TheArrowsStepThroughTheFivePuzzlesWithoutWrappingAroun
     h_.app->tap(*ui().slide_prev);
     expectPreview(n);
   }
-  h_.app->tap(*ui().girl);
-  h_.app->tap(*ui().puzzle_icon);
+  ASSERT_EQ(ui().pictures.size(), 2u);
+  EXPECT_EQ(ui().pictures[0]->name(), "girl");
+  EXPECT_EQ(ui().pictures[1]->name(), "puzzle_icon");
+  for (plat::Image* decoration : ui().pictures) h_.app->tap(*decoration);
   h_.app->step(500);
   EXPECT_EQ(h_.app->scene(), kSliderPuzzleScene) << "the decorations take no taps";
   EXPECT_FALSE(h_.app->rt->scenes().inTransition());
@@ -90,7 +92,7 @@ TEST_F(PuzzleChooserTest, ThePuzzleLastSteppedToIsShownNextVisitAndNextRun) {
   open();
   h_.app->tap(*ui().slide_next);
   h_.app->tap(*ui().slide_next);
-  h_.app->tap(*ui().HomeButton);
+  h_.app->tap(*ui().controls.HomeButton);
   h_.app->settle();
   ASSERT_EQ(h_.app->scene(), kMenuScene);
   h_.app->tap(*dynamic_cast<menu::MenuScene&>(*h_.app->rt->scenes().current()).ui().puzzle_button);

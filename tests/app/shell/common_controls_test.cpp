@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "app/menu/menu_scene.h"
 #include "app/shell/globals.h"
 #include "app/shell/music.h"
@@ -19,7 +21,7 @@ std::string recordWithVolume(const std::string& v) {
 }
 
 const MuteToggle& toggleOf(AppHarness& app) {
-  return dynamic_cast<menu::MenuScene&>(*app.rt->scenes().current()).ui().AudioIcon;
+  return dynamic_cast<menu::MenuScene&>(*app.rt->scenes().current()).ui().controls.AudioIcon;
 }
 
 // One tap on the toggle: 1 -> 0, 0 -> 1, anything else stays as it is.
@@ -152,6 +154,45 @@ TEST(ControlPlacementTest, StandardPlacesOnNarrowAndWideAreas) {
     EXPECT_NEAR(logo->contentBounds().width(), 52, 1e-3);
     g.removeSelf();
   }
+}
+
+// A layout's group starts with its background; the controls go in the order asked for, each at
+// its standard place unless the layout names another, and those not asked for stay empty.
+TEST(ControlPlacementTest, LayoutBackgroundThenControlsInTheOrderAndPlacesAsked) {
+  TempFolder docs("layout");
+  AppHarness app(docs.str(), {"Desktop", 1140, 640});  // 570 x 320
+  plat::Group& parent = *app.rt->stage().add<plat::Group>();
+  Layout ui;
+  plat::Group& g = beginLayout(parent, ui, "content/image/video/book.png", "Book");
+  ASSERT_EQ(&g, ui.group);
+  EXPECT_EQ(ui.Bg->name(), "Book");
+  EXPECT_EQ(ui.Bg->path(), "content/image/video/book.png");
+  const plat::Bounds bg = ui.Bg->contentBounds();
+  EXPECT_NEAR(bg.xMin, 0, 1e-3);
+  EXPECT_NEAR(bg.yMin, -20, 1e-3);
+  EXPECT_NEAR(bg.width(), 570, 1e-3);
+
+  addCommonControls(g, ui.controls, {Control::Logo});
+  g.add<plat::Rect>(10, 10)->setName("between");
+  addCommonControls(g, ui.controls, {Control::AudioIcon, Control::HomeButton}, {.home = {40, 50}});
+  const char* order[] = {"Book", "Logo", "between", "AudioIcon", "HomeButton"};
+  ASSERT_EQ(g.numChildren(), std::size(order));
+  for (std::size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(g.child(i).name(), order[i]) << i;
+  EXPECT_EQ(ui.controls.Logo->x(), logoPlace().x);
+  EXPECT_EQ(ui.controls.Logo->y(), logoPlace().y);
+  EXPECT_EQ(ui.controls.AudioIcon.group->x(), audioIconPlace().x);
+  EXPECT_EQ(ui.controls.AudioIcon.group->y(), audioIconPlace().y);
+  EXPECT_EQ(ui.controls.HomeButton->x(), 40);
+  EXPECT_EQ(ui.controls.HomeButton->y(), 50);
+
+  Layout toggleOnly;
+  addCommonControls(beginLayout(parent, toggleOnly), toggleOnly.controls, {Control::AudioIcon},
+                    {.toggle = menuAudioIconPlace()});
+  EXPECT_EQ(toggleOnly.controls.HomeButton, nullptr);
+  EXPECT_EQ(toggleOnly.controls.Logo, nullptr);
+  EXPECT_EQ(toggleOnly.controls.AudioIcon.group->x(), menuAudioIconPlace().x);
+  EXPECT_EQ(toggleOnly.Bg->path(), kMenuBackground);
+  parent.removeSelf();
 }
 
 }  // namespace

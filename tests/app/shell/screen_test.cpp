@@ -26,8 +26,7 @@ class ProbeScreen : public Screen {
   int taps = 0, touches = 0, anywhere = 0, creates = 0;
   bool timerFired = false, tweenDone = false;
   plat::Image* button = nullptr;
-  plat::Image* home = nullptr;
-  MuteToggle toggle;
+  CommonControls controls;
   plat::TimerId timer = 0;
   plat::TweenId move = 0;
   plat::SoundId sound = 0;
@@ -37,9 +36,8 @@ class ProbeScreen : public Screen {
     ++creates;
     button = view.add<plat::Image>("content/image/menu/book_icon.png", 40, 40);
     button->setPosition(100, 100);
-    home = makeHomeButton(view, homeButtonPlace().x, homeButtonPlace().y);
-    toggle = makeAudioIcon(view, audioIconPlace().x, audioIconPlace().y);
-    useCommonControls(home, &toggle);
+    addCommonControls(view, controls, {Control::HomeButton, Control::AudioIcon});
+    useCommonControls(controls);
     listenTaps({button});
     listenTouch(*button, [this](const plat::TouchEvent&) {
       ++touches;
@@ -61,8 +59,8 @@ class ProbeScreen : public Screen {
     play(3, sound, -1);
   }
   void onDestroy() override {
-    button = home = nullptr;
-    toggle = {};
+    button = nullptr;
+    controls = {};
   }
   void tapped(plat::DisplayObject& target) override {
     if (&target == button) ++taps;
@@ -100,10 +98,10 @@ TEST_F(ScreenTest, ControlsAnswerOnlyBetweenEnterAndExit) {
   // Nothing is attached before the entry transition has ended: even past the input
   // blocking, a tap reaches no handler.
   EXPECT_FALSE(probe_->button->hasTapHandler());
-  EXPECT_FALSE(probe_->home->hasTapHandler());
+  EXPECT_FALSE(probe_->controls.HomeButton->hasTapHandler());
   EXPECT_FALSE(probe_->button->hasTouchHandler());
   probe_->button->dispatchTap({});
-  probe_->home->dispatchTap({});
+  probe_->controls.HomeButton->dispatchTap({});
   EXPECT_EQ(probe_->taps, 0);
   EXPECT_EQ(app_->scene(), "test.probe");
   EXPECT_FALSE(app_->rt->timers().pending(probe_->timer)) << "timers start on enter";
@@ -120,7 +118,7 @@ TEST_F(ScreenTest, ControlsAnswerOnlyBetweenEnterAndExit) {
   app_->rt->input().touch(plat::Phase::Began, 2, 5, 300);  // nothing of the probe there
   app_->rt->input().touch(plat::Phase::Ended, 2, 5, 300);
   EXPECT_EQ(probe_->anywhere, anywhere + 2);
-  app_->tap(*probe_->toggle.group);
+  app_->tap(*probe_->controls.AudioIcon.group);
   EXPECT_EQ(Appdb.volume(), 0);
 }
 
@@ -128,7 +126,7 @@ TEST_F(ScreenTest, ExitCancelsReleasesAndRemovesEverything) {
   visit("test.probe");
   ProbeScreen& p = *probe_;
   EXPECT_TRUE(app_->audio().isPlaying(3));
-  app_->tap(*p.home);  // home: begins the move back to the menu
+  app_->tap(*p.controls.HomeButton);  // home: begins the move back to the menu
   EXPECT_EQ(app_->scene(), "content.page.menu");
   EXPECT_FALSE(p.entered());
   EXPECT_FALSE(app_->rt->timers().pending(p.timer));
@@ -138,8 +136,8 @@ TEST_F(ScreenTest, ExitCancelsReleasesAndRemovesEverything) {
   ASSERT_NE(p.button, nullptr) << "objects live until the exit transition ends";
   EXPECT_FALSE(p.button->hasTapHandler());
   EXPECT_FALSE(p.button->hasTouchHandler());
-  EXPECT_FALSE(p.home->hasTapHandler());
-  EXPECT_FALSE(p.toggle.group->hasTapHandler());
+  EXPECT_FALSE(p.controls.HomeButton->hasTapHandler());
+  EXPECT_FALSE(p.controls.AudioIcon.group->hasTapHandler());
 
   app_->settle();
   app_->step(3000);
@@ -154,7 +152,7 @@ TEST_F(ScreenTest, ExitCancelsReleasesAndRemovesEverything) {
 
 TEST_F(ScreenTest, HomeSlidesRightAndEveryVisitStartsFromNothing) {
   visit("test.probe");
-  app_->tap(*probe_->home);
+  app_->tap(*probe_->controls.HomeButton);
   app_->step(1000.0 / 60);
   ASSERT_TRUE(app_->rt->scenes().inTransition());
   EXPECT_LT(app_->rt->scenes().currentView()->x(), 0) << "the menu comes in from the left";
@@ -182,7 +180,7 @@ TEST_F(ScreenTest, ACallbackArrivingAfterTheVisitTakesItsLateBranchEvenWhenTheSc
   cb(2);
   EXPECT_EQ(ran, 103);
 
-  app_->tap(*probe_->home);  // the visit ends as the move away begins
+  app_->tap(*probe_->controls.HomeButton);  // the visit ends as the move away begins
   cb(4);
   EXPECT_EQ(ran, 103);
   EXPECT_EQ(late, 4);
@@ -202,7 +200,7 @@ TEST_F(ScreenTest, KeysConsumedOnlyWhereTheTableSaysSo) {
   EXPECT_FALSE(app_->rt->ended());
   EXPECT_EQ(app_->scene(), "content.page.training");
 
-  app_->tap(*probe_->home);
+  app_->tap(*probe_->controls.HomeButton);
   app_->settle();
   visit("test.probe");
   app_->rt->input().key({"back", true});

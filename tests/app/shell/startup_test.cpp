@@ -59,7 +59,7 @@ TEST(StartupTest, TuneStartsAtTheSavedVolumeEvenWhenMuted) {
     EXPECT_FALSE(app.audio().isPaused(kMusicChannel));
     EXPECT_FLOAT_EQ(app.audio().volume(kMusicChannel), volume);
     ASSERT_NE(menuOf(app), nullptr);
-    EXPECT_FLOAT_EQ(menuOf(app)->ui().AudioIcon.audio_on->alpha(), volume);
+    EXPECT_FLOAT_EQ(menuOf(app)->ui().controls.AudioIcon.audio_on->alpha(), volume);
     // Looping without end: still playing long after the tune's own length.
     ASSERT_NE(loadedTune(), 0);
     app.step(app.audio().durationMs(loadedTune()) * 2 + 500);
@@ -96,7 +96,7 @@ TEST(StartupTest, SuspendAndExitWriteTheFileResumeReadsNothing) {
   app.start();
   EXPECT_FALSE(docs.exists(kSettingsFile));  // the start reads, never writes
 
-  app.tap(*menuOf(app)->ui().AudioIcon.group);
+  app.tap(*menuOf(app)->ui().controls.AudioIcon.group);
   EXPECT_EQ(Appdb.volume(), 0);
   EXPECT_FALSE(docs.exists(kSettingsFile));  // the toggle does not write
 

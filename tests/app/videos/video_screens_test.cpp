@@ -11,9 +11,8 @@
 #include "app/shell/globals.h"
 #include "app/shell/music.h"
 #include "app/videos/remote_video.h"
-#include "app/videos/training_scene.h"
+#include "app/videos/video_screen.h"
 #include "app/videos/video_address.h"
-#include "app/videos/videopage_scene.h"
 #include "platform/media/video_player.h"
 #include "tests/app/shell/app_harness.h"
 

@@ -96,7 +96,7 @@ TEST_P(DamageTourTest, KeptFrameMatchesAWholeRedrawOnEveryScreen) {
   app::testing::TempFolder docs("damage-tour");
   app::testing::AppHarness app(docs.str(), {"Desktop", 640, 400});
   app.start();
-  Tour tour{app};
+  Tour tour{app, 0, 0, {}};
   const plat::Viewport& vp = app.rt->config().viewport;
   const float w = vp.contentWidth, h = vp.contentHeight;
   const std::vector<std::string> registered = app::registeredSceneNames();

@@ -370,6 +370,24 @@ TEST_F(SdlRendererTest, AFrameRedrawsOnlyTheBoxOfWhatChanged) {
   EXPECT_TRUE(isRgb(rgb(resized, 20, 20), 255, 255, 255));
 }
 
+TEST_F(SdlRendererTest, ShapesEndingOneDamagedBoxAreDrawnInThatBox) {
+  // Each rect is the last thing drawn in its own box: its triangles must be sent before the
+  // next box's clip is set.
+  make(200, 100, 200, 100);
+  Group stage;
+  auto* left = stage.add<Rect>(20, 20);
+  left->setPosition(20, 50);
+  auto* right = stage.add<Rect>(20, 20);
+  right->setPosition(180, 50);
+  for (Rect* r : {left, right}) r->setFill({1, 0, 0, 1});
+  frame(stage);
+  for (Rect* r : {left, right}) r->setFill({0, 1, 0, 1});
+  PixelImage img = frame(stage);
+  ASSERT_LT(renderer_->stats().redrawnPixels, 200u * 100u) << "two boxes, not a whole redraw";
+  EXPECT_TRUE(isRgb(rgb(img, 20, 50), 0, 255, 0));
+  EXPECT_TRUE(isRgb(rgb(img, 180, 50), 0, 255, 0));
+}
+
 TEST_F(SdlRendererTest, TheFullRedrawSwitchDrawsEveryFrameWhole) {
   setenv("PEBBLE_FULL_REDRAW", "1", 1);
   make(100, 100, 100, 100);
@@ -435,6 +453,22 @@ TEST_F(SdlRendererTest, CachedGroupShowsAppendsAndRebuildsOnOtherChanges) {
   outside->setPosition(-30, 50);
   img = frame(stage);
   EXPECT_TRUE(isRgb(rgb(img, 20, 50), 255, 0, 255));
+}
+
+TEST_F(SdlRendererTest, ALineAfterACachedGroupInsideAnotherGrowsInTheOuterCache) {
+  make(200, 100, 200, 100);
+  Group stage;
+  auto* outer = stage.add<Group>();
+  outer->setCacheAsBitmap(true);
+  auto* inner = outer->add<Group>();
+  inner->setCacheAsBitmap(true);
+  inner->add<Circle>(5)->setPosition(20, 50);
+  auto* line = outer->add<Polyline>(Point{40, 20}, Point{60, 20});
+  line->setStroke({0, 1, 0, 1}, 6);
+  frame(stage);
+  line->append({60, 80});
+  PixelImage img = frame(stage);
+  EXPECT_TRUE(isRgb(rgb(img, 60, 60), 0, 255, 0));
 }
 
 TEST_F(SdlRendererTest, ARotatedMaskInsideAMaskedGroupHidesEverythingOutsideItsTurnedBox) {

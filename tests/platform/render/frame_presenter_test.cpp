@@ -1,0 +1,195 @@
+// A window that is sent only the parts of each frame that changed must still show what a whole
+// redraw shows: a real X window (Xvfb) with the OpenGL and the software renderer, a stage changed
+// frame after frame (moved, faded, recoloured, a line growing, text changing, objects added and
+// removed), and the window's pixels read back from the X server after every present.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/display/group.h"
+#include "platform/display/shapes.h"
+#include "platform/render/renderer.h"
+#include "tests/e2e/xvfb_server.h"
+
+// Last: Xlib defines words (None, Bool, Status) that other headers use as names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace plat {
+namespace {
+
+constexpr int kWindowW = 640, kWindowH = 400;
+
+// Sets an environment variable for the test's length.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The largest window on the screen: the only one the renderer opened.
+Window shownWindow(Display* d) {
+  Window root = 0, parent = 0, *children = nullptr, best = 0;
+  unsigned int n = 0;
+  int bestArea = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return 0;
+  for (unsigned int i = 0; i < n; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.width * a.height > bestArea) {
+      best = children[i];
+      bestArea = a.width * a.height;
+    }
+  }
+  if (children) XFree(children);
+  return best;
+}
+
+// Pixels (0xRRGGBB) where the screen differs from the image; -1 if the window could not be read.
+long differingPixels(Display* d, Window w, const PixelImage& expected) {
+  XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(expected.width), static_cast<unsigned>(expected.height),
+                          AllPlanes, ZPixmap);
+  if (!img) return -1;
+  long differ = 0;
+  for (int y = 0; y < expected.height; ++y)
+    for (int x = 0; x < expected.width; ++x)
+      if ((XGetPixel(img, x, y) & 0xFFFFFF) != (expected.at(x, y) >> 8)) ++differ;
+  XDestroyImage(img);
+  return differ;
+}
+
+// Where two frames differ, as "N pixels in x0,y0 - x1,y1"; empty when they are the same.
+std::string differingBox(const PixelImage& a, const PixelImage& b) {
+  if (a.width != b.width || a.height != b.height) return "different sizes";
+  int n = 0, x0 = a.width, y0 = a.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (a.at(x, y) != b.at(x, y)) {
+        ++n;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  if (n == 0) return "";
+  return std::to_string(n) + " pixels in " + std::to_string(x0) + "," + std::to_string(y0) + " - " + std::to_string(x1) +
+         "," + std::to_string(y1);
+}
+
+// An X server of the test's own, SDL's video on it, and a connection to read the screen with;
+// torn down in the order that keeps every client ahead of its server.
+class FramePresenterTest : public testing::TestWithParam<const char*> {
+ protected:
+  void TearDown() override {
+    renderer_.reset();
+    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (x_) XCloseDisplay(x_);
+  }
+  std::optional<e2e::XvfbServer> xvfb_;  // first made, last gone
+  std::unique_ptr<Renderer> renderer_;
+  bool videoUp_ = false;
+  Display* x_ = nullptr;
+};
+
+TEST_P(FramePresenterTest, TheScreenShowsAWholeRedrawAfterEveryFrameSentInPart) {
+  const auto xvfbBinary = e2e::findOnPath("Xvfb");
+  if (!xvfbBinary) GTEST_SKIP() << "Xvfb is not installed";
+  xvfb_.emplace(*xvfbBinary);
+  ASSERT_FALSE(xvfb_->display().empty()) << "Xvfb did not report a display";
+  ScopedEnv display("DISPLAY", xvfb_->display());
+  ScopedEnv driver("SDL_RENDER_DRIVER", GetParam());
+  ScopedEnv framebuffer("SDL_FRAMEBUFFER_ACCELERATION", "0");  // the software renderer's own surface
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  videoUp_ = true;
+  x_ = XOpenDisplay(xvfb_->display().c_str());
+  ASSERT_NE(x_, nullptr);
+  Display* x = x_;
+  {
+    RendererOptions o;
+    o.contentDir = PEBBLE_TEST_CONTENT_DIR;
+    o.viewport = computeViewport(512, 320, Scaling::Letterbox, kWindowW, kWindowH);
+    renderer_ = makeSdlRenderer(o);
+    ASSERT_NE(renderer_, nullptr);
+    Renderer* r = renderer_.get();
+    ASSERT_EQ(r->driverName(), GetParam());
+
+    Group stage;
+    auto* sky = stage.add<Rect>(512, 320);
+    sky->setFill({0.55f, 0.8f, 0.95f, 1});
+    sky->setPosition(256, 160);
+    auto* sun = stage.add<Circle>(30);
+    sun->setFill({1, 0.85f, 0.2f, 1});
+    auto* box = stage.add<Rect>(60, 40);
+    box->setFill({0.8f, 0.2f, 0.3f, 1});
+    auto* label = stage.add<Text>("Once upon a time", "PebbleType", 24);
+    label->setColor({0.1f, 0.1f, 0.3f, 1});
+    label->setPosition(256, 280);
+    auto* line = stage.add<Polyline>(Point{40, 200}, Point{44, 204});
+    line->setStroke({0.2f, 0.1f, 0.6f, 1}, 6);
+    DisplayObject* extra = nullptr;
+
+    for (int frame = 0; frame < 36; ++frame) {
+      sun->setPosition(60 + 11.0f * static_cast<float>(frame), 70);
+      box->setAlpha(0.3f + 0.02f * static_cast<float>(frame));
+      box->setRotation(5.0f * static_cast<float>(frame));
+      box->setPosition(400, 120 + 2.0f * static_cast<float>(frame));
+      line->append({44 + 9.0f * static_cast<float>(frame), 204 + 20 * std::sin(static_cast<float>(frame) / 3)});
+      if (frame % 7 == 3) label->setText("Once upon a time " + std::to_string(frame));
+      if (frame % 10 == 4) {
+        auto* dot = stage.add<Circle>(12);
+        dot->setFill({0.1f, 0.6f, 0.2f, 1});
+        dot->setPosition(30.0f * static_cast<float>(frame % 13), 240);
+        extra = dot;
+      } else if (extra && frame % 10 == 8) {
+        extra->removeSelf();
+        extra = nullptr;
+      }
+      r->draw(stage);
+      const std::size_t area = static_cast<std::size_t>(kWindowW) * kWindowH;
+      if (frame > 0) {
+        EXPECT_LT(r->stats().redrawnPixels, area) << "frame " << frame << " was drawn whole";
+      }
+      const std::optional<PixelImage> kept = r->readPixels();
+      ASSERT_TRUE(kept);
+      // What was sent must reach the screen: given a moment for the X server to take it in.
+      const Window w = shownWindow(x);
+      ASSERT_NE(w, 0u);
+      long differ = -1;
+      for (int tries = 0; tries < 50 && differ != 0; ++tries) {
+        if (tries) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        XSync(x, False);
+        differ = differingPixels(x, w, *kept);
+      }
+      ASSERT_EQ(differ, 0) << "frame " << frame << ": the screen differs from the frame drawn";
+      r->redrawWhole();
+      r->draw(stage);
+      const std::optional<PixelImage> whole = r->readPixels();
+      ASSERT_TRUE(whole);
+      ASSERT_EQ(differingBox(*whole, *kept), "") << "frame " << frame << ": drawn in part, it differs from a whole redraw";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, FramePresenterTest, testing::Values("opengl", "software"));
+
+}  // namespace
+}  // namespace plat
