@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/book/align_command.h"
-#include "app/menu/menu_ui.h"
 #include "app/shell/globals.h"
 #include "app/shell/launch.h"
 #include "app/shell/options.h"
@@ -38,7 +37,8 @@ int main(int argc, char** argv) {
   // window. Full screen asks the display for its size first, so it is taken to be of high density
   // (any display past 768x480); what a wrong guess decoded is let go after the first frame.
   const bool askDisplay = options.fullscreen && !options.headless && !options.window && !options.screen;
-  if (askDisplay) plat::prefetchImageFolder(app::launchFolders(options), app::menu::kMenuImageFolder, true);
+  const char* menuPictures = "content/image/menu/";
+  if (askDisplay) plat::prefetchImageFolder(app::launchFolders(options), menuPictures, true);
   app::Launch launch = app::launchConfig(options, app::queryDesktop(askDisplay));
   if (!launch.error.empty()) {
     std::fprintf(stderr, "pebblelite: %s\n", launch.error.c_str());
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   }
 
   if (!askDisplay && !options.headless)
-    plat::prefetchImageFolder(launch.config.folders, app::menu::kMenuImageFolder, launch.config.viewport.highRes());
+    plat::prefetchImageFolder(launch.config.folders, menuPictures, launch.config.viewport.highRes());
 
   const app::VideoServer& server =
       app::setVideoServer(app::chooseVideoBase(options.videoServer, std::getenv(app::kVideoServerEnv)));

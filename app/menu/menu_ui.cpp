@@ -11,7 +11,7 @@ MenuUI createUI(plat::Group& parent) {
   const float w = a.width, h = a.height;
   MenuUI ui;
   plat::Group& g = beginLayout(parent, ui);
-  const std::string dir = std::string(kMenuImageFolder) + "/";
+  const std::string dir = "content/image/menu/";
   ui.shelf = placeImage(g, "shelf", dir + "shelf.png", 282, 212, 0.65f * w, 0.3f * h);
   ui.group_members = placeImage(g, "group_members", dir + "group_members.png", 304, 189, 0.27f * w, h - 94.5f);
   ui.TV = placeImage(g, "TV", dir + "cookingtv_icon.png", 85, 85, 0.87f * w, 0.82f * h);

@@ -7,9 +7,6 @@
 
 namespace app::menu {
 
-// Where the menu's own pictures live (the first screen: decoded ahead at start).
-inline constexpr const char* kMenuImageFolder = "content/image/menu";
-
 // The airship keeps its rest position in its own fields.
 class Airship : public plat::Image {
  public:
