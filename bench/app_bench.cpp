@@ -219,8 +219,8 @@ int screen(const std::string& name, bool window) {
 int screens(bool window) {
   std::printf("screens, %s, 1024x640: resident memory (MB) after the menu and after reaching the screen and settling;\n"
               "  worst frame of the 400 ms entry slide from the menu; frame times over %d frames while one finger\n"
-              "  strokes across the middle (%d frames a stroke), every frame forced to a full redraw (the app itself\n"
-              "  draws only changed frames), each frame read back so its drawing is really done\n",
+              "  strokes across the middle (%d frames a stroke), every frame drawn (only what the stroke changed),\n"
+              "  each frame read back so its drawing is really done\n",
               window ? "in an X11 window" : "headless (offscreen)", kTimedFrames, kStrokeFrames);
   std::printf("%-26s %7s %7s %7s   %6s   %6s %6s %6s\n", "screen", "menu", "screen", "delta", "slide", "median", "p99", "worst");
   const std::vector<std::string> registered = app::registeredSceneNames();

@@ -28,6 +28,7 @@
 #include "platform/render/render_targets.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shape_batch.h"
+#include "platform/render/software_gl.h"
 #include "platform/render/stretched_copies.h"
 #include "platform/render/tessellate.h"
 #include "platform/render/texture_cache.h"
@@ -634,6 +635,7 @@ bool isGlDriver(int index) {
 }  // namespace
 
 std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options) {
+  limitSoftwareGlThreads();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // Picking a driver by index turns SDL's batching off unless asked for; every state change here
   // goes through SDL's own calls, so batching is safe.

@@ -280,7 +280,9 @@ TEST(CommandLineTest, ATemporaryFolderOthersCanReachTurnsRecordingOff) {
     std::filesystem::create_directory(docs.file("tmp"));
     std::filesystem::create_symlink(docs.file("notes.txt"), docs.file("tmp/page1.aif"));
     testsupport::handToOrdinaryUser(docs.str());
-    if (c.someoneElses) ASSERT_EQ(::lchown(docs.file("tmp").c_str(), 0, 0), 0);
+    if (c.someoneElses) {
+      ASSERT_EQ(::lchown(docs.file("tmp").c_str(), 0, 0), 0);
+    }
     ::chmod(docs.file("tmp").c_str(), c.mode);
     const RunResult r = runApp(headless(docs) + "--events '" + docs.file("quit.txt") + "'", testsupport::asOrdinaryUser());
     EXPECT_EQ(r.code, 0) << r.out;

@@ -225,7 +225,9 @@ TEST_F(GalleryPicker, ASecondOpeningTakesTheKeptThumbnailsUntilAFileChanges) {
     ASSERT_EQ(::chown(entry.c_str(), 65534, 65534), 0);
     ASSERT_TRUE(savePngAtomically(mediatest::gradient(40, 20, 0x55), files[0]));
     fs::last_write_time(files[0], when);
-    if (fs::file_size(files[0]) == size) EXPECT_EQ(open(), 0x55u);
+    if (fs::file_size(files[0]) == size) {
+      EXPECT_EQ(open(), 0x55u);
+    }
   }
 
   // A new modification time is a new photo.
