@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -217,22 +218,40 @@ void tellWhy(const std::string& name, const std::string& log, const char* what) 
   std::printf("  %s %s; it said: %s\n", name.c_str(), what, text.empty() ? "nothing" : text.c_str());
 }
 
-// One run of one program: start, first frame, ready, memory, reach the canvas, stroke.
-bool runOnce(Display* d, const Program& p, const std::vector<std::string>& env, Figures& f) {
-  bench::Scratch scratch("peer");
-  const std::string home = scratch.path() + "/home";
+// A program started on a cleared screen in a scratch folder of its own (its HOME too), timed
+// from exec to its first drawn frame.
+struct Started {
+  std::unique_ptr<bench::Scratch> scratch;
+  std::string log;
+  pid_t pid = -1;
+  std::optional<double> first;
+};
+
+Started startTimed(Display* d, const Program& p, const std::vector<std::string>& env, const std::string& tag) {
+  Started s;
+  s.scratch = std::make_unique<bench::Scratch>(tag);
+  const std::string home = s.scratch->path() + "/home";
   std::filesystem::create_directories(home);
   std::vector<std::string> e = env;
   e.push_back("HOME=" + home);
   clearScreen(d);
   const auto start = Clock::now();
-  const std::string log = scratch.path() + "/output.log";
-  const pid_t pid = spawn(p.command(scratch.path()), e, log);
+  s.log = s.scratch->path() + "/output.log";
+  s.pid = spawn(p.command(s.scratch->path()), e, s.log);
+  if (s.pid > 0) s.first = firstFrame(d, start, s.pid, 20);
+  return s;
+}
+
+// One run of one program: start, first frame, ready, memory, reach the canvas, stroke.
+bool runOnce(Display* d, const Program& p, const std::vector<std::string>& env, Figures& f) {
+  const Started s = startTimed(d, p, env, "peer");
+  const pid_t pid = s.pid;
+  const std::string& log = s.log;
   if (pid < 0) {
     std::printf("  %s could not be started\n", p.name.c_str());
     return false;
   }
-  const std::optional<double> first = firstFrame(d, start, pid, 20);
+  const std::optional<double> first = s.first;
   if (!first) {
     const bool ended = !running(pid);
     const std::string shot = std::filesystem::temp_directory_path() / "peer-bench-nothing-drawn.ppm";
@@ -264,23 +283,14 @@ bool runOnce(Display* d, const Program& p, const std::vector<std::string>& env, 
 // One start, timed to the first drawn frame, then ended; what was on the screen is kept in shot.
 bool firstFrameOnce(Display* d, const Program& p, const std::vector<std::string>& env, std::vector<double>& times,
                     const std::string& shot) {
-  bench::Scratch scratch("peer-first");
-  const std::string home = scratch.path() + "/home";
-  std::filesystem::create_directories(home);
-  std::vector<std::string> e = env;
-  e.push_back("HOME=" + home);
-  clearScreen(d);
-  const auto start = Clock::now();
-  const std::string log = scratch.path() + "/output.log";
-  const pid_t pid = spawn(p.command(scratch.path()), e, log);
-  const std::optional<double> first = pid > 0 ? firstFrame(d, start, pid, 20) : std::nullopt;
-  if (first && !shot.empty()) saveScreen(d, shot);
-  if (pid > 0) stop(pid);
-  if (!first) {
-    tellWhy(p.name, log, "drew nothing");
+  const Started s = startTimed(d, p, env, "peer-first");
+  if (s.first && !shot.empty()) saveScreen(d, shot);
+  if (s.pid > 0) stop(s.pid);
+  if (!s.first) {
+    tellWhy(p.name, s.log, "drew nothing");
     return false;
   }
-  times.push_back(*first);
+  times.push_back(*s.first);
   return true;
 }
 

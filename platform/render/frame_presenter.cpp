@@ -38,7 +38,6 @@ class TextureFrame final : public FramePresenter {
   }
 
   std::size_t bytes() const override { return textureBytes(frame_.get()); }
-  const char* name() const override { return headless_ ? "offscreen texture" : "texture, presented whole"; }
 
  private:
   void make(int w, int h) {
@@ -83,7 +82,6 @@ class WindowSurfaceFrame final : public FramePresenter {
   }
   void resize(int, int) override {}  // the renderer takes the new surface itself
   std::size_t bytes() const override { return 0; }
-  const char* name() const override { return "window surface, changed boxes sent"; }
 
  private:
   SDL_Window* window_;
@@ -108,7 +106,6 @@ class GlxSubBufferFrame final : public FramePresenter {
   }
   void resize(int, int h) override { height_ = h; }
   std::size_t bytes() const override { return 0; }
-  const char* name() const override { return "OpenGL back buffer, changed boxes copied"; }
 
  private:
   SDL_Renderer* r_;

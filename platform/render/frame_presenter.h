@@ -27,8 +27,6 @@ class FramePresenter {
   virtual void resize(int pixelWidth, int pixelHeight) = 0;
   // Texture memory the frame holds apart from the window's own buffers.
   virtual std::size_t bytes() const = 0;
-  // How frames reach the screen, for the console and the benchmarks.
-  virtual const char* name() const = 0;
 };
 
 // The best presenter the window and renderer allow; `driver` is the SDL render driver's name.

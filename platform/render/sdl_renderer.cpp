@@ -56,7 +56,7 @@ int largestTextureSide(SDL_Renderer* r) {
 class SdlRenderer final : public Renderer, public DestroyListener, public ImageUseListener, GroupCaches::Painter {
  public:
   SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, const RendererOptions& o, std::string driver)
-      : window_(window), r_(renderer), headless_(o.headless), fullRedraw_(o.fullRedraw), driver_(std::move(driver)),
+      : window_(window), r_(renderer), fullRedraw_(o.fullRedraw), driver_(std::move(driver)),
         textures_(std::make_unique<TextureCache>(renderer, o.contentDir, o.idleTextureBytes)), stretched_(renderer),
         fonts_(o.contentDir) {
     textures_->onDestroy([this](SDL_Texture* t) { stretched_.forget(t); });
@@ -67,7 +67,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     premultiplied_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                                 SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                                 SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    frame_ = makeFramePresenter(window_, r_, driver_, headless_, vp_.pixelWidth, vp_.pixelHeight);
+    frame_ = makeFramePresenter(window_, r_, driver_, o.headless, vp_.pixelWidth, vp_.pixelHeight);
     if (OwnedTexture probe = makeTargetTexture(r_, 1, 1))
       customBlend_ = SDL_SetTextureBlendMode(probe.get(), maskBlend_) == 0 &&
                      SDL_SetTextureBlendMode(probe.get(), premultiplied_) == 0;
@@ -584,7 +584,6 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
 
   SDL_Window* window_;
   SDL_Renderer* r_;
-  bool headless_;
   bool fullRedraw_;          // every frame drawn whole
   bool wholeNext_ = true;    // the next frame drawn whole (the first one is)
   std::string driver_;
