@@ -42,6 +42,7 @@
 #include "app/shell/music.h"
 #include "app/shell/startup.h"
 #include "bench/app_launch.h"
+#include "platform/audio/sdlmixer/mixer_sound.h"
 #include "platform/audio/sdlmixer/sdl_mixer_audio.h"
 #include "platform/audio/sound_file.h"
 #include "platform/scene/scene_manager.h"
@@ -299,14 +300,20 @@ std::optional<Reading> readPage(const bench::Scratch& scratch) {
   for (const app::book::WordRecord& w : table) r.words.push_back({w.start - app::book::SyncSound::kFadeInLeadMs - r.timeDelay});
   if (!outputFile.empty()) {
     const std::string path = plat::resolveSoundPath(PEBBLE_BENCH_CONTENT_DIR, app::book::narrationPath(r.page));
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk || narrationLog.bytesPerFrame != 4) {
+    // Decoded as the app's mixer plays it: a long narration through its stream, else whole.
+    const auto streamAboveFrames = static_cast<long long>(plat::SdlMixerAudio::kStreamAboveMs * narrationLog.rate / 1000);
+    const plat::MixerSound sound = plat::MixerSound::load(path, {narrationLog.rate, channels}, streamAboveFrames);
+    if (!sound || narrationLog.bytesPerFrame != 4) {
       std::printf("narration drift: cannot decode %s as 16-bit stereo for matching\n", path.c_str());
       return std::nullopt;
     }
-    r.narration.resize(chunk->alen / 4);
-    std::memcpy(r.narration.data(), chunk->abuf, r.narration.size() * 4);
-    Mix_FreeChunk(chunk);
+    r.narration.resize(sound.chunk()->alen / 4);
+    if (sound.encoded()) {
+      const auto stream = plat::SoundStream::open(sound.encoded(), channels);
+      if (stream) stream->fill(r.narration.data(), static_cast<int>(r.narration.size() * 4));
+    } else {
+      std::memcpy(r.narration.data(), sound.chunk()->abuf, r.narration.size() * 4);
+    }
   }
 
   app::startApp(rt);

@@ -1,7 +1,6 @@
 #include "platform/audio/sdlmixer/chunk_loader.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <utility>
 
@@ -9,7 +8,8 @@
 
 namespace plat {
 
-ChunkLoader::ChunkLoader() : worker_([this] { work(); }) {}
+ChunkLoader::ChunkLoader(std::function<MixerSound(const std::string&)> load)
+    : load_(std::move(load)), worker_([this] { work(); }) {}
 
 ChunkLoader::~ChunkLoader() {
   {
@@ -19,11 +19,9 @@ ChunkLoader::~ChunkLoader() {
   }
   wake_.notify_all();
   worker_.join();
-  for (auto& r : results_)
-    if (r.chunk) Mix_FreeChunk(r.chunk);
 }
 
-void ChunkLoader::request(std::string path, std::function<void(Mix_Chunk*)> done) {
+void ChunkLoader::request(std::string path, std::function<void(MixerSound)> done) {
   {
     std::lock_guard lock(mutex_);
     requests_.emplace_back(std::move(path), std::move(done));
@@ -45,10 +43,10 @@ void ChunkLoader::work() {
     requests_.pop_front();
     lock.unlock();
     // Decoding after Mix_OpenAudio touches only the opened format, so it is safe off the event thread.
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    returnFreedMemory();  // decoding a page's narration frees as much as it keeps
+    MixerSound sound = load_(path);
+    returnFreedMemory();  // decoding a sound whole frees as much as it keeps
     lock.lock();
-    results_.push_back({chunk, std::move(done)});
+    results_.push_back({std::move(sound), std::move(done)});
   }
   // SDL keeps error texts per thread; a thread SDL did not start must free its own.
   SDL_TLSCleanup();

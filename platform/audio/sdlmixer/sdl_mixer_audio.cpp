@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "platform/audio/simulated/simulated_audio.h"
@@ -26,7 +27,8 @@ long long steadyNs() {
 
 SdlMixerAudio* SdlMixerAudio::current_ = nullptr;
 
-std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(const std::string& contentDir, std::string& error) {
+std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(const std::string& contentDir, std::string& error,
+                                                   double streamAboveMs) {
   if (current_) {
     error = "the mixer is already open";
     return nullptr;
@@ -44,24 +46,30 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(const std::string& contentDir
   Uint16 format = AUDIO_S16SYS;
   Mix_QuerySpec(&rate, &format, &channels);
   Mix_AllocateChannels(kChannels);
-  std::unique_ptr<SdlMixerAudio> audio(new SdlMixerAudio(contentDir, rate, channels * 2));
+  // Streams write 16-bit samples; a device that took another format gets every sound whole.
+  const long long streamAboveFrames =
+      format == AUDIO_S16SYS ? static_cast<long long>(streamAboveMs * rate / 1000) : std::numeric_limits<long long>::max();
+  std::unique_ptr<SdlMixerAudio> audio(new SdlMixerAudio(contentDir, {rate, channels}, streamAboveFrames));
   current_ = audio.get();
   Mix_ChannelFinished(&SdlMixerAudio::channelFinished);
   return audio;
 }
 
-SdlMixerAudio::SdlMixerAudio(std::string contentDir, int rate, int bytesPerFrame)
+SdlMixerAudio::SdlMixerAudio(std::string contentDir, MixerFormat format, long long streamAboveFrames)
     : contentDir_(std::move(contentDir)),
-      rate_(rate),
-      bytesPerFrame_(bytesPerFrame),
+      format_(format),
+      bytesPerFrame_(format.channels * 2),
+      streamAboveFrames_(streamAboveFrames),
       eventThread_(std::this_thread::get_id()),
-      loader_(std::make_unique<ChunkLoader>()) {}
+      loader_(std::make_unique<ChunkLoader>(
+          [format, streamAboveFrames](const std::string& path) { return MixerSound::load(path, format, streamAboveFrames); })) {}
 
 SdlMixerAudio::~SdlMixerAudio() {
   loader_.reset();
   Mix_ChannelFinished(nullptr);
   Mix_HaltChannel(-1);
-  for (auto& [id, s] : sounds_) Mix_FreeChunk(s.chunk);
+  for (auto& stream : streams_) stream.reset();
+  sounds_.clear();
   current_ = nullptr;
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -87,6 +95,10 @@ void SdlMixerAudio::countPlayed(int mixChannel, void*, int len, void* self) {
   p.atNs = now;
 }
 
+void SdlMixerAudio::fillFromStream(int, void* stream, int len, void* soundStream) {
+  static_cast<SoundStream*>(soundStream)->fill(stream, len);
+}
+
 SdlMixerAudio::Played SdlMixerAudio::played(int mix) const {
   std::lock_guard lock(playedMutex_);
   return played_[static_cast<std::size_t>(mix)];
@@ -96,25 +108,26 @@ double SdlMixerAudio::outputLatencyMs() const {
   // SDL 2 lets no driver report how long a mixed buffer waits before it is heard, so the output is
   // taken to hold one more buffer of the size the mixer was opened with (as the sound servers'
   // and ALSA's double buffering do).
-  return kBufferFrames * 1000.0 / rate_;
+  return kBufferFrames * 1000.0 / format_.rate;
 }
 
-SoundId SdlMixerAudio::adopt(Mix_Chunk* chunk, const std::string& path) {
-  if (!chunk) return 0;
+SoundId SdlMixerAudio::adopt(MixerSound sound, const std::string& path) {
+  if (!sound) return 0;
   SoundId id = nextSound_++;
-  sounds_[id] = {chunk, static_cast<long long>(chunk->alen) / bytesPerFrame_, path};
+  const long long frames = static_cast<long long>(sound.chunk()->alen) / bytesPerFrame_;
+  sounds_[id] = {std::move(sound), frames, path};
   return id;
 }
 
 SoundId SdlMixerAudio::load(const std::string& path) {
-  const SoundId id = adopt(Mix_LoadWAV(resolveSoundPath(contentDir_, path).c_str()), path);
-  returnFreedMemory();  // decoding frees as much as it keeps
+  const SoundId id = adopt(MixerSound::load(resolveSoundPath(contentDir_, path), format_, streamAboveFrames_), path);
+  returnFreedMemory();  // decoding whole frees as much as it keeps
   return id;
 }
 
 void SdlMixerAudio::loadAsync(const std::string& path, std::function<void(SoundId)> done) {
   loader_->request(resolveSoundPath(contentDir_, path),
-                   [this, path, done = std::move(done)](Mix_Chunk* chunk) { done(adopt(chunk, path)); });
+                   [this, path, done = std::move(done)](MixerSound sound) { done(adopt(std::move(sound), path)); });
 }
 
 void SdlMixerAudio::release(SoundId sound) {
@@ -122,7 +135,6 @@ void SdlMixerAudio::release(SoundId sound) {
   if (it == sounds_.end()) return;
   for (int ch = 1; ch <= kChannels; ++ch)
     if (channelSound_[ch - 1] == sound) stop(ch);
-  Mix_FreeChunk(it->second.chunk);
   sounds_.erase(it);
 }
 
@@ -131,8 +143,16 @@ bool SdlMixerAudio::play(int channel, SoundId sound, int loops, std::function<vo
   if (!validChannel(channel) || it == sounds_.end()) return false;
   int mix = channel - 1;
   // Halting first ends the previous play (queued as stopped) before this play is marked live,
-  // so no finished callback of the old play can be taken for the new one.
+  // so no finished callback of the old play can be taken for the new one; and once the audio
+  // thread lets go of the channel's effects, its old stream can go.
   Mix_HaltChannel(mix);
+  Mix_UnregisterAllEffects(mix);
+  streams_[mix].reset();
+  const Sound& chosen = it->second;
+  if (chosen.loaded.encoded()) {
+    streams_[mix] = SoundStream::open(chosen.loaded.encoded(), format_.channels);
+    if (!streams_[mix]) return false;
+  }
   unsigned long play = nextPlay_++;
   {
     std::lock_guard lock(mutex_);
@@ -143,9 +163,9 @@ bool SdlMixerAudio::play(int channel, SoundId sound, int loops, std::function<vo
     std::lock_guard lock(playedMutex_);
     played_[static_cast<std::size_t>(mix)] = {0, steadyNs()};
   }
-  Mix_UnregisterAllEffects(mix);
+  if (streams_[mix]) Mix_RegisterEffect(mix, &SdlMixerAudio::fillFromStream, nullptr, streams_[mix].get());
   Mix_RegisterEffect(mix, &SdlMixerAudio::countPlayed, nullptr, this);
-  if (Mix_PlayChannel(mix, it->second.chunk, loops < 0 ? -1 : loops) < 0) {
+  if (Mix_PlayChannel(mix, chosen.loaded.chunk(), loops < 0 ? -1 : loops) < 0) {
     std::lock_guard lock(mutex_);
     livePlay_[mix] = 0;
     return false;
@@ -166,6 +186,8 @@ void SdlMixerAudio::resume(int channel) {
 void SdlMixerAudio::stop(int channel) {
   if (!validChannel(channel)) return;
   Mix_HaltChannel(channel - 1);
+  Mix_UnregisterAllEffects(channel - 1);
+  streams_[channel - 1].reset();
   channelSound_[channel - 1] = 0;
 }
 
@@ -185,14 +207,14 @@ bool SdlMixerAudio::isPaused(int channel) const {
 
 double SdlMixerAudio::durationMs(SoundId sound) const {
   auto it = sounds_.find(sound);
-  return it == sounds_.end() ? 0.0 : it->second.frames * 1000.0 / rate_;
+  return it == sounds_.end() ? 0.0 : it->second.frames * 1000.0 / format_.rate;
 }
 
 double SdlMixerAudio::positionMs(int channel) const {
   if (!isPlaying(channel)) return 0.0;
   auto it = sounds_.find(channelSound_[channel - 1]);
   if (it == sounds_.end() || it->second.frames <= 0) return 0.0;
-  return static_cast<double>(played(channel - 1).frames % it->second.frames) * 1000.0 / rate_;
+  return static_cast<double>(played(channel - 1).frames % it->second.frames) * 1000.0 / format_.rate;
 }
 
 std::optional<double> SdlMixerAudio::heardMs(int channel) const {
@@ -200,10 +222,10 @@ std::optional<double> SdlMixerAudio::heardMs(int channel) const {
   const Played p = played(channel - 1);
   // The buffer mixed last leaves the mixer over its own length, and the output holds the latency
   // on top: the listener is that far behind the count, catching up with it while a pause drains.
-  const double bufferMs = kBufferFrames * 1000.0 / rate_;
+  const double bufferMs = kBufferFrames * 1000.0 / format_.rate;
   const double behindMs = bufferMs + outputLatencyMs();
   const double sinceMs = static_cast<double>(steadyNs() - p.atNs) / 1e6;
-  const double playedMs = static_cast<double>(p.frames) * 1000.0 / rate_;
+  const double playedMs = static_cast<double>(p.frames) * 1000.0 / format_.rate;
   // Drained (a pause, or a late audio thread): exactly what was played, so a pause holds there.
   return sinceMs >= behindMs ? playedMs : playedMs - behindMs + std::max(0.0, sinceMs);
 }
@@ -215,7 +237,7 @@ std::string SdlMixerAudio::channelFile(int channel) const {
 }
 
 void SdlMixerAudio::pump() {
-  for (auto& r : loader_->collect()) r.done(r.chunk);
+  for (auto& r : loader_->collect()) r.done(std::move(r.sound));
   std::vector<Finished> finished;
   {
     std::lock_guard lock(mutex_);

@@ -1,7 +1,8 @@
 #pragma once
 // SDL_mixer on a real (or SDL dummy/disk) audio device. Channel-finished callbacks arrive on the
 // audio thread (natural end) or inside Mix_HaltChannel (stop); both are queued, tagged with the
-// play they belong to, and handed to the event thread by pump().
+// play they belong to, and handed to the event thread by pump(). Sounds longer than a few
+// seconds are decoded while they play (see mixer_sound.h), each play by a stream of its own.
 
 #include <array>
 #include <functional>
@@ -19,8 +20,11 @@ namespace plat {
 
 class SdlMixerAudio : public Audio {
  public:
+  // Sounds playing longer than this are decoded while they play, shorter ones whole at load.
+  static constexpr double kStreamAboveMs = 10000;
   // Opens the device at 44100 Hz, 16-bit stereo; nullptr (with the reason in error) when none opens.
-  static std::unique_ptr<SdlMixerAudio> open(const std::string& contentDir, std::string& error);
+  static std::unique_ptr<SdlMixerAudio> open(const std::string& contentDir, std::string& error,
+                                             double streamAboveMs = kStreamAboveMs);
   ~SdlMixerAudio() override;
 
   SoundId load(const std::string& path) override;
@@ -42,7 +46,7 @@ class SdlMixerAudio : public Audio {
 
  private:
   struct Sound {
-    Mix_Chunk* chunk;
+    MixerSound loaded;
     long long frames;
     std::string path;  // as the caller gave it
   };
@@ -55,21 +59,27 @@ class SdlMixerAudio : public Audio {
     long long frames = 0;
     long long atNs = 0;  // steady clock
   };
-  SdlMixerAudio(std::string contentDir, int rate, int bytesPerFrame);
+  SdlMixerAudio(std::string contentDir, MixerFormat format, long long streamAboveFrames);
   Played played(int mix) const;
   double outputLatencyMs() const;
   static void channelFinished(int mixChannel);
   static void countPlayed(int mixChannel, void* stream, int len, void* self);
-  SoundId adopt(Mix_Chunk* chunk, const std::string& path);
+  static void fillFromStream(int mixChannel, void* stream, int len, void* soundStream);
+  SoundId adopt(MixerSound sound, const std::string& path);
 
   static SdlMixerAudio* current_;
   std::string contentDir_;
-  int rate_, bytesPerFrame_;
+  MixerFormat format_;
+  int bytesPerFrame_;
+  long long streamAboveFrames_;
   std::thread::id eventThread_;
   std::map<SoundId, Sound> sounds_;
   SoundId nextSound_ = 1;
   unsigned long nextPlay_ = 1;
   std::array<SoundId, kChannels> channelSound_{};
+  // The decoder of each channel's streamed play; freed only once the channel is halted, so never
+  // while the audio thread fills from it.
+  std::array<std::unique_ptr<SoundStream>, kChannels> streams_;
   std::map<unsigned long, std::function<void(bool)>> onComplete_;  // by play
   // Shared with the audio thread.
   std::mutex mutex_;

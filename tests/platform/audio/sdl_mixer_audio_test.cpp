@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/simulated/simulated_audio.h"
 #include "platform/audio/test_sounds.h"
@@ -17,12 +19,14 @@ using namespace std::chrono_literals;
 using testsounds::TempDir;
 
 // SDL's dummy driver has no sound card behind it but plays in real time on its own thread.
-class SdlMixerAudioTest : public ::testing::Test {
+// Every behaviour holds alike for sounds decoded whole and for sounds decoded while they play
+// (the parameter: how long a sound must be to stream).
+class SdlMixerAudioTest : public ::testing::TestWithParam<double> {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
-    audio = SdlMixerAudio::open(dir.path.string(), error);
+    audio = SdlMixerAudio::open(dir.path.string(), error, GetParam());
     if (!audio) GTEST_SKIP() << "the dummy audio driver did not open: " << error;
   }
   // Pumps until pred holds or the deadline passes.
@@ -53,7 +57,7 @@ struct Outcome {
   }
 };
 
-TEST_F(SdlMixerAudioTest, NaturalEndIsDeliveredOnlyByPumpOnTheCallingThread) {
+TEST_P(SdlMixerAudioTest, NaturalEndIsDeliveredOnlyByPumpOnTheCallingThread) {
   SoundId quick = audio->load(testsounds::writeWavMs(dir.file("quick.wav"), 100));
   ASSERT_NE(quick, 0);
   EXPECT_NEAR(audio->durationMs(quick), 100, 0.05);
@@ -70,7 +74,7 @@ TEST_F(SdlMixerAudioTest, NaturalEndIsDeliveredOnlyByPumpOnTheCallingThread) {
   EXPECT_EQ(out.calls, 1);
 }
 
-TEST_F(SdlMixerAudioTest, StopAndReplayEachCallBackForTheirOwnPlay) {
+TEST_P(SdlMixerAudioTest, StopAndReplayEachCallBackForTheirOwnPlay) {
   SoundId longSound = audio->load(testsounds::writeWavMs(dir.file("long.wav"), 3000));
   Outcome first, second;
   ASSERT_TRUE(audio->play(4, longSound, 0, first.record()));
@@ -88,7 +92,7 @@ TEST_F(SdlMixerAudioTest, StopAndReplayEachCallBackForTheirOwnPlay) {
   EXPECT_EQ(first.calls, 1);
 }
 
-TEST_F(SdlMixerAudioTest, PauseHoldsTheSoundAndItsPosition) {
+TEST_P(SdlMixerAudioTest, PauseHoldsTheSoundAndItsPosition) {
   SoundId sound = audio->load(testsounds::writeWavMs(dir.file("s.wav"), 300));
   Outcome out;
   audio->play(2, sound, 0, out.record());
@@ -108,7 +112,7 @@ TEST_F(SdlMixerAudioTest, PauseHoldsTheSoundAndItsPosition) {
   EXPECT_TRUE(out.completed);
 }
 
-TEST_F(SdlMixerAudioTest, HeardSoundTrailsThePlayedCountSmoothlyAndCatchesUpWhilePaused) {
+TEST_P(SdlMixerAudioTest, HeardSoundTrailsThePlayedCountSmoothlyAndCatchesUpWhilePaused) {
   SoundId sound = audio->load(testsounds::writeWavMs(dir.file("s.wav"), 3000));
   EXPECT_FALSE(audio->heardMs(3)) << "nothing plays on the channel";
   ASSERT_TRUE(audio->play(3, sound, 0, {}));
@@ -136,7 +140,7 @@ TEST_F(SdlMixerAudioTest, HeardSoundTrailsThePlayedCountSmoothlyAndCatchesUpWhil
   EXPECT_FALSE(audio->heardMs(3));
 }
 
-TEST_F(SdlMixerAudioTest, ReleaseStopsItsChannelsAndBadInputIsRefused) {
+TEST_P(SdlMixerAudioTest, ReleaseStopsItsChannelsAndBadInputIsRefused) {
   SoundId sound = audio->load(testsounds::writeWavMs(dir.file("s.wav"), 2000));
   Outcome out;
   audio->play(7, sound, -1, out.record());
@@ -153,7 +157,7 @@ TEST_F(SdlMixerAudioTest, ReleaseStopsItsChannelsAndBadInputIsRefused) {
   EXPECT_EQ(audio->load(dir.file("absent.mp3")), 0);
 }
 
-TEST_F(SdlMixerAudioTest, LoadAsyncHandsTheSoundOverInPump) {
+TEST_P(SdlMixerAudioTest, LoadAsyncHandsTheSoundOverInPump) {
   testsounds::writeWavMs(dir.file("a.wav"), 750);
   std::vector<SoundId> got;
   audio->loadAsync(dir.file("a.wav"), [&](SoundId id) { got.push_back(id); });
@@ -162,6 +166,64 @@ TEST_F(SdlMixerAudioTest, LoadAsyncHandsTheSoundOverInPump) {
   EXPECT_NEAR(audio->durationMs(got[0]), 750, 0.05);
   EXPECT_EQ(got[1], 0);
   EXPECT_TRUE(audio->play(1, got[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeAndStreamed, SdlMixerAudioTest, ::testing::Values(SdlMixerAudio::kStreamAboveMs, 0.0),
+                         [](const auto& info) { return info.param > 0 ? "Whole" : "Streamed"; });
+
+// What SDL's disk driver wrote, as mono samples (the left channel), once the mixer is closed.
+std::vector<std::int16_t> leftChannel(const std::string& raw) {
+  std::ifstream in(raw, std::ios::binary);
+  std::vector<std::int16_t> left;
+  std::int16_t frame[2];
+  while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) left.push_back(frame[0]);
+  return left;
+}
+
+// The output is the file's own samples, in place: a mono file on both channels, a looped play
+// gapless from its end into its start again, the sound's length to the frame.
+TEST(SdlMixerStreaming, TheDeviceHearsTheFileSampleForSampleAcrossALoop) {
+  TempDir dir;
+  const std::vector<std::int16_t> tone = testsounds::tone(13000, 44100, 523);
+  const std::string wav = testsounds::writeWav(dir.file("tone.wav"), tone);
+  const std::string raw = dir.file("out.raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  {
+    std::string error;
+    auto audio = SdlMixerAudio::open(dir.path.string(), error, 100);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!audio) GTEST_SKIP() << "the disk audio driver did not open: " << error;
+    const SoundId sound = audio->load(wav);
+    ASSERT_NE(sound, 0);
+    EXPECT_NEAR(audio->durationMs(sound), 13000 / 44.1, 0.05);
+    bool ended = false;
+    ASSERT_TRUE(audio->play(5, sound, 1, [&](bool completed) { ended = completed; }));
+    const auto limit = std::chrono::steady_clock::now() + 3s;
+    while (!ended && std::chrono::steady_clock::now() < limit) {
+      audio->pump();
+      std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(ended);
+  }
+  unsetenv("SDL_DISKAUDIOFILE");
+  std::vector<std::int16_t> heard = leftChannel(raw);
+  const auto first = std::find_if(heard.begin(), heard.end(), [](std::int16_t s) { return s != 0; });
+  const auto toneFirst = std::find_if(tone.begin(), tone.end(), [](std::int16_t s) { return s != 0; });
+  ASSERT_NE(first, heard.end()) << "nothing was heard";
+  const auto start = first - (toneFirst - tone.begin());
+  ASSERT_GE(start, heard.begin());
+  ASSERT_GE(heard.end() - start, static_cast<long>(2 * tone.size() + 1));
+  std::vector<std::int16_t> twice(tone);
+  twice.insert(twice.end(), tone.begin(), tone.end());
+  EXPECT_TRUE(std::equal(twice.begin(), twice.end(), start)) << "the output differs from the file played twice";
+  EXPECT_EQ(*(start + static_cast<long>(twice.size())), 0) << "the sound runs on past its length";
+  // Both channels carry the mono file.
+  std::ifstream in(raw, std::ios::binary);
+  std::int16_t frame[2];
+  long unequal = 0;
+  while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) unequal += frame[0] != frame[1];
+  EXPECT_EQ(unequal, 0);
 }
 
 TEST(SdlMixerFallback, NoDeviceMeansTheSimulatedMixer) {
