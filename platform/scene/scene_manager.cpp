@@ -2,6 +2,7 @@
 
 #include "platform/display/group.h"
 #include "platform/input/input.h"
+#include "platform/system/heap.h"
 
 namespace plat {
 
@@ -115,6 +116,9 @@ void SceneManager::finishTransition() {
         if (old->scene) old->scene->destroy();
         if (Group* still = viewOf(*old)) still->removeSelf();
         old->view = 0;
+        // What the screen left behind held goes back to the system now: its blocks lie among live
+        // ones, and the heap would keep them resident for as long as the app runs.
+        returnFreedMemory();
       }
     }
   }
