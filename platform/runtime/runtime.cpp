@@ -23,6 +23,7 @@
 #include "platform/render/image_decoder.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_image_sampler.h"
+#include "platform/render/software_gl.h"
 #include "platform/runtime/mirrored_mouse.h"
 #include "platform/runtime/pointer_tracker.h"
 #include "platform/scene/scene_manager.h"
@@ -84,6 +85,12 @@ struct Runtime::Impl {
   double firstFrameDueMs = 0;
   bool paced = false;  // frames drawn at most once a display refresh, however fast input comes
 };
+
+void prepareFirstWindow(bool headless) {
+  limitSoftwareGlThreads();
+  // Xlib reads the compose table named here instead of the locale's: an empty one.
+  if (!headless) setenv("XCOMPOSEFILE", "/dev/null", 1);
+}
 
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
   if (current) throw std::logic_error("a Runtime already exists");
