@@ -307,11 +307,17 @@ bool Runtime::holdingFirstFrame() {
 }
 
 void Runtime::drawFrame() {
-  impl_->renderer->draw(impl_->stage);
+  Impl& m = *impl_;
+  m.renderer->draw(m.stage);
   // What was decoded ahead for the first screen and not asked for is of no further use.
   if (framesDrawn_ == 0) ImageDecoder::dropPrefetched();
-  impl_->lastFrameMs = impl_->clock->nowMs();
-  ++framesDrawn_;
+  m.lastFrameMs = m.clock->nowMs();
+  if (++framesDrawn_ == 1) {
+    if (std::unique_ptr<Renderer> next = m.renderer->handOver()) {
+      m.renderer = std::move(next);
+      markFrameDirty();  // its first frame is drawn whole, over the one on the screen
+    }
+  }
 }
 
 void Runtime::runPosted() {
