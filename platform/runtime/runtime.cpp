@@ -84,6 +84,7 @@ struct Runtime::Impl {
   double lastFrameMs = -1e9;
   double firstFrameDueMs = 0;
   bool paced = false;  // frames drawn at most once a display refresh, however fast input comes
+  bool handOverDue = false;  // the first frame is drawn: its renderer may hand over
 };
 
 void prepareFirstWindow(bool headless) {
@@ -288,6 +289,7 @@ void Runtime::frame() {
   while (!ended_ && SDL_PollEvent(&e)) handleEvent(&e);
   if (hangupSeen) requestExit();
   if (ended_) return;
+  if (m.handOverDue) handOverRenderer();
   m.timers->update();
   m.animator->update();
   m.audio->pump();
@@ -312,11 +314,17 @@ void Runtime::drawFrame() {
   // What was decoded ahead for the first screen and not asked for is of no further use.
   if (framesDrawn_ == 0) ImageDecoder::dropPrefetched();
   m.lastFrameMs = m.clock->nowMs();
-  if (++framesDrawn_ == 1) {
-    if (std::unique_ptr<Renderer> next = m.renderer->handOver()) {
-      m.renderer = std::move(next);
-      markFrameDirty();  // its first frame is drawn whole, over the one on the screen
-    }
+  // The renderer that drew the first frame may hand over to another; in the next frame, so the
+  // first is on the screen and its events are seen before that work.
+  if (++framesDrawn_ == 1) m.handOverDue = true;
+}
+
+void Runtime::handOverRenderer() {
+  Impl& m = *impl_;
+  m.handOverDue = false;
+  if (std::unique_ptr<Renderer> next = m.renderer->handOver()) {
+    m.renderer = std::move(next);
+    markFrameDirty();  // its first frame is drawn whole, over the one on the screen
   }
 }
 
@@ -445,6 +453,7 @@ void Runtime::handleEvent(const void* raw) {
 
 void Runtime::waitForWork() {
   Impl& m = *impl_;
+  if (m.handOverDue) return;
   double now = m.clock->nowMs();
   double next = now + kMaxSleepMs;
   if (frameDirty() || m.animator->busy()) next = std::min(next, m.lastFrameMs + kFrameMs);

@@ -106,6 +106,7 @@ class Runtime {
   void frame();
   void drawFrame();
   bool holdingFirstFrame();
+  void handOverRenderer();
   void handleEvent(const void* sdlEvent);
   void runDueCommands();
   void runPosted();
