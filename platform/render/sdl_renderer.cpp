@@ -699,14 +699,14 @@ SDL_Renderer* createSdlRenderer(SDL_Window* window, int index, bool headless) {
   return SDL_CreateRenderer(window, index, flags);
 }
 
-// On X without a driver asked for, the software renderer draws the first frame: GL's driver
-// (llvmpipe most of all) takes longer to load and start than that frame takes to draw, and is
-// made right after it.
-bool softwareFirst(const RendererOptions& options, const std::vector<int>& order) {
+// On X without a driver asked for, the software renderer draws the first frame: GL's context
+// and first frame (on llvmpipe most of all) take longer than that frame takes to draw, and are
+// made right after it. Only on a window made for GL: one without it would be made again.
+bool softwareFirst(const RendererOptions& options, const std::vector<int>& order, SDL_Window* window) {
   const char* asked = std::getenv("SDL_RENDER_DRIVER");
   const char* video = SDL_GetCurrentVideoDriver();
   return !options.headless && (!asked || !*asked) && video && std::string(video) == "x11" && !order.empty() &&
-         isGlDriver(order.front()) && softwareDriverIndex() >= 0;
+         isGlDriver(order.front()) && (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) && softwareDriverIndex() >= 0;
 }
 
 }  // namespace
@@ -750,7 +750,7 @@ std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options) {
   if (const char* full = std::getenv("PEBBLE_FULL_REDRAW"); full && std::string(full) == "1") o.fullRedraw = true;
   o.viewport.pixelWidth = w;
   o.viewport.pixelHeight = h;
-  if (softwareFirst(options, order)) {
+  if (softwareFirst(options, order, made)) {
     // The software renderer's window buffer, not a GL texture standing in for it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Renderer* r = createSdlRenderer(made, softwareDriverIndex(), false)) {
