@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   }
   if (options.align) return app::book::printAlignment(options.align->first, options.align->second, options.content);
 
+  plat::prepareFirstWindow(options.headless);
   // The menu comes first: its pictures are decoded while SDL connects to the display and makes the
   // window. Full screen asks the display for its size first, so it is taken to be of high density
   // (any display past 768x480); what a wrong guess decoded is let go after the first frame.

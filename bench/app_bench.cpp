@@ -109,6 +109,7 @@ void settle(plat::Runtime& rt, bool window, int frames) {
 // prints when that was (steady clock, ns) and how long each step took.
 int firstFrame(bool window) {
   const auto entered = SteadyClock::now();
+  plat::prepareFirstWindow(!window);
   bench::Scratch scratch("startup");
   plat::RuntimeConfig config = bench::appConfig(!window, scratch);
   plat::Runtime rt(std::move(config));

@@ -91,6 +91,15 @@ EOF
     [ -s "$root$inside/home/.local/share/pebblelite/pebblelite.json" ]
 }
 
+# The libraries the program opens only when first needed came with it.
+opened_later_installed() {
+  local lib missing=0
+  for lib in libmpv.so.2 libheif.so.1; do
+    $run sh -c "ldconfig -p | grep -q '$lib '" || { echo "not installed: $lib"; missing=1; }
+  done
+  [ "$missing" -eq 0 ]
+}
+
 # Every file the package brought is gone (folders other packages share may stay).
 purge_cleanly() {
   local files left=0
@@ -107,6 +116,7 @@ purge_cleanly() {
 }
 
 check "apt-get install ./$name" install_deb
+check "the libraries opened on demand (videos, HEIC photos) came with it" opened_later_installed
 check "pebblelite from PATH starts headless as nobody, finds its content, opens the book" start_from_path
 check "apt-get purge leaves nothing of it behind" purge_cleanly
 

@@ -45,6 +45,10 @@ class Renderer {
   virtual RenderStats stats() const = 0;
   // True while image files asked for are still being decoded (what has landed is taken first).
   virtual bool decodingImages() = 0;
+  // After the first frame: a renderer chosen because it shows that frame soonest makes the one
+  // meant for every frame after it, on the same window and with the images it holds, and goes.
+  // nullptr when this one is meant to stay (it stays too when the other cannot be made).
+  virtual std::unique_ptr<Renderer> handOver() { return nullptr; }
 };
 
 struct RendererOptions {

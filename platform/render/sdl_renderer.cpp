@@ -53,12 +53,28 @@ int largestTextureSide(SDL_Renderer* r) {
   return info.max_texture_width > 0 ? std::min(info.max_texture_width, info.max_texture_height) : 16384;
 }
 
+struct WindowFree {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+// Shared by a renderer and the one it hands over to.
+using SharedWindow = std::shared_ptr<SDL_Window>;
+
+SDL_Renderer* createSdlRenderer(SDL_Window* window, int index, bool headless);
+int softwareDriverIndex();
+
 class SdlRenderer final : public Renderer, public DestroyListener, public ImageUseListener, GroupCaches::Painter {
  public:
-  SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, const RendererOptions& o, std::string driver)
-      : window_(window), r_(renderer), fullRedraw_(o.fullRedraw), driver_(std::move(driver)),
-        textures_(std::make_unique<TextureCache>(renderer, o.contentDir, o.idleTextureBytes)), stretched_(renderer),
-        fonts_(o.contentDir) {
+  // `textures`, when given, are those of the renderer before this one on the window; `next` is
+  // the driver index this one hands over to after the first frame, or -1.
+  SdlRenderer(SharedWindow window, SDL_Renderer* renderer, const RendererOptions& o, std::string driver,
+              std::unique_ptr<TextureCache> textures = nullptr, int next = -1)
+      : window_(std::move(window)), r_(renderer), options_(o), fullRedraw_(o.fullRedraw), driver_(std::move(driver)),
+        next_(next), textures_(std::move(textures)), stretched_(renderer), fonts_(o.contentDir) {
+    if (textures_)
+      textures_->attach(renderer);
+    else
+      textures_ = std::make_unique<TextureCache>(renderer, o.contentDir, o.idleTextureBytes);
+    if (next_ >= 0) textures_->keepSurfaces();
     textures_->onDestroy([this](SDL_Texture* t) { stretched_.forget(t); });
     vp_ = computeViewport(o.viewport.contentWidth, o.viewport.contentHeight, o.viewport.scaling,
                           o.viewport.pixelWidth, o.viewport.pixelHeight);
@@ -67,7 +83,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     premultiplied_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                                 SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                                 SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    frame_ = makeFramePresenter(window_, r_, driver_, o.headless, vp_.pixelWidth, vp_.pixelHeight);
+    frame_ = makeFramePresenter(window_.get(), r_, driver_, o.headless, vp_.pixelWidth, vp_.pixelHeight);
     if (OwnedTexture probe = makeTargetTexture(r_, 1, 1))
       customBlend_ = SDL_SetTextureBlendMode(probe.get(), maskBlend_) == 0 &&
                      SDL_SetTextureBlendMode(probe.get(), premultiplied_) == 0;
@@ -84,12 +100,44 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     frame_.reset();
     stretched_.clear();
     textures_.reset();  // its textures go before the renderer they were made with
+    if (r_) SDL_DestroyRenderer(r_);
+  }
+
+  std::unique_ptr<Renderer> handOver() override {
+    if (next_ < 0) return nullptr;
+    // A window takes one renderer at a time: this one's goes first, its images kept.
+    std::unique_ptr<TextureCache> textures = std::move(textures_);
+    textures->detach();
+    texts_.clear();
+    caches_.clear();
+    scratch_.clear();
+    frame_.reset();
+    stretched_.clear();
     SDL_DestroyRenderer(r_);
-    SDL_DestroyWindow(window_);
+    r_ = nullptr;
+    SDL_RendererInfo info{};
+    SDL_GetRenderDriverInfo(next_, &info);
+    std::string name = info.name;
+    SDL_Renderer* r = createSdlRenderer(window_.get(), next_, false);
+    if (!r) {
+      std::fprintf(stderr, "pebblelite: renderer %s unavailable: %s; %s stays\n", name.c_str(), SDL_GetError(),
+                   driver_.c_str());
+      name = driver_;
+      r = createSdlRenderer(window_.get(), softwareDriverIndex(), false);
+    }
+    if (!r) {
+      std::fprintf(stderr, "pebblelite: no renderer can be made again: %s; the screen stays as it is\n", SDL_GetError());
+      textures_ = std::move(textures);
+      return nullptr;
+    }
+    pinGlDriver();
+    RendererOptions o = options_;
+    SDL_GetRendererOutputSize(r, &o.viewport.pixelWidth, &o.viewport.pixelHeight);
+    return std::make_unique<SdlRenderer>(window_, r, o, name, std::move(textures));
   }
 
   void draw(const Group& stage) override {
-    if (!frame_->ready()) return;
+    if (!frame_ || !frame_->ready()) return;  // no frame, or handed over with nothing to hand to
     textures_->collect();
     lastStage_ = stage.serial();
     skipped_ = 0;
@@ -151,7 +199,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     vp_ = computeViewport(vp_.contentWidth, vp_.contentHeight, vp_.scaling, pixelWidth, pixelHeight);
     caches_.clear();
     scratch_.clear();
-    frame_->resize(vp_.pixelWidth, vp_.pixelHeight);
+    if (frame_) frame_->resize(vp_.pixelWidth, vp_.pixelHeight);
     redrawWhole();
     markFrameDirty();
   }
@@ -166,7 +214,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     for (const auto& [serial, t] : texts_) st.textureBytes += textureBytes(t.texture.get());
     st.textureBytes += caches_.bytes();
     for (const auto& s : scratch_) st.textureBytes += textureBytes(s.texture.get());
-    st.textureBytes += frame_->bytes();
+    if (frame_) st.textureBytes += frame_->bytes();
     st.textTextures = texts_.size();
     st.groupCaches = caches_.size();
     st.scratchLayers = scratch_.size();
@@ -270,7 +318,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   }
 
   std::optional<PixelImage> read(const SDL_Rect& rect) {
-    if (!frame_->ready()) return std::nullopt;
+    if (!frame_ || !frame_->ready()) return std::nullopt;
     batch_.flush(r_);
     PixelImage img;
     img.width = rect.w;
@@ -582,11 +630,13 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     return skipped_ == skippedBefore;
   }
 
-  SDL_Window* window_;
+  SharedWindow window_;
   SDL_Renderer* r_;
+  RendererOptions options_;
   bool fullRedraw_;          // every frame drawn whole
   bool wholeNext_ = true;    // the next frame drawn whole (the first one is)
   std::string driver_;
+  int next_;                 // the driver handed over to after the first frame, or -1
   Viewport vp_;
   const int maxTexture_ = largestTextureSide(r_);
   std::unique_ptr<FramePresenter> frame_;
@@ -631,6 +681,34 @@ bool isGlDriver(int index) {
   return name == "opengl" || name == "opengles2";
 }
 
+int softwareDriverIndex() {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == "software") return i;
+  }
+  return -1;
+}
+
+SDL_Renderer* createSdlRenderer(SDL_Window* window, int index, bool headless) {
+  if (index < 0) return nullptr;
+  SDL_RendererInfo info{};
+  SDL_GetRenderDriverInfo(index, &info);
+  Uint32 flags = SDL_RENDERER_TARGETTEXTURE;
+  flags |= std::string(info.name) == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+  if (!headless) flags |= SDL_RENDERER_PRESENTVSYNC;
+  return SDL_CreateRenderer(window, index, flags);
+}
+
+// On X without a driver asked for, the software renderer draws the first frame: GL's context
+// and first frame (on llvmpipe most of all) take longer than that frame takes to draw, and are
+// made right after it. Only on a window made for GL: one without it would be made again.
+bool softwareFirst(const RendererOptions& options, const std::vector<int>& order, SDL_Window* window) {
+  const char* asked = std::getenv("SDL_RENDER_DRIVER");
+  const char* video = SDL_GetCurrentVideoDriver();
+  return !options.headless && (!asked || !*asked) && video && std::string(video) == "x11" && !order.empty() &&
+         isGlDriver(order.front()) && (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) && softwareDriverIndex() >= 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options) {
@@ -659,34 +737,38 @@ std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options) {
   const std::vector<int> order = driverOrder();
   // A GL renderer given a window made without GL makes the window again (hundreds of
   // milliseconds, with a second full-screen switch): the window is made for the first choice.
-  SDL_Window* window = nullptr;
+  SDL_Window* made = nullptr;
   if (!order.empty() && isGlDriver(order.front()))
-    window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags | SDL_WINDOW_OPENGL);
-  if (!window) window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
-  if (!window) {
+    made = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags | SDL_WINDOW_OPENGL);
+  if (!made) made = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
+  if (!made) {
     std::fprintf(stderr, "pebblelite: cannot open a window: %s\n", SDL_GetError());
     return nullptr;
+  }
+  SharedWindow window(made, WindowFree{});
+  RendererOptions o = options;
+  if (const char* full = std::getenv("PEBBLE_FULL_REDRAW"); full && std::string(full) == "1") o.fullRedraw = true;
+  o.viewport.pixelWidth = w;
+  o.viewport.pixelHeight = h;
+  if (softwareFirst(options, order, made)) {
+    // The software renderer's window buffer, not a GL texture standing in for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Renderer* r = createSdlRenderer(made, softwareDriverIndex(), false)) {
+      SDL_GetRendererOutputSize(r, &o.viewport.pixelWidth, &o.viewport.pixelHeight);
+      return std::make_unique<SdlRenderer>(window, r, o, "software", nullptr, order.front());
+    }
   }
   for (int index : order) {
     SDL_RendererInfo info{};
     SDL_GetRenderDriverInfo(index, &info);
-    std::string name = info.name;
-    Uint32 rflags = SDL_RENDERER_TARGETTEXTURE;
-    rflags |= name == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-    if (!options.headless) rflags |= SDL_RENDERER_PRESENTVSYNC;
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, index, rflags)) {
+    const std::string name = info.name;
+    if (SDL_Renderer* r = createSdlRenderer(made, index, options.headless)) {
       pinGlDriver();  // even the software renderer presents through GL on some video drivers
-      RendererOptions o = options;
-      if (const char* full = std::getenv("PEBBLE_FULL_REDRAW"); full && std::string(full) == "1") o.fullRedraw = true;
-      int ow = w, oh = h;
-      if (!options.headless) SDL_GetRendererOutputSize(r, &ow, &oh);
-      o.viewport.pixelWidth = ow;
-      o.viewport.pixelHeight = oh;
+      if (!options.headless) SDL_GetRendererOutputSize(r, &o.viewport.pixelWidth, &o.viewport.pixelHeight);
       return std::make_unique<SdlRenderer>(window, r, o, name);
     }
     std::fprintf(stderr, "pebblelite: renderer %s unavailable: %s\n", name.c_str(), SDL_GetError());
   }
-  SDL_DestroyWindow(window);
   return nullptr;
 }
 

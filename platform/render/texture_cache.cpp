@@ -53,6 +53,8 @@ void prefetchImageFolder(const Folders& folders, const std::string& folder, bool
   for (const auto& [bytes, file] : files) ImageDecoder::prefetch(file);
 }
 
+void TextureCache::SurfaceFree::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentDir, std::size_t idleBudgetBytes)
     : renderer_(renderer), idleBudget_(idleBudgetBytes) {
   folders_.content = std::move(contentDir);
@@ -96,6 +98,7 @@ void TextureCache::release(FileEntry& e) {
   bytes_ -= e.bytes;
   e.tex = {};
   e.bytes = 0;
+  e.kept.reset();
 }
 
 void TextureCache::request(const std::string& path, bool highRes) {
@@ -130,29 +133,59 @@ const ImageTexture* TextureCache::image(const std::string& path, bool highRes) {
 
 void TextureCache::land(ImageDecoder::Decoded& d) {
   auto it = files_.find(d.file);
-  SDL_Surface* s = d.surface;
-  if (it == files_.end() || !it->second.pending) {  // let go of while it was being decoded
-    if (s) SDL_FreeSurface(s);
-    return;
-  }
+  Surface s(d.surface);
+  if (it == files_.end() || !it->second.pending) return;  // let go of while it was being decoded
   FileEntry& e = it->second;
   e.pending = false;
-  OwnedTexture t(s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr);
-  if (t) {
-    float div = e.highResFile ? 2.0f : 1.0f;
-    e.tex = {t.get(), static_cast<float>(s->w) / div, static_cast<float>(s->h) / div, false};
-    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-    e.bytes = textureBytes(t.get());
-    e.owned = std::move(t);
-    bytes_ += e.bytes;
-  } else {
+  if (!makeTexture(e, s.get())) {
     if (reported_.insert(e.path).second)
       std::fprintf(stderr, "pebblelite: missing image %s (%s)\n", e.path.c_str(),
                    s ? SDL_GetError() : d.error.c_str());
     e.tex = {placeholder(), 0, 0, true};
   }
-  if (s) SDL_FreeSurface(s);
+  if (keepSurfaces_) e.kept = std::move(s);
+}
+
+bool TextureCache::makeTexture(FileEntry& e, SDL_Surface* s) {
+  OwnedTexture t(s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr);
+  if (!t) return false;
+  float div = e.highResFile ? 2.0f : 1.0f;
+  e.tex = {t.get(), static_cast<float>(s->w) / div, static_cast<float>(s->h) / div, false};
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+  e.bytes = textureBytes(t.get());
+  e.owned = std::move(t);
+  bytes_ += e.bytes;
+  return true;
+}
+
+void TextureCache::detach() {
+  for (auto& [file, e] : files_) {
+    if (e.owned) destroy(e.owned);
+    bytes_ -= e.bytes;
+    e.bytes = 0;
+    e.tex.texture = nullptr;
+  }
+  for (auto& [key, p] : pixels_) {
+    bytes_ -= p.bytes;
+    destroy(p.texture);
+  }
+  pixels_.clear();
+  placeholder_.reset();
+  renderer_ = nullptr;
+}
+
+void TextureCache::attach(SDL_Renderer* renderer) {
+  renderer_ = renderer;
+  keepSurfaces_ = false;
+  for (auto& [file, e] : files_) {
+    if (e.pending) continue;
+    const Surface s = std::move(e.kept);
+    if (s && makeTexture(e, s.get())) continue;
+    e.tex = {};
+    e.pending = true;
+    decoder_.request(file);
+  }
 }
 
 void TextureCache::collect() {

@@ -55,15 +55,29 @@ class TextureCache {
   void finishDecodes();
   // Frees textures of pixels that are gone, and of files no one uses beyond the idle budget.
   void endFrame();
+  // From now on each decoded file's pixels are kept beside its texture, for a renderer that
+  // takes these images over (attach).
+  void keepSurfaces() { keepSurfaces_ = true; }
+  // Every texture goes, ahead of the renderer they were made with; what is known of each file
+  // stays.
+  void detach();
+  // Textures again, made with `renderer` from the kept pixels; a file without them is decoded
+  // again. Pixels are no longer kept.
+  void attach(SDL_Renderer* renderer);
   // Bytes of every texture held now.
   std::size_t bytes() const { return bytes_; }
   // The file and pixel textures held, and their bytes.
   RenderStats stats() const;
 
  private:
+  struct SurfaceFree {
+    void operator()(SDL_Surface* s) const;
+  };
+  using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
   struct FileEntry {
     ImageTexture tex;
     OwnedTexture owned;  // tex's texture, unless that is the shared placeholder
+    Surface kept;        // its decoded pixels, while surfaces are kept
     std::string path;  // the image path it was asked for
     bool highResFile = false;
     bool pending = true;
@@ -79,12 +93,14 @@ class TextureCache {
   std::string chooseFile(const std::string& path, bool highRes);
   void request(const std::string& path, bool highRes);
   void land(ImageDecoder::Decoded& d);
+  bool makeTexture(FileEntry& e, SDL_Surface* s);
   void release(FileEntry& e);
   SDL_Texture* placeholder();
 
   SDL_Renderer* renderer_;
   Folders folders_;
   std::size_t idleBudget_, bytes_ = 0;
+  bool keepSurfaces_ = false;
   unsigned long frame_ = 1;
   std::map<std::pair<std::string, bool>, std::string> chosen_;
   std::map<std::string, FileEntry> files_;

@@ -23,6 +23,7 @@
 #include "platform/render/image_decoder.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_image_sampler.h"
+#include "platform/render/software_gl.h"
 #include "platform/runtime/mirrored_mouse.h"
 #include "platform/runtime/pointer_tracker.h"
 #include "platform/scene/scene_manager.h"
@@ -83,7 +84,14 @@ struct Runtime::Impl {
   double lastFrameMs = -1e9;
   double firstFrameDueMs = 0;
   bool paced = false;  // frames drawn at most once a display refresh, however fast input comes
+  bool handOverDue = false;  // the first frame is drawn: its renderer may hand over
 };
+
+void prepareFirstWindow(bool headless) {
+  limitSoftwareGlThreads();
+  // Xlib reads the compose table named here instead of the locale's: an empty one.
+  if (!headless) setenv("XCOMPOSEFILE", "/dev/null", 1);
+}
 
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
   if (current) throw std::logic_error("a Runtime already exists");
@@ -281,6 +289,7 @@ void Runtime::frame() {
   while (!ended_ && SDL_PollEvent(&e)) handleEvent(&e);
   if (hangupSeen) requestExit();
   if (ended_) return;
+  if (m.handOverDue) handOverRenderer();
   m.timers->update();
   m.animator->update();
   m.audio->pump();
@@ -300,11 +309,23 @@ bool Runtime::holdingFirstFrame() {
 }
 
 void Runtime::drawFrame() {
-  impl_->renderer->draw(impl_->stage);
+  Impl& m = *impl_;
+  m.renderer->draw(m.stage);
   // What was decoded ahead for the first screen and not asked for is of no further use.
   if (framesDrawn_ == 0) ImageDecoder::dropPrefetched();
-  impl_->lastFrameMs = impl_->clock->nowMs();
-  ++framesDrawn_;
+  m.lastFrameMs = m.clock->nowMs();
+  // The renderer that drew the first frame may hand over to another; in the next frame, so the
+  // first is on the screen and its events are seen before that work.
+  if (++framesDrawn_ == 1) m.handOverDue = true;
+}
+
+void Runtime::handOverRenderer() {
+  Impl& m = *impl_;
+  m.handOverDue = false;
+  if (std::unique_ptr<Renderer> next = m.renderer->handOver()) {
+    m.renderer = std::move(next);
+    markFrameDirty();  // its first frame is drawn whole, over the one on the screen
+  }
 }
 
 void Runtime::runPosted() {
@@ -432,6 +453,7 @@ void Runtime::handleEvent(const void* raw) {
 
 void Runtime::waitForWork() {
   Impl& m = *impl_;
+  if (m.handOverDue) return;
   double now = m.clock->nowMs();
   double next = now + kMaxSleepMs;
   if (frameDirty() || m.animator->busy()) next = std::min(next, m.lastFrameMs + kFrameMs);

@@ -42,6 +42,12 @@ struct RuntimeConfig {
   std::vector<ScriptCommand> script;  // replayed in order, through the same path as real input
 };
 
+// Readies what the first window needs, first thing in main while no other thread runs (it sets
+// the environment): llvmpipe's thread count, and X's input method opened without the locale's
+// compose table. No screen takes typed text, and parsing that table took a tenth of the time to
+// the first frame.
+void prepareFirstWindow(bool headless);
+
 class Runtime {
  public:
   explicit Runtime(RuntimeConfig config);
@@ -100,6 +106,7 @@ class Runtime {
   void frame();
   void drawFrame();
   bool holdingFirstFrame();
+  void handOverRenderer();
   void handleEvent(const void* sdlEvent);
   void runDueCommands();
   void runPosted();

@@ -52,9 +52,10 @@ TEST(StoryTables, FollowThePageTable) {
     ASSERT_EQ(static_cast<int>(t.size()), e.records);
     for (int g = 1; g <= 2; ++g) {
       EXPECT_EQ(count(t, [&](const WordRecord& r) { return r.Group == g; }), g == 1 ? e.group1 : e.group2) << "group " << g;
-      if (g == 1 || e.group2)
+      if (g == 1 || e.group2) {
         EXPECT_EQ(count(t, [&](const WordRecord& r) { return r.Group == g && r.newline; }), g == 1 ? e.lines1 : e.lines2)
             << "lines of group " << g;
+      }
     }
     // lineEnd marks only the hand-over from group 1 to group 2.
     const int lineEnds = count(t, [](const WordRecord& r) { return r.lineEnd; });
@@ -194,8 +195,9 @@ TEST_F(StoryNarration, EveryWordSoundsWithinTwentyMillisecondsOfItsStart) {
       EXPECT_LE(onset, 20);
       worst = std::max(worst, onset);
       // After a pause, nothing is heard before the start: the timing is not late either.
-      if (r.start - previousOut > 60)
+      if (r.start - previousOut > 60) {
         EXPECT_LT(firstSpeech(s, previousOut + 20, r.start - 20), 0) << "speech in the pause before the word";
+      }
       previousOut = r.out;
     }
     std::printf("page %2d: worst onset %.1f ms after start\n", page, worst);

@@ -2,10 +2,10 @@
 
 #include "platform/media/mpv/mpv_library.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
-#include <initializer_list>
+#include <string>
+
+#include "platform/system/shared_library.h"
 
 namespace plat {
 
@@ -13,19 +13,12 @@ namespace {
 
 bool opened = false;
 
-template <class F>
-bool resolve(void* lib, const char* name, F& out) {
-  out = reinterpret_cast<F>(dlsym(lib, name));
-  return out != nullptr;
-}
-
 const MpvLibrary* open() {
   opened = true;
-  void* lib = nullptr;
-  for (const char* name : {"libmpv.so.2", "libmpv.so.1", "libmpv.so"})
-    if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+  std::string why;
+  void* lib = openLibrary({"libmpv.so.2", "libmpv.so.1", "libmpv.so"}, why);
   if (!lib) {
-    std::fprintf(stderr, "pebblelite: videos cannot play: %s\n", dlerror());
+    std::fprintf(stderr, "pebblelite: videos cannot play: %s\n", why.c_str());
     return nullptr;
   }
   static MpvLibrary mpv;

@@ -1,7 +1,8 @@
 // A window that is sent only the parts of each frame that changed must still show what a whole
 // redraw shows: a real X window (Xvfb) with the OpenGL and the software renderer, a stage changed
 // frame after frame (moved, faded, recoloured, a line growing, text changing, objects added and
-// removed), and the window's pixels read back from the X server after every present.
+// removed), and the window's pixels read back from the X server after every present. And the
+// software renderer that draws a window's first frame hands its window and images to GL.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -29,12 +30,15 @@ namespace {
 
 constexpr int kWindowW = 640, kWindowH = 400;
 
-// Sets an environment variable for the test's length.
+// Sets (or, given nothing, unsets) an environment variable for the test's length.
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
     if (old_)
@@ -95,34 +99,56 @@ std::string differingBox(const PixelImage& a, const PixelImage& b) {
 
 // An X server of the test's own, SDL's video on it, and a connection to read the screen with;
 // torn down in the order that keeps every client ahead of its server.
-class FramePresenterTest : public testing::TestWithParam<const char*> {
+class XWindowTest : public testing::Test {
  protected:
   void TearDown() override {
     renderer_.reset();
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     if (x_) XCloseDisplay(x_);
+    display_.reset();
+    xvfb_.reset();
+  }
+  // False (the test skipped or failed) when there is no X server to start.
+  bool startX() {
+    const auto xvfbBinary = e2e::findOnPath("Xvfb");
+    if (!xvfbBinary) return false;
+    xvfb_.emplace(*xvfbBinary);
+    if (xvfb_->display().empty()) return false;
+    display_.emplace("DISPLAY", xvfb_->display());
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    videoUp_ = true;
+    x_ = XOpenDisplay(xvfb_->display().c_str());
+    return x_ != nullptr;
+  }
+  // Waits for the screen to show `frame`; the pixels that still differ.
+  long screenDiffers(const PixelImage& frame) {
+    const Window w = shownWindow(x_);
+    if (w == 0) return -1;
+    long differ = -1;
+    for (int tries = 0; tries < 50 && differ != 0; ++tries) {
+      if (tries) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      XSync(x_, False);
+      differ = differingPixels(x_, w, frame);
+    }
+    return differ;
   }
   std::optional<e2e::XvfbServer> xvfb_;  // first made, last gone
+  std::optional<ScopedEnv> display_;
   std::unique_ptr<Renderer> renderer_;
   bool videoUp_ = false;
   Display* x_ = nullptr;
 };
 
+class FramePresenterTest : public XWindowTest, public testing::WithParamInterface<const char*> {};
+
 TEST_P(FramePresenterTest, TheScreenShowsAWholeRedrawAfterEveryFrameSentInPart) {
-  const auto xvfbBinary = e2e::findOnPath("Xvfb");
-  if (!xvfbBinary) GTEST_SKIP() << "Xvfb is not installed";
-  xvfb_.emplace(*xvfbBinary);
-  ASSERT_FALSE(xvfb_->display().empty()) << "Xvfb did not report a display";
-  ScopedEnv display("DISPLAY", xvfb_->display());
   ScopedEnv driver("SDL_RENDER_DRIVER", GetParam());
   ScopedEnv framebuffer("SDL_FRAMEBUFFER_ACCELERATION", "0");  // the software renderer's own surface
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  videoUp_ = true;
-  x_ = XOpenDisplay(xvfb_->display().c_str());
-  ASSERT_NE(x_, nullptr);
-  Display* x = x_;
+  if (!e2e::findOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(startX()) << "Xvfb or SDL's X video did not start: " << SDL_GetError();
   {
     RendererOptions o;
     o.contentDir = PEBBLE_TEST_CONTENT_DIR;
@@ -171,15 +197,7 @@ TEST_P(FramePresenterTest, TheScreenShowsAWholeRedrawAfterEveryFrameSentInPart) 
       const std::optional<PixelImage> kept = r->readPixels();
       ASSERT_TRUE(kept);
       // What was sent must reach the screen: given a moment for the X server to take it in.
-      const Window w = shownWindow(x);
-      ASSERT_NE(w, 0u);
-      long differ = -1;
-      for (int tries = 0; tries < 50 && differ != 0; ++tries) {
-        if (tries) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        XSync(x, False);
-        differ = differingPixels(x, w, *kept);
-      }
-      ASSERT_EQ(differ, 0) << "frame " << frame << ": the screen differs from the frame drawn";
+      ASSERT_EQ(screenDiffers(*kept), 0) << "frame " << frame << ": the screen differs from the frame drawn";
       r->redrawWhole();
       r->draw(stage);
       const std::optional<PixelImage> whole = r->readPixels();
@@ -190,6 +208,74 @@ TEST_P(FramePresenterTest, TheScreenShowsAWholeRedrawAfterEveryFrameSentInPart) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, FramePresenterTest, testing::Values("opengl", "software"));
+
+// Pixels whose colour is further than `levels` from the other frame's in some channel.
+long farPixels(const PixelImage& a, const PixelImage& b, int levels) {
+  long far = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      for (int shift : {24, 16, 8})
+        if (std::abs(static_cast<int>((a.at(x, y) >> shift) & 0xFF) - static_cast<int>((b.at(x, y) >> shift) & 0xFF)) >
+            levels) {
+          ++far;
+          break;
+        }
+  return far;
+}
+
+TEST_F(XWindowTest, TheSoftwareRendererDrawsTheFirstFrameThenHandsTheWindowAndItsImagesToGl) {
+  ScopedEnv driver("SDL_RENDER_DRIVER", std::nullopt);  // no driver asked for
+  if (!e2e::findOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(startX()) << "Xvfb or SDL's X video did not start: " << SDL_GetError();
+  RendererOptions o;
+  o.contentDir = PEBBLE_TEST_CONTENT_DIR;
+  o.viewport = computeViewport(512, 320, Scaling::Letterbox, kWindowW, kWindowH);
+  Group stage;
+  auto* bg = stage.add<Image>("content/image/menu/bg.png", 512, 320);
+  bg->setPosition(256, 160);
+  auto* label = stage.add<Text>("Once upon a time", "PebbleType", 24);
+  label->setPosition(256, 280);
+  auto drawn = [&](Renderer& r) {
+    for (int i = 0; i < 1000 && (i == 0 || r.decodingImages()); ++i) {
+      r.draw(stage);
+      std::this_thread::sleep_for(std::chrono::milliseconds(i ? 5 : 0));
+    }
+    r.redrawWhole();
+    r.draw(stage);
+    return r.readPixels();
+  };
+
+  renderer_ = makeSdlRenderer(o);
+  ASSERT_NE(renderer_, nullptr);
+  EXPECT_EQ(renderer_->driverName(), "software");
+  const std::optional<PixelImage> first = drawn(*renderer_);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(screenDiffers(*first), 0) << "the first frame did not reach the screen";
+
+  std::unique_ptr<Renderer> gl = renderer_->handOver();
+  ASSERT_NE(gl, nullptr);
+  renderer_ = std::move(gl);
+  EXPECT_EQ(renderer_->driverName(), "opengl");
+  // The picture came over decoded: nothing is decoded again, nothing is left out.
+  EXPECT_EQ(renderer_->stats().pendingDecodes, 0u);
+  EXPECT_EQ(renderer_->stats().fileTextures, 1u);
+  EXPECT_EQ(renderer_->handOver(), nullptr) << "GL is meant to stay";
+  renderer_->draw(stage);
+  const std::optional<PixelImage> handed = renderer_->readPixels();
+  ASSERT_TRUE(handed);
+  EXPECT_EQ(screenDiffers(*handed), 0) << "the GL frame did not reach the screen";
+  // The change of renderer is not seen: the two frames differ only where filtering rounds apart.
+  EXPECT_LT(farPixels(*first, *handed, 8), kWindowW * kWindowH / 100);
+
+  // The same as a GL renderer that drew from the start.
+  renderer_.reset();
+  ScopedEnv askGl("SDL_RENDER_DRIVER", "opengl");
+  renderer_ = makeSdlRenderer(o);
+  ASSERT_NE(renderer_, nullptr);
+  const std::optional<PixelImage> fresh = drawn(*renderer_);
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(differingBox(*fresh, *handed), "");
+}
 
 }  // namespace
 }  // namespace plat
