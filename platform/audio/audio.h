@@ -1,6 +1,6 @@
 #pragma once
-// Sounds loaded whole, played on numbered channels 1..16. Completion callbacks always
-// run on the event thread, from pump().
+// Sounds loaded from files (a backend may decode long ones as they play), played on numbered
+// channels 1..16. Completion callbacks always run on the event thread, from pump().
 
 #include <functional>
 #include <memory>
