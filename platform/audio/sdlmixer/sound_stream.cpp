@@ -60,9 +60,11 @@ std::shared_ptr<const EncodedSound> EncodedSound::read(const std::string& path, 
   SNDFILE* file = openSource(source, info);
   if (!file) return nullptr;
   sf_close(file);
-  // A length libsndfile cannot tell comes back as its largest count; such files are decoded whole.
+  // A length libsndfile cannot tell comes back as its largest count, and a mixer chunk's length
+  // is 32-bit: such files are decoded whole.
+  const long long maxFrames = std::numeric_limits<std::uint32_t>::max() / (2ll * std::max(1, format.channels));
   const bool fits = info.samplerate == format.rate && (info.channels == 1 || info.channels == format.channels) &&
-                    info.frames > minFrames && info.frames < std::numeric_limits<int>::max();
+                    info.frames > minFrames && info.frames <= maxFrames;
   if (!fits) return nullptr;
   sound->frames_ = info.frames;
   sound->channels_ = info.channels;

@@ -168,6 +168,18 @@ TEST_P(SdlMixerAudioTest, LoadAsyncHandsTheSoundOverInPump) {
   EXPECT_TRUE(audio->play(1, got[0]));
 }
 
+// Streams play at the mixer's rate as they stand: a file at another rate is resampled whole.
+TEST_P(SdlMixerAudioTest, AFileAtAnotherRateKeepsItsLength) {
+  const std::string path = testsounds::writeWav(dir.file("slow.wav"), testsounds::tone(11025, 22050), 22050);
+  const SoundId sound = audio->load(path);
+  ASSERT_NE(sound, 0);
+  EXPECT_NEAR(audio->durationMs(sound), 500, 1);
+  Outcome out;
+  ASSERT_TRUE(audio->play(6, sound, 0, out.record()));
+  EXPECT_TRUE(pumpUntil([&] { return out.calls > 0; }));
+  EXPECT_TRUE(out.completed);
+}
+
 INSTANTIATE_TEST_SUITE_P(WholeAndStreamed, SdlMixerAudioTest, ::testing::Values(SdlMixerAudio::kStreamAboveMs, 0.0),
                          [](const auto& info) { return info.param > 0 ? "Whole" : "Streamed"; });
 
