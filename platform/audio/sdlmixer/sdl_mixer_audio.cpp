@@ -163,8 +163,9 @@ bool SdlMixerAudio::play(int channel, SoundId sound, int loops, std::function<vo
     std::lock_guard lock(playedMutex_);
     played_[static_cast<std::size_t>(mix)] = {0, steadyNs()};
   }
-  if (streams_[mix]) Mix_RegisterEffect(mix, &SdlMixerAudio::fillFromStream, nullptr, streams_[mix].get());
+  // Counted first, so the moment a buffer is taken is stamped before its decoding, not after.
   Mix_RegisterEffect(mix, &SdlMixerAudio::countPlayed, nullptr, this);
+  if (streams_[mix]) Mix_RegisterEffect(mix, &SdlMixerAudio::fillFromStream, nullptr, streams_[mix].get());
   if (Mix_PlayChannel(mix, chosen.loaded.chunk(), loops < 0 ? -1 : loops) < 0) {
     std::lock_guard lock(mutex_);
     livePlay_[mix] = 0;
