@@ -17,9 +17,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PEBBLE_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Opened when first needed, so dpkg-shlibdeps cannot see them: the video player and HEIC photos.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libmpv2, libheif1")
-# The local video server for the page clips; without it the app runs and the clips do not play.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS lighttpd)
+# Opened when first needed, so dpkg-shlibdeps cannot see them: the video player, HEIC photos and
+# the speech recogniser that follows a child's reading.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libmpv2, libheif1, libpocketsphinx3")
+# The local video server for the page clips, and the recogniser's English model for following a
+# reading; without them the app runs, and the clips do not play or the reading is not followed.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "lighttpd, pocketsphinx-en-us")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

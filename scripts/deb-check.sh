@@ -94,7 +94,7 @@ EOF
 # The libraries the program opens only when first needed came with it.
 opened_later_installed() {
   local lib missing=0
-  for lib in libmpv.so.2 libheif.so.1; do
+  for lib in libmpv.so.2 libheif.so.1 libpocketsphinx.so.3; do
     $run sh -c "ldconfig -p | grep -q '$lib '" || { echo "not installed: $lib"; missing=1; }
   done
   [ "$missing" -eq 0 ]
@@ -116,7 +116,7 @@ purge_cleanly() {
 }
 
 check "apt-get install ./$name" install_deb
-check "the libraries opened on demand (videos, HEIC photos) came with it" opened_later_installed
+check "the libraries opened on demand (videos, HEIC photos, speech) came with it" opened_later_installed
 check "pebblelite from PATH starts headless as nobody, finds its content, opens the book" start_from_path
 check "apt-get purge leaves nothing of it behind" purge_cleanly
 

@@ -1,6 +1,7 @@
 // HEIC/HEIF through libheif. Phones embed a small thumbnail: when it is at least as big as the
 // box it is decoded instead of the whole photo. libheif turns and mirrors the picture itself
 // as the file's transform boxes say, so no EXIF orientation is applied on top.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,9 @@
 namespace plat {
 
 namespace {
+
+// HEVC codes whole blocks of up to 64 pixels a side and crops to the picture.
+constexpr long long kCodedPadding = 64;
 
 struct ContextFree {
   void operator()(heif_context* c) const { heifLibrary()->contextFree(c); }
@@ -58,6 +62,9 @@ PixelImage decodeHeifPhoto(const std::string& bytes, const PhotoBox& box) {
   heif_image_handle* source = thumb ? thumb.get() : primary.get();
   const long long w = heif.handleWidth(source), h = heif.handleHeight(source);
   if (w <= 0 || h <= 0 || w > kMaxPhotoSide || h > kMaxPhotoSide || w * h > kMaxWholePixels) return {};
+  // A grid or an overlay names its canvas apart from the size the picture declares: a canvas
+  // larger than that (and the codec's padding) is refused before libheif makes room for it.
+  heif.setMaximumImageSizeLimit(ctx.get(), static_cast<int>(std::max(w, h) + kCodedPadding + 1));
   heif_image* decoded = nullptr;
   if (heif.decodeImage(source, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code != heif_error_Ok ||
       !decoded)
@@ -66,7 +73,9 @@ PixelImage decodeHeifPhoto(const std::string& bytes, const PhotoBox& box) {
   int stride = 0;
   const std::uint8_t* pixels = heif.planeReadonly(decoded, heif_channel_interleaved, &stride);
   const int iw = heif.imageWidth(decoded, heif_channel_interleaved), ih = heif.imageHeight(decoded, heif_channel_interleaved);
-  if (!pixels || iw <= 0 || ih <= 0 || stride < iw * 4 || heif.bitsPerPixel(decoded, heif_channel_interleaved) != 32) return {};
+  if (!pixels || iw <= 0 || ih <= 0 || stride < iw * 4 || heif.bitsPerPixel(decoded, heif_channel_interleaved) != 32 ||
+      static_cast<long long>(iw) * ih > kMaxWholePixels)
+    return {};
   const PhotoBox size = fitInto(iw, ih, box);
   return shrinkRgba(pixels, iw, ih, static_cast<std::size_t>(stride), size.width, size.height);
 }

@@ -1,11 +1,11 @@
 #include "platform/speech/forced_aligner.h"
 
-#include <pocketsphinx.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+
+#include "platform/speech/sphinx_library.h"
 
 namespace plat::speech {
 namespace {
@@ -55,19 +55,20 @@ class ForcedAligner::Decoder {
  public:
   Decoder(const SpeechModel& model, const char* scale,
           const std::unordered_map<std::string, std::string>& extra)
-      : extra_(extra) {
+      : sphinx_(sphinxLibrary()), extra_(extra) {
+    if (!sphinx_) return;
     // A wide beam keeps hard-to-hear readings on the path; VAD stays off, as it shifts word
     // times across the blocks the samples come in.
     cmd_ln_t* config =
-        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acousticModel.c_str(), "-dict", model.dictionary.c_str(),
+        sphinx_->cmdLnInit(nullptr, sphinx_->args(), TRUE, "-hmm", model.acousticModel.c_str(), "-dict", model.dictionary.c_str(),
                     "-logfn", "/dev/null", "-beam", "1e-60", "-wbeam", "1e-40", "-samprate", "16000",
                     "-remove_silence", "no", "-warp_type", "inverse_linear", "-warp_params", scale, nullptr);
     if (!config) return;
-    ps_ = ps_init(config);
-    cmd_ln_free_r(config);
+    ps_ = sphinx_->init(config);
+    sphinx_->cmdLnFree(config);
   }
   ~Decoder() {
-    if (ps_) ps_free(ps_);
+    if (ps_) sphinx_->free(ps_);
   }
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
@@ -80,54 +81,55 @@ class ForcedAligner::Decoder {
  private:
   // A word the decoder can say: in its dictionary, or added from the extra entries.
   bool knows(const std::string& word) {
-    char* phones = ps_lookup_word(ps_, word.c_str());
+    char* phones = sphinx_->lookupWord(ps_, word.c_str());
     if (phones) {
-      ckd_free(phones);
+      sphinx_->ckdFree(phones);
       return true;
     }
     auto it = extra_.find(word);
-    return it != extra_.end() && ps_add_word(ps_, word.c_str(), it->second.c_str(), 1) >= 0;
+    return it != extra_.end() && sphinx_->addWord(ps_, word.c_str(), it->second.c_str(), 1) >= 0;
   }
   bool useGrammar(const std::vector<std::string>& words);
   bool listen(std::span<const int16_t> samples, const std::atomic<bool>* cancel);
 
+  const SphinxLibrary* sphinx_;
   ps_decoder_t* ps_ = nullptr;
   const std::unordered_map<std::string, std::string>& extra_;
 };
 
 bool ForcedAligner::Decoder::useGrammar(const std::vector<std::string>& words) {
-  logmath_t* lmath = ps_get_logmath(ps_);
+  logmath_t* lmath = sphinx_->logmath(ps_);
   const int n = static_cast<int>(words.size());
   // State i sits before word i; state n after the last word.
-  fsg_model_t* fsg = fsg_model_init("page", lmath, 1.0f, n + 1);
+  fsg_model_t* fsg = sphinx_->fsgInit("page", lmath, 1.0f, n + 1);
   fsg->start_state = 0;
   fsg->final_state = n;
   for (int i = 0; i < n; ++i) {
-    fsg_model_null_trans_add(fsg, i, i + 1, logmath_log(lmath, kSkipWord));
+    sphinx_->fsgNullTransAdd(fsg, i, i + 1, sphinx_->logmathLog(lmath, kSkipWord));
     if (!knows(words[i])) continue;
-    const int wid = fsg_model_word_add(fsg, words[i].c_str());
-    fsg_model_trans_add(fsg, i, i + 1, logmath_log(lmath, kSayWord), wid);
-    fsg_model_trans_add(fsg, i + 1, i + 1, logmath_log(lmath, kRepeatWord), wid);
+    const int wid = sphinx_->fsgWordAdd(fsg, words[i].c_str());
+    sphinx_->fsgTransAdd(fsg, i, i + 1, sphinx_->logmathLog(lmath, kSayWord), wid);
+    sphinx_->fsgTransAdd(fsg, i + 1, i + 1, sphinx_->logmathLog(lmath, kRepeatWord), wid);
   }
-  const bool set = ps_set_fsg(ps_, "page", fsg) == 0 && ps_set_search(ps_, "page") == 0;
-  fsg_model_free(fsg);
+  const bool set = sphinx_->setFsg(ps_, "page", fsg) == 0 && sphinx_->setSearch(ps_, "page") == 0;
+  sphinx_->fsgFree(fsg);
   return set;
 }
 
 bool ForcedAligner::Decoder::listen(std::span<const int16_t> samples, const std::atomic<bool>* cancel) {
-  if (ps_start_utt(ps_) < 0) return false;
+  if (sphinx_->startUtt(ps_) < 0) return false;
   // A second at a time, so a cancel is seen within one block's decoding.
   for (size_t at = 0; at < samples.size(); at += kAlignRate) {
     if (cancel && cancel->load()) {
-      ps_end_utt(ps_);
+      sphinx_->endUtt(ps_);
       return false;
     }
     const size_t count = std::min<size_t>(kAlignRate, samples.size() - at);
-    ps_process_raw(ps_, samples.data() + at, count, FALSE, FALSE);
+    sphinx_->processRaw(ps_, samples.data() + at, count, FALSE, FALSE);
   }
-  ps_end_utt(ps_);
+  sphinx_->endUtt(ps_);
   int32 score = 0;
-  return ps_get_hyp(ps_, &score) != nullptr;
+  return sphinx_->hyp(ps_, &score) != nullptr;
 }
 
 std::optional<Alignment> ForcedAligner::Decoder::align(std::span<const int16_t> samples,
@@ -140,10 +142,10 @@ std::optional<Alignment> ForcedAligner::Decoder::align(std::span<const int16_t> 
   const int n = static_cast<int>(words.size());
   Alignment result{std::vector<std::optional<WordSpan>>(words.size()), 0};
   int at = 0;
-  for (ps_seg_t* seg = ps_seg_iter(ps_); seg; seg = ps_seg_next(seg)) {
-    const std::string said = baseWord(ps_seg_word(seg));
+  for (ps_seg_t* seg = sphinx_->segIter(ps_); seg; seg = sphinx_->segNext(seg)) {
+    const std::string said = baseWord(sphinx_->segWord(seg));
     int first = 0, last = 0;
-    ps_seg_frames(seg, &first, &last);
+    sphinx_->segFrames(seg, &first, &last);
     const WordSpan span{first * kFrameMs, (last + 1) * kFrameMs};
     const bool sayingAgain = at > 0 && words[at - 1] == said && result.words[at - 1] && (at >= n || words[at] != said);
     if (sayingAgain) {

@@ -7,6 +7,7 @@
 #include "platform/media/media_fixtures.h"
 #include "platform/media/photo_pixels.h"
 #include "platform/media/photo_samples.h"
+#include "platform/system/atomic_file.h"
 
 namespace plat {
 namespace {
@@ -110,6 +111,11 @@ TEST(PhotoDecoder, BrokenPhotosAndLyingMetadataAreHandled) {
     EXPECT_EQ(uprightProblem(*img), "");
   }
   const std::string heic = mediatest::heicOf(mediatest::storedQuarters(64, 48, 1), 64, 48, 0);
+  // Found by the photo fuzzer: 1.2 KB that libheif would decode into 1.5 GB.
+  const std::string overlayBeyondItsSize =
+      readWholeFile(std::string(PEBBLE_SOURCE_DIR) + "/tests/fuzz/corpus/photo/overlay_canvas_beyond_its_size.heic", 1 << 20)
+          .value_or("");
+  ASSERT_FALSE(overlayBeyondItsSize.empty());
   const std::string webp = mediatest::webpOf(mediatest::storedQuarters(64, 48, 1), 64, 48);
   struct Case {
     const char* what;
@@ -121,6 +127,7 @@ TEST(PhotoDecoder, BrokenPhotosAndLyingMetadataAreHandled) {
       {"heic cut short", heic.substr(0, heic.size() / 2)},
       {"webp cut short", webp.substr(0, webp.size() / 2)},
       {"webp claiming 16383 x 16383 in a few bytes", std::string("RIFF\x1a\0\0\0WEBPVP8L\x0d\0\0\0\x2f\xfe\xff\xff\x0f", 25) + std::string(8, 0)},
+      {"heic whose overlay canvas is 18587 x 20767 though it says 96 x 64", overlayBeyondItsSize},
       {"nothing", ""},
   };
   for (const Case& c : broken) EXPECT_EQ(decodePhotoBytes(c.bytes, {}), nullptr) << c.what;
