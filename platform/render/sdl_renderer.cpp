@@ -94,13 +94,8 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
   ~SdlRenderer() override {
     removeImageUseListener(this);
     removeDestroyListener(this);
-    texts_.clear();
-    caches_.clear();
-    scratch_.clear();
-    frame_.reset();
-    stretched_.clear();
     textures_.reset();  // its textures go before the renderer they were made with
-    if (r_) SDL_DestroyRenderer(r_);
+    releaseSdlRenderer();
   }
 
   std::unique_ptr<Renderer> handOver() override {
@@ -108,13 +103,7 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     // A window takes one renderer at a time: this one's goes first, its images kept.
     std::unique_ptr<TextureCache> textures = std::move(textures_);
     textures->detach();
-    texts_.clear();
-    caches_.clear();
-    scratch_.clear();
-    frame_.reset();
-    stretched_.clear();
-    SDL_DestroyRenderer(r_);
-    r_ = nullptr;
+    releaseSdlRenderer();
     SDL_RendererInfo info{};
     SDL_GetRenderDriverInfo(next_, &info);
     std::string name = info.name;
@@ -628,6 +617,18 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     const std::size_t skippedBefore = skipped_;
     for (std::size_t i = first; i < g.numChildren(); ++i) drawObject(g.child(i), toCache, 1);
     return skipped_ == skippedBefore;
+  }
+
+  // Everything made with the SDL renderer, then the renderer itself. The image textures are
+  // the caller's to let go of first (or to detach).
+  void releaseSdlRenderer() {
+    texts_.clear();
+    caches_.clear();
+    scratch_.clear();
+    frame_.reset();
+    stretched_.clear();
+    if (r_) SDL_DestroyRenderer(r_);
+    r_ = nullptr;
   }
 
   SharedWindow window_;

@@ -2,9 +2,10 @@
 
 #include <SDL.h>
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 
 #include <cstring>
+
+#include "platform/system/shared_library.h"
 
 namespace plat {
 
@@ -22,14 +23,11 @@ struct Xlib {
   bool find() {
     void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (!lib) return false;
-    openDisplay = reinterpret_cast<decltype(openDisplay)>(dlsym(lib, "XOpenDisplay"));
-    closeDisplay = reinterpret_cast<decltype(closeDisplay)>(dlsym(lib, "XCloseDisplay"));
-    internAtom = reinterpret_cast<decltype(internAtom)>(dlsym(lib, "XInternAtom"));
-    defaultRoot = reinterpret_cast<decltype(defaultRoot)>(dlsym(lib, "XDefaultRootWindow"));
-    getProperty = reinterpret_cast<decltype(getProperty)>(dlsym(lib, "XGetWindowProperty"));
-    free = reinterpret_cast<decltype(free)>(dlsym(lib, "XFree"));
+    const bool all = resolve(lib, "XOpenDisplay", openDisplay) && resolve(lib, "XCloseDisplay", closeDisplay) &&
+                     resolve(lib, "XInternAtom", internAtom) && resolve(lib, "XDefaultRootWindow", defaultRoot) &&
+                     resolve(lib, "XGetWindowProperty", getProperty) && resolve(lib, "XFree", free);
     dlclose(lib);  // still held by SDL
-    return openDisplay && closeDisplay && internAtom && defaultRoot && getProperty && free;
+    return all;
   }
 };
 

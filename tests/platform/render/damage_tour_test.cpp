@@ -18,6 +18,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "tests/app/shell/app_harness.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -25,17 +26,8 @@ constexpr double kFrameMs = 1000.0 / 60;
 
 class DamageTourTest : public testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override {
-    if (const char* old = std::getenv("SDL_RENDER_DRIVER")) saved_ = old;
-    setenv("SDL_RENDER_DRIVER", GetParam(), 1);
-  }
-  void TearDown() override {
-    if (saved_)
-      setenv("SDL_RENDER_DRIVER", saved_->c_str(), 1);
-    else
-      unsetenv("SDL_RENDER_DRIVER");
-  }
-  std::optional<std::string> saved_;
+  void SetUp() override { env_.set("SDL_RENDER_DRIVER", GetParam()); }
+  testsupport::ScopedEnv env_;
 };
 
 struct Tour {

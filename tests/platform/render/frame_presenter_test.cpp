@@ -20,6 +20,7 @@
 #include "platform/display/shapes.h"
 #include "platform/render/renderer.h"
 #include "tests/e2e/xvfb_server.h"
+#include "tests/support/scoped_env.h"
 
 // Last: Xlib defines words (None, Bool, Status) that other headers use as names.
 #include <X11/Xlib.h>
@@ -29,28 +30,6 @@ namespace plat {
 namespace {
 
 constexpr int kWindowW = 640, kWindowH = 400;
-
-// Sets (or, given nothing, unsets) an environment variable for the test's length.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // The largest window on the screen: the only one the renderer opened.
 Window shownWindow(Display* d) {
@@ -107,7 +86,6 @@ class XWindowTest : public testing::Test {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     if (x_) XCloseDisplay(x_);
-    display_.reset();
     xvfb_.reset();
   }
   // False (the test skipped or failed) when there is no X server to start.
@@ -116,7 +94,7 @@ class XWindowTest : public testing::Test {
     if (!xvfbBinary) return false;
     xvfb_.emplace(*xvfbBinary);
     if (xvfb_->display().empty()) return false;
-    display_.emplace("DISPLAY", xvfb_->display());
+    env_.set("DISPLAY", xvfb_->display().c_str());
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     videoUp_ = true;
@@ -136,7 +114,7 @@ class XWindowTest : public testing::Test {
     return differ;
   }
   std::optional<e2e::XvfbServer> xvfb_;  // first made, last gone
-  std::optional<ScopedEnv> display_;
+  testsupport::ScopedEnv env_;  // for the whole test: restored after the server is gone
   std::unique_ptr<Renderer> renderer_;
   bool videoUp_ = false;
   Display* x_ = nullptr;
@@ -145,8 +123,8 @@ class XWindowTest : public testing::Test {
 class FramePresenterTest : public XWindowTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(FramePresenterTest, TheScreenShowsAWholeRedrawAfterEveryFrameSentInPart) {
-  ScopedEnv driver("SDL_RENDER_DRIVER", GetParam());
-  ScopedEnv framebuffer("SDL_FRAMEBUFFER_ACCELERATION", "0");  // the software renderer's own surface
+  env_.set("SDL_RENDER_DRIVER", GetParam());
+  env_.set("SDL_FRAMEBUFFER_ACCELERATION", "0");  // the software renderer's own surface
   if (!e2e::findOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   ASSERT_TRUE(startX()) << "Xvfb or SDL's X video did not start: " << SDL_GetError();
   {
@@ -224,7 +202,7 @@ long farPixels(const PixelImage& a, const PixelImage& b, int levels) {
 }
 
 TEST_F(XWindowTest, TheSoftwareRendererDrawsTheFirstFrameThenHandsTheWindowAndItsImagesToGl) {
-  ScopedEnv driver("SDL_RENDER_DRIVER", std::nullopt);  // no driver asked for
+  env_.set("SDL_RENDER_DRIVER", nullptr);  // no driver asked for
   if (!e2e::findOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   ASSERT_TRUE(startX()) << "Xvfb or SDL's X video did not start: " << SDL_GetError();
   RendererOptions o;
@@ -269,7 +247,7 @@ TEST_F(XWindowTest, TheSoftwareRendererDrawsTheFirstFrameThenHandsTheWindowAndIt
 
   // The same as a GL renderer that drew from the start.
   renderer_.reset();
-  ScopedEnv askGl("SDL_RENDER_DRIVER", "opengl");
+  env_.set("SDL_RENDER_DRIVER", "opengl");
   renderer_ = makeSdlRenderer(o);
   ASSERT_NE(renderer_, nullptr);
   const std::optional<PixelImage> fresh = drawn(*renderer_);

@@ -12,33 +12,10 @@
 #include "platform/system/private_folder.h"
 #include "platform/system/system.h"
 #include "support/headless_runtime.h"
+#include "tests/support/scoped_env.h"
 
 namespace plat {
 namespace {
-
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnv {
- public:
-  void set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second)
-        setenv(it->first.c_str(), it->second->c_str(), 1);
-      else
-        unsetenv(it->first.c_str());
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 std::string readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -55,7 +32,7 @@ TEST(Folders, ResolveMapsContentPathsIntoTheContentFolder) {
 
 TEST(Folders, DefaultsFollowTheXdgVariables) {
   testsupport::TempFolder home;
-  ScopedEnv env;
+  testsupport::ScopedEnv env;
   env.set("HOME", home.path().c_str());
   env.set("XDG_DATA_HOME", nullptr);
   env.set("XDG_CONFIG_HOME", nullptr);
