@@ -24,6 +24,19 @@ void writePng(const std::string& path, int w, int h, std::uint32_t rgba) {
   SDL_FreeSurface(s);
 }
 
+// Waits for the worker decoding a named pipe to open it, then lets it read the pipe's end (an
+// empty file, which fails to decode); false when no reader came within five seconds.
+bool releaseReader(const std::string& pipe) {
+  int fd = -1;
+  for (int i = 0; i < 500 && fd < 0; ++i) {
+    fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 TEST(ImageDecoder, DecodesEveryFileAskedForIntoUploadableSurfacesAndReportsFailures) {
   testsupport::TempFolder dir;
   writePng(dir.file("a.png"), 3, 2, 0xFF0000FFu);
@@ -69,13 +82,7 @@ TEST(ImageDecoder, AskingNeverWaitsAndOneSlowFileHoldsUpNoOther) {
   ASSERT_NE(quick[0].surface, nullptr);
   SDL_FreeSurface(quick[0].surface);
 
-  int fd = -1;
-  for (int i = 0; i < 500 && fd < 0; ++i) {
-    fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_GE(fd, 0);
-  ::close(fd);
+  ASSERT_TRUE(releaseReader(pipe)) << "no worker opened the pipe to read it";
   std::vector<ImageDecoder::Decoded> held = decoder.takeAll();
   ASSERT_EQ(held.size(), 1u);
   EXPECT_EQ(held[0].surface, nullptr);  // an empty pipe is no picture
@@ -121,13 +128,7 @@ TEST(ImageDecoder, APrefetchedFileGoesToTheFirstDecoderThatAsksForIt) {
 
   decoder.request(pipe);
   EXPECT_TRUE(decoder.takeDone().empty());
-  int fd = -1;
-  for (int i = 0; i < 500 && fd < 0; ++i) {
-    fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_GE(fd, 0);
-  ::close(fd);
+  ASSERT_TRUE(releaseReader(pipe)) << "no worker opened the pipe to read it";
   std::vector<ImageDecoder::Decoded> held = decoder.takeAll();  // handed over as it lands
   ASSERT_EQ(held.size(), 1u);
   EXPECT_EQ(held[0].file, pipe);
