@@ -24,6 +24,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_image_sampler.h"
 #include "platform/render/software_gl.h"
+#include "platform/runtime/main_loop.h"
 #include "platform/runtime/mirrored_mouse.h"
 #include "platform/runtime/pointer_tracker.h"
 #include "platform/scene/scene_manager.h"
@@ -266,10 +267,12 @@ int Runtime::run() {
     }
   } else {
     m.paced = true;
-    while (!ended_) {
-      frame();
-      if (!ended_) waitForWork();
-    }
+    runMainLoop(
+        [this] {
+          frame();
+          return !ended_;
+        },
+        [this] { waitForWork(); });
   }
   return m.failed ? 1 : 0;
 }
