@@ -139,5 +139,7 @@ ln -sfn /usr/include/nlohmann "$PREFIX/include/nlohmann"
 # The headers of the libraries the desktop opens on demand: they declare what the platform calls.
 mkdir -p "$PREFIX/include-on-demand"
 for h in libheif pocketsphinx sphinxbase mpv; do
-  [ -d "/usr/include/$h" ] && ln -sfn "/usr/include/$h" "$PREFIX/include-on-demand/$h"
+  for dir in "/usr/include/$h" "/usr/include/$(gcc -print-multiarch)/$h"; do
+    if [ -d "$dir" ]; then ln -sfn "$dir" "$PREFIX/include-on-demand/$h"; fi
+  done
 done
