@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/system/atomic_file.h"
+#include "platform/system/storage_sync.h"
 #include "platform/system/system.h"
 
 namespace plat {
@@ -36,7 +37,9 @@ JsonStore::JsonStore(std::string folder) : folder_(std::move(folder)) {}
 bool JsonStore::save(const Json& table, const std::string& name) const {
   if (!isPlainFileName(name)) return false;
   try {
-    return writeFileAtomically(path(name), encodeJson(table));
+    if (!writeFileAtomically(path(name), encodeJson(table))) return false;
+    persistFolder(folder_);
+    return true;
   } catch (const std::exception&) {
     return false;
   }

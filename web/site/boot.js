@@ -42,9 +42,12 @@
     return packsReady.get(name);
   }
 
-  // The packs of one content folder at this page's density.
+  // The packs of one content folder and the folders inside it, at this page's density.
   function folderPacks(folder) {
-    return Object.keys(site.packs).filter((p) => p === folder || p === `${folder}@${density}`);
+    return Object.keys(site.packs).filter((p) => {
+      const [base, packDensity] = p.split('@');
+      return (base === folder || base.startsWith(`${folder}/`)) && (!packDensity || packDensity === density);
+    });
   }
 
   // Called by the app before it shows a screen: resolves when the screen's folders are in.
@@ -60,6 +63,33 @@
   };
   for (const type of ['touchend', 'pointerup', 'keydown']) addEventListener(type, resumeAudio, { capture: true });
 
+  // Kept for offline use, and the isolation headers for hosts that do not send them: the first
+  // visit without them loads once more under the service worker.
+  async function serviceWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    try {
+      await navigator.serviceWorker.register('sw.js');
+      if (!crossOriginIsolated && !navigator.serviceWorker.controller && !sessionStorage.getItem('pebble-reloaded')) {
+        sessionStorage.setItem('pebble-reloaded', '1');
+        await navigator.serviceWorker.ready;
+        location.reload();
+      }
+    } catch (error) {
+      console.warn(`pebblelite: works online only here (${error.message})`);
+    }
+  }
+
+  // One tab keeps the settings, as one desktop run does; another reads them and keeps nothing.
+  function settingsOwner() {
+    if (!navigator.locks) return Promise.resolve(true);
+    return new Promise((resolve) => {
+      navigator.locks.request('pebblelite-settings', { ifAvailable: true }, (lock) => {
+        resolve(lock !== null);
+        return lock ? new Promise(() => {}) : undefined;  // held while the tab lives
+      });
+    });
+  }
+
   window.Module = {
     canvas,
     noInitialRun: true,
@@ -72,7 +102,10 @@
       FS.mount(FS.filesystems.IDBFS, {}, '/documents');
       Module.addRunDependency('documents');
       FS.syncfs(true, (error) => {
-        if (error) console.warn('pebblelite: the settings cannot be kept in this browser; nothing will be saved');
+        if (error) {
+          Module.keepsNothing = true;
+          console.warn('pebblelite: this browser keeps no storage for the app; nothing will be saved');
+        }
         Module.removeRunDependency('documents');
       });
     }],
@@ -89,7 +122,14 @@
       Module.callMain(args);
     },
   };
-  const script = document.createElement('script');
-  script.src = 'pebblelite.js';
-  document.body.appendChild(script);
+  serviceWorker();
+  settingsOwner().then((owner) => {
+    if (!owner) {
+      Module.keepsNothing = true;
+      console.warn('pebblelite: another tab of pebblelite keeps the settings; this one will not save them');
+    }
+    const script = document.createElement('script');
+    script.src = 'pebblelite.js';
+    document.body.appendChild(script);
+  });
 })();
