@@ -129,8 +129,13 @@ build_libsndfile() {
     -DSIZEOF_WCHAR_T=4 -DSIZEOF_VOIDP=4
 }
 
+build_googletest() {
+  # The platform's unit tests also run compiled for the browser, under node.
+  cmake_lib "$(unpack googletest)" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF
+}
+
 # Order matters where one library finds another in the prefix.
-for lib in zlib libpng freetype harfbuzz sdl2 sdl2_ttf sdl2_image sdl2_mixer libjpeg_turbo libwebp mpg123 lame libsndfile; do
+for lib in zlib libpng freetype harfbuzz sdl2 sdl2_ttf sdl2_image sdl2_mixer libjpeg_turbo libwebp mpg123 lame libsndfile googletest; do
   build "$lib"
 done
 # nlohmann's JSON is headers only: the system's copy serves both builds.

@@ -2,18 +2,22 @@
 # Builds the browser version of the app into build-web/site/ (installing what it needs: emscripten,
 # Chromium, the test driver through web/package-lock.json), and with --serve serves it on
 # 127.0.0.1 with the headers it needs.
-#   bash scripts/web.sh [--serve [PORT]]
+#   bash scripts/web.sh [--serve [PORT] | --test]
+# --test also runs the platform's unit tests compiled for the browser (under node) and the browser
+# suite (Debian's Chromium driven by playwright-core, web/tests/).
 # The libraries are built from Debian's source packages once and kept in build-web/prefix; the
 # content (pictures, narration, word tables) comes from a native build (NATIVE_BUILD, default
 # build), made here when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 serve=no
+tests=no
 port=8080
 while [ $# -gt 0 ]; do
   case "$1" in
     --serve) serve=yes; if [ $# -gt 1 ] && [[ "$2" =~ ^[0-9]+$ ]]; then port=$2; shift; fi ;;
-    *) echo "usage: bash scripts/web.sh [--serve [PORT]]" >&2; exit 2 ;;
+    --test) tests=yes ;;
+    *) echo "usage: bash scripts/web.sh [--serve [PORT] | --test]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -51,6 +55,14 @@ emcmake cmake -S . -B "$WEB/app" -DCMAKE_BUILD_TYPE=Release -DPEBBLE_WEB_PREFIX=
   -DPEBBLE_NATIVE_BUILD="$PWD/$NATIVE" -DPEBBLE_TESTS=OFF >/dev/null
 cmake --build "$WEB/app" --target pebblelite -j"$(nproc)"
 node web/make_site.mjs "$WEB/app/app" "$NATIVE/content" "$NATIVE/packaging/icons/hicolor" "$WEB/site"
+
+if [ $tests = yes ]; then
+  cmake --build "$WEB/app" --target pebble_web_unit_tests -j"$(nproc)"
+  skip=$(grep -v -e '^#' -e '^$' web/desktop_only_tests.txt | paste -sd:)
+  # emcc 3.1.6's loader fetches its .wasm in a way node 20's fetch refuses.
+  (cd "$WEB/app/web" && node --no-experimental-fetch pebble_web_unit_tests.js --gtest_filter="-$skip")
+  (cd web && PEBBLE_SITE="$PWD/../$WEB/site" npm test)
+fi
 
 if [ $serve = yes ]; then
   exec node web/serve.mjs "$WEB/site" "$port"

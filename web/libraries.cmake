@@ -10,6 +10,10 @@ endif()
 # Threads: every object of the build shares memory with the workers.
 add_compile_options(-pthread)
 add_link_options(-pthread)
+# The app reports bad input by throwing (a malformed script line, an undecodable file): the
+# catching is on (libpng's setjmp rules out WebAssembly's own exceptions in the same functions).
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 
 function(pebble_web_library name)
   set(files)

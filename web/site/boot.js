@@ -90,6 +90,10 @@
     });
   }
 
+  // For a page that drives the app: the scene's dump as the desktop writes it, and the screen.
+  window.pebbleDump = () => Module._pebble_dump_now() ? JSON.parse(new TextDecoder().decode(Module.FS.readFile('/tmp/page-dump.json'))) : null;
+  window.pebbleScreenshot = () => Module._pebble_screenshot_now() ? Module.FS.readFile('/tmp/page-screenshot.png') : null;
+
   window.Module = {
     canvas,
     noInitialRun: true,

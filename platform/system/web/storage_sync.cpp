@@ -11,7 +11,7 @@ void persistFolder(const std::string&) {
     if (Module.keepsNothing) return;
     FS.syncfs(false, function(error) {
       if (error) console.warn('pebblelite: the settings could not be stored in this browser: ' + error);
-      dispatchEvent(new CustomEvent('pebble-stored', {detail: {ok: !error}}));
+      if (typeof dispatchEvent === 'function') dispatchEvent(new CustomEvent('pebble-stored', {detail: {ok: !error}}));
     });
   });
 }
