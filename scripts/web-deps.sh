@@ -27,23 +27,31 @@ mkdir -p "$APT/lists/partial"
 echo 'deb-src http://deb.debian.org/debian bookworm main' >"$APT/sources.list"
 APT_OPTS=(-o "Dir::Etc::sourcelist=$APT/sources.list" -o Dir::Etc::sourceparts=- -o "Dir::State::Lists=$APT/lists"
   -o APT::Sandbox::User=root -qq)
-fetched_lists=no
 
 # Unpacks Debian's source package PKG (its patches applied) into $SRC/PKG and prints the folder.
 unpack() {
   local pkg=$1 dir=$SRC/$1
   if [ ! -d "$dir" ]; then
-    if ! compgen -G "$SRC/${pkg}_*.dsc" >/dev/null; then
-      if [ $fetched_lists = no ]; then apt-get "${APT_OPTS[@]}" update; fetched_lists=yes; fi
-      (cd "$SRC" && apt-get "${APT_OPTS[@]}" source --download-only "$pkg" >/dev/null)
-    fi
-    local dsc
-    dsc=$(ls "$SRC/${pkg}"_*.dsc | head -1)
-    dpkg-source --no-check -x "$dsc" "$dir.tmp" >/dev/null
+    dpkg-source --no-check -x "$(ls "$SRC/${pkg}"_*.dsc | head -1)" "$dir.tmp" >/dev/null
     mv "$dir.tmp" "$dir"
   fi
   echo "$dir"
 }
+
+# The source packages, fetched once, all before any build starts (the builds run side by side).
+SOURCES=(zlib libpng1.6 freetype harfbuzz libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer libjpeg-turbo libwebp
+  mpg123 lame libsndfile googletest)
+missing=()
+for pkg in "${SOURCES[@]}"; do compgen -G "$SRC/${pkg}_*.dsc" >/dev/null || missing+=("$pkg"); done
+if [ ${#missing[@]} -gt 0 ]; then
+  apt-get "${APT_OPTS[@]}" update
+  # The archive's mirror may lack an upstream signature file (.asc) it lists; dpkg-source takes
+  # a source without it, so only a missing package is an error.
+  (cd "$SRC" && apt-get "${APT_OPTS[@]}" source --download-only "${missing[@]}" >/dev/null) || true
+  for pkg in "${missing[@]}"; do
+    compgen -G "$SRC/${pkg}_*.dsc" >/dev/null || { echo "web-deps: cannot fetch the source of $pkg" >&2; exit 1; }
+  done
+fi
 
 # Runs a library's build only when its recipe (the function's text) changed since it last ran.
 build() {
@@ -134,9 +142,22 @@ build_googletest() {
   cmake_lib "$(unpack googletest)" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF
 }
 
-# Order matters where one library finds another in the prefix.
-for lib in zlib libpng freetype harfbuzz sdl2 sdl2_ttf sdl2_image sdl2_mixer libjpeg_turbo libwebp mpg123 lame libsndfile googletest; do
-  build "$lib"
+# Each wave needs only what earlier waves built; a wave's libraries are built side by side, since
+# much of the time goes to configure scripts that use one core each.
+waves=(
+  "zlib sdl2 libjpeg_turbo libwebp mpg123 lame googletest"
+  "libpng libsndfile sdl2_mixer"
+  "freetype sdl2_image"
+  "harfbuzz"
+  "sdl2_ttf"
+)
+for wave in "${waves[@]}"; do
+  pids=()
+  for lib in $wave; do
+    build "$lib" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid"; done
 done
 # nlohmann's JSON is headers only: the system's copy serves both builds.
 mkdir -p "$PREFIX/include"

@@ -12,3 +12,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pebble_dump_now() { return plat::Runtime::ge
 extern "C" EMSCRIPTEN_KEEPALIVE int pebble_screenshot_now() {
   return plat::Runtime::get().writeScreenshot("/tmp/page-screenshot.png");
 }
+
+// Module._pebble_frames_drawn(): frames drawn so far (0 until the first is on the screen).
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned long pebble_frames_drawn() { return plat::Runtime::get().framesDrawn(); }
