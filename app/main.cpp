@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
 
   const app::VideoServer& server =
       app::setVideoServer(app::chooseVideoBase(options.videoServer, std::getenv(app::kVideoServerEnv)));
-  if (!server.base) std::fprintf(stderr, "pebblelite: %s; videos will not play\n", server.error.c_str());
+  if (!server.error.empty()) std::fprintf(stderr, "pebblelite: %s; videos will not play\n", server.error.c_str());
 
   // Folders that cannot be used are reported, not fatal: the app still runs, it just cannot keep
   // what it writes there. A second run on the same documents folder is.

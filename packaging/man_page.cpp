@@ -55,7 +55,13 @@ std::string manual() {
        ".PP\n.RS\n.nf\n" +
        roff(PEBBLE_INSTALLED_VIDEO_SCRIPT " " PEBBLE_INSTALLED_CONTENT_FULL " " PEBBLE_INSTALLED_PROGRAM) + "\n"
        ".fi\n.RE\n.PP\n"
-       "Without lighttpd, or without that script, the app runs as usual and the videos do not play.\n";
+       "lighttpd ends with the script, however the script ends. Without lighttpd, or when none of ports 8765 to "
+       "8774 is free, the script starts the app with \\fB\\-\\-video\\-server none\\fR and the videos do not play.\n"
+       ".PP\n"
+       "A server on this computer (a loopback name or address, or one of the computer's own) is used only while "
+       "every socket listening there belongs to the user running the app: any other account could listen on a "
+       "free port and serve its own files. Otherwise the app says so on standard error and the video does not "
+       "play. Addresses elsewhere are used as given.\n";
   m += ".SH ENVIRONMENT\n"
        ".TP\n.B PEBBLE_VIDEO_SERVER\nthe video server's base address when \\fB\\-\\-video\\-server\\fR is not "
        "given\n"

@@ -30,7 +30,8 @@ std::span<const OptionDoc> optionDocs() {
       {"--documents", "DIR", "where the settings file pebblelite.json is kept"},
       {"--temp", "DIR", "where recordings are kept"},
       {"--pictures", "DIR", "the photo library"},
-      {"--video-server", "URL", "base address of the video server (else $PEBBLE_VIDEO_SERVER, else the local one)"},
+      {"--video-server", "URL", "base address of the video server (else $PEBBLE_VIDEO_SERVER, else the local one; "
+                                "none for no server)"},
       {"--model", "NAME", "device model to emulate (\"iPad8,1\", \"iPhone10,3\", ...)"},
       {"--platform", "NAME", "platform name to report"},
       {"--platform-version", "V", "platform version to report"},
