@@ -38,6 +38,7 @@ class Input : public DestroyListener {
   bool blocked() const { return blocked_; }
   // Where taps and touches are hit-tested (a modal overlay narrows it); nullptr means the stage.
   void setModalRoot(Group* root) { modal_ = root; }
+  Group* modalRoot() const { return modal_; }
 
   // Screen-wide listeners, called after the objects under the finger did not consume the event.
   int addTouchListener(std::function<bool(const TouchEvent&)> f);
