@@ -46,7 +46,8 @@ class Input : public DestroyListener {
   // Key listeners, newest first; one that returns true consumes the key.
   int addKeyListener(std::function<bool(const KeyEvent&)> f);
   void removeKeyListener(int id);
-  // Called with an unconsumed back key (the platform default: end the app).
+  // Called with an unconsumed press of the back key: the runtime ends the app, unless the app
+  // puts its own answer in place.
   void onUnhandledBack(std::function<void()> f) { unhandledBack_ = std::move(f); }
 
   void objectDestroyed(const DisplayObject& obj) override;
