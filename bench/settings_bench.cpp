@@ -44,13 +44,18 @@ struct Shape {
 
 std::vector<Shape> shapes() {
   const std::string deep = std::string(250, '[') + std::string(250, ']');
+  std::string deepObjects;
+  for (int i = 0; i < 250; ++i) deepObjects += "{\"a\":";
+  deepObjects += "0" + std::string(250, '}');
   return {
       {"an object of empty objects", filled("{", [](int i) { return "\"k" + std::to_string(i) + "\":{}"; }, "}")},
       {"the same name again and again", filled("{", [](int) { return std::string("\"k\":{}"); }, "}")},
       {"an array of empty objects", filled("[", [](int) { return std::string("{}"); }, "]")},
       {"an array of empty arrays", filled("[", [](int) { return std::string("[]"); }, "]")},
       {"arrays 250 deep, side by side", filled("[", [&](int) { return deep; }, "]")},
+      {"objects 250 deep, side by side", filled("[", [&](int) { return deepObjects; }, "]")},
       {"numbers", filled("[", [](int i) { return std::to_string(i * 7919 % 100000) + ".5"; }, "]")},
+      {"zeros", filled("[", [](int) { return std::string("0"); }, "]")},
       {"one long string", std::string(kHead) + "\"" + std::string(kLimit - std::string(kHead).size() - 4, 's') + "\"}}"},
   };
 }
