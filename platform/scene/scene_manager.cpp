@@ -71,6 +71,8 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, std::option
   }
   view->setVisible(true);
   view->toFront();
+  // A modal layer (a picker, a question) that is up stays above the screen that comes in.
+  if (Group* modal = input_.modalRoot(); modal && modal->parent() == &stage_) modal->toFront();
   leaving_ = old ? current_ : std::string();
   current_ = name;
 
