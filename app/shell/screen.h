@@ -29,8 +29,8 @@
 // the timers and animations still pending, stops the channels the screen played on and
 // releases its sounds, and removes its handlers, so nothing outlives the visit. Taps and touches
 // reach the screen only between enter and exit. The hardware keys follow screen_table.h: on the
-// book, training and video page screens every key is consumed while entered; elsewhere the
-// platform default applies. Channel 10 (the tune) belongs to music.h, not to any screen.
+// book, training and video page screens every key is consumed while entered; elsewhere no key is
+// taken, and a back key asks before the app ends (leave_question.h). Channel 10 (the tune) belongs to music.h, not to any screen.
 
 #include <functional>
 #include <initializer_list>

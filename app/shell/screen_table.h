@@ -6,6 +6,8 @@
 
 namespace app {
 
+// PlatformDefault: the screen takes no key (the back key then asks before the app ends, see
+// leave_question.h); Consumed: every key is taken and does nothing while the screen is entered.
 enum class Keys { PlatformDefault, Consumed };
 
 struct ScreenControls {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/shell/globals.h"
+#include "app/shell/leave_question.h"
 #include "app/shell/music.h"
 #include "app/shell/scene_registry.h"
 #include "app/shell/screen.h"
@@ -37,6 +38,7 @@ void startApp(plat::Runtime& rt) {
   GTable.retriveData = [&rt, file] { return retriveData(rt, *file); };
   GTable.saveData = [file] { return saveData(*file); };
   loadTune();
+  askBeforeLeaving(rt);
   rt.setLifecycleHandler([](plat::LifecycleEvent e) {
     switch (e) {
       case plat::LifecycleEvent::Start: GTable.retriveData(); break;

@@ -11,7 +11,8 @@ namespace app {
 // exists until the start event: it reads the settings file, plays the tune on channel 10 looping
 // without end at Appdb.volume (as soon as it has landed, a frame or two later) and shows the menu
 // with no effect.
-// Suspend and exit write the settings file; resume does nothing.
+// Suspend and exit write the settings file; resume does nothing. A back key that no screen takes
+// asks before the app ends (leave_question.h).
 void startApp(plat::Runtime& rt);
 
 }  // namespace app

@@ -12,6 +12,7 @@ namespace {
 
 VideoServer check(std::string_view raw) {
   VideoServer server;
+  if (raw == kNoVideoServer) return server;
   server.base = validateVideoBase(raw, server.error);
   return server;
 }

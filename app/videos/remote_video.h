@@ -9,7 +9,8 @@
 
 namespace app {
 
-// The outcome of checking the setting: the base in force, or why it was refused.
+// The outcome of checking the setting: the base in force, or why it was refused (nothing said
+// for the setting that names no server).
 struct VideoServer {
   std::optional<std::string> base;
   std::string error;

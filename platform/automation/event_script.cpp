@@ -61,6 +61,13 @@ void expectCount(const std::vector<std::string>& w, std::size_t n, const char* u
   if (w.size() != n) throw LineError{std::string("expected '") + usage + "'"};
 }
 
+// The line without its comment: from a '#' that begins a word (so a path may still hold one) to the end.
+std::string withoutComment(const std::string& line) {
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+  return line;
+}
+
 bool endsWith(const std::string& s, const std::string& suffix) {
   return s.size() > suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -90,10 +97,14 @@ ScriptCommand parseLine(const std::string& line) {
     c.x = static_cast<float>(number(w[5], "x"));
     c.y = static_cast<float>(number(w[6], "y"));
   } else if (cmd == "key") {
-    expectCount(w, 4, "at <ms> key back");
+    if (w.size() != 4 && w.size() != 5) throw LineError{"expected 'at <ms> key back [down|up]'"};
     if (w[3] != "back") throw LineError{"unknown key " + quoted(w[3])};
     c.type = T::Key;
     c.arg = w[3];
+    if (w.size() == 5) {
+      if (w[4] != "down" && w[4] != "up") throw LineError{"expected 'at <ms> key back [down|up]'"};
+      c.key = w[4] == "down" ? ScriptCommand::KeyMotion::Down : ScriptCommand::KeyMotion::Up;
+    }
   } else if (cmd == "suspend" || cmd == "resume" || cmd == "exit" || cmd == "video-close" || cmd == "quit") {
     if (w.size() != 3) throw LineError{"unexpected " + quoted(w[3]) + " after " + quoted(cmd)};
     c.type = cmd == "suspend" ? T::Suspend
@@ -146,8 +157,8 @@ ParsedScript parseEventScript(const std::string& text, const std::string& fileNa
                                           escapedForTerminal(std::string(1, *bad)) + " in the line"};
       return out;
     }
-    std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
+    line = withoutComment(line);
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
     try {
       ScriptCommand c = parseLine(line);
       c.line = number;

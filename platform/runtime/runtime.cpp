@@ -355,8 +355,8 @@ void Runtime::runCommand(const ScriptCommand& c) {
     case T::Tap: tap(c.x, c.y); break;
     case T::Touch: m.input->touch(c.phase, c.id, c.x, c.y); break;
     case T::Key:
-      m.input->key({c.arg, true});
-      if (!ended_) m.input->key({c.arg, false});
+      if (c.key != ScriptCommand::KeyMotion::Up) m.input->key({c.arg, true});
+      if (c.key != ScriptCommand::KeyMotion::Down && !ended_) m.input->key({c.arg, false});
       break;
     case T::Suspend: deliver(LifecycleEvent::Suspend); break;
     case T::Resume: deliver(LifecycleEvent::Resume); break;

@@ -96,6 +96,8 @@ bool SceneManager::change(const std::string& name, Effect effect, std::optional<
   }
   view->setVisible(true);
   view->toFront();
+  // A modal layer (a picker, a question) that is up stays above the screen that comes in.
+  if (Group* modal = input_.modalRoot(); modal && modal->parent() == &stage_) modal->toFront();
   leaving_ = old ? current_ : std::string();
   current_ = name;
 

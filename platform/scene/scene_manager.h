@@ -35,7 +35,8 @@ class Scene {
 enum class Effect { None, SlideLeft, SlideRight };
 
 // Order on every change: old exit, new create (when it has no view), transition (input blocked),
-// old view hidden (and with purge: old destroy, its view destroyed), new enter.
+// old view hidden (and with purge: old destroy, its view destroyed), new enter. The input's modal
+// layer, while one is up on the stage, stays drawn above the views.
 // A gotoScene while a transition runs first finishes that transition at once (its scene is
 // entered, so every scene still sees create, enter, exit, destroy in order), then starts the new one.
 class SceneManager : public DestroyListener {

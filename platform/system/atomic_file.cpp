@@ -92,6 +92,20 @@ int sweepStaleTemporaries(const std::string& path) {
   return removed;
 }
 
+std::optional<std::string> followLinks(const std::string& path) {
+  std::string at = path;
+  for (int hops = 0; hops <= 40; ++hops) {  // Linux's own limit on links in a path
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return std::nullopt;  // gone or grown meanwhile
+    target.resize(static_cast<std::size_t>(n));
+    at = target.front() == '/' ? target : split(at).prefix + target;
+  }
+  return std::nullopt;
+}
+
 FileRead readFile(const std::string& path, std::size_t maxBytes) {
   FileRead r;
   auto fail = [&r](ReadFailure f, int error = 0) {

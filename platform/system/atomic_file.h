@@ -14,6 +14,10 @@ bool writeFileAtomically(const std::string& path, const std::string& data);
 // Removes the temporary files writeFileAtomically left beside path when a process died mid-write;
 // those of processes still alive are left alone. Returns how many were removed.
 int sweepStaleTemporaries(const std::string& path);
+// The file that path names once the symbolic links in its place are followed: path itself when it
+// is no link (or missing), the last link's target otherwise (which need not exist yet); nothing
+// for a loop or a chain longer than the system would follow.
+std::optional<std::string> followLinks(const std::string& path);
 
 enum class ReadFailure { None, Missing, Unreadable, NotRegular, TooLarge };
 struct FileRead {

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "app/shell/leave_question.h"
 #include "app/shell/scene_registry.h"
 #include "app/shell/settings.h"
 #include "platform/media/pixel_image.h"
@@ -62,6 +63,8 @@ constexpr Pt kBoothPadItem1{97.9f, 290.2f};
 constexpr Pt kBoothSave{480.9f, 291};
 constexpr Pt kBoothTrash{486.4f, 123.6f};
 constexpr Pt kTrainingVideo1{154.6f, 111.6f};
+constexpr Pt kLeaveStay{158.72f, 160};      // the question's stay picture: 0.19 w left of the centre
+constexpr Pt kLeaveStayDisc{112.64f, 160};  // on its green disc, left of the white triangle
 
 // Each piece's place, from the content centre (the piece table, row by row).
 constexpr Pt kPieceTargets[12] = {{-84.00f, -91.00f}, {-12.00f, -78.49f}, {47.00f, -91.17f}, {106.00f, -78.27f},
@@ -298,6 +301,18 @@ Tour buildTour(const fs::path& shots, const Parts& parts) {
   tour.wait(300);
   tour.command("suspend");
   tour.wait(500);
+  // The back key on the menu asks first; the stay picture takes the question away; held down,
+  // the key saves and ends the app.
+  tour.command("key back");
+  tour.wait(500);
+  tour.command("screenshot " + (shots / "leave_question.png").string());
+  tour.dump("leave_question");
+  tour.tap(kLeaveStay);
+  tour.wait(500);
+  tour.dump("leave_stayed");
+  tour.command("key back down");
+  tour.wait(app::kLeaveHoldMs + 1500);
+  tour.dump("leave_too_late");  // never written: the app has ended by then
   tour.command("exit");
   return tour;
 }
@@ -472,6 +487,29 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     ASSERT_TRUE(off && on);
     EXPECT_FLOAT_EQ(off->alpha, 0);
     EXPECT_FLOAT_EQ(on->alpha, 1);
+  }
+
+  {
+    // The question over the menu: drawn in the window, dimming the menu, gone after a tap, and the
+    // held key ended the run (the settings above were saved by it).
+    const json asked = readJson(shots / "leave_question.json");
+    ASSERT_FALSE(asked.is_discarded());
+    EXPECT_EQ(asked.value("scene", ""), "content.page.menu");
+    const auto objects = drawnObjects(asked);
+    EXPECT_TRUE(objectNamed(objects, "stay") && objectNamed(objects, "backKey"));
+    const auto shot = plat::loadImageDefensively((shots / "leave_question.png").string());
+    ASSERT_TRUE(shot);
+    const plat::Viewport& vp = windowViewport();
+    const plat::Point disc = vp.toPixels({kLeaveStayDisc.x, kLeaveStayDisc.y});
+    const std::uint32_t green = shot->at(static_cast<int>(disc.x), static_cast<int>(disc.y));
+    EXPECT_LT(std::abs(channel(green, 24) - 77) + std::abs(channel(green, 16) - 184) + std::abs(channel(green, 8) - 89), 30)
+        << std::hex << green;
+    // Outside its panel the menu shows through, darker than it was.
+    const std::uint32_t dimmed = shot->at(4, 4), bare = images["menu_end"].at(4, 4);
+    EXPECT_LT(channel(dimmed, 24) + channel(dimmed, 16) + channel(dimmed, 8), (channel(bare, 24) + channel(bare, 16) + channel(bare, 8)) / 2);
+    const auto stayed = drawnObjects(readJson(shots / "leave_stayed.json"));
+    EXPECT_EQ(objectNamed(stayed, "stay"), nullptr) << "the stay picture took the question away";
+    EXPECT_FALSE(fs::exists(shots / "leave_too_late.json")) << "holding the back key ended the app";
   }
 
   if (parts.book) {
