@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "app/shell/screen_table.h"
+
 namespace app {
 
 namespace {
@@ -18,7 +20,12 @@ bool registerScene(const std::string& name, SceneFactory factory) {
 }
 
 void registerScenes(plat::SceneManager& manager) {
-  for (const auto& [name, factory] : registry()) manager.registerScene(name, factory);
+  for (const auto& [name, factory] : registry()) {
+    std::vector<std::string> folders;
+    if (const ScreenControls* row = controlsOf(name))
+      for (std::string_view f : row->folders) folders.emplace_back(f);
+    manager.registerScene(name, factory, std::move(folders));
+  }
 }
 
 std::vector<std::string> registeredSceneNames() {

@@ -1,5 +1,5 @@
 #pragma once
-// How each screen treats the hardware keys.
+// How each screen treats the hardware keys, and the content folders it shows.
 
 #include <span>
 #include <string_view>
@@ -13,6 +13,8 @@ enum class Keys { PlatformDefault, Consumed };
 struct ScreenControls {
   std::string_view scene;
   Keys keys;
+  // What it shows of the content (the menu's pictures, which the common controls show, come first).
+  std::span<const std::string_view> folders;
 };
 
 // Every screen of the app, in the order they are reached from the menu.

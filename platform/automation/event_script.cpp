@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace plat {
@@ -25,9 +26,13 @@ std::string quoted(const std::string& s) { return "'" + escapedForTerminal(s) + 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 double number(const std::string& s, const char* what) {
-  double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+  // Plain decimals only (strtod would also take hex, "inf" and a leading plus); strtod rather
+  // than from_chars, which not every C++ library has for floating point. The app never changes
+  // the C locale, so the decimal point is always '.'.
+  const bool plain = !s.empty() && s.front() != '+' && s.find_first_not_of("0123456789.eE+-") == std::string::npos;
+  char* end = nullptr;
+  const double v = plain ? std::strtod(s.c_str(), &end) : 0;
+  if (!plain || end != s.c_str() + s.size() || !std::isfinite(v))
     throw LineError{std::string("bad ") + what + " " + quoted(s)};
   return v;
 }

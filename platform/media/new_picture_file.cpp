@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/system/atomic_file.h"
+#include "platform/system/rename_no_replace.h"
 #include "platform/system/system.h"
 
 namespace plat {
@@ -68,7 +69,7 @@ NewFile writeNewPicture(const std::string& folder, const std::string& data, cons
     switch (way) {
       case Publish::HardLink: result = ::linkat(dir, staged.c_str(), dir, name.c_str(), 0) == 0 ? 0 : errno; break;
       case Publish::RenameNoReplace:
-        result = ::renameat2(dir, staged.c_str(), dir, name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+        result = renameNoReplace(dir, staged.c_str(), name.c_str());
         break;
       case Publish::ExclusiveCreate: result = writeExclusively(dir, name, data); break;
     }

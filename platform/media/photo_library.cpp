@@ -6,6 +6,7 @@
 #include "platform/media/photo_library.h"
 #include "platform/media/gallery_picker.h"
 #include "platform/media/new_picture_file.h"
+#include "platform/system/file_offer.h"
 
 namespace plat {
 
@@ -40,6 +41,7 @@ PhotoLibrary::Saved PhotoLibrary::save(const PixelImage& img) {
   if (!png) return {"", "the picture could not be encoded"};
   const NewFile file = writeNewPicture(folder_, *png, timestampName);
   if (file.error != 0) return {"", std::strerror(file.error)};
+  if (!offerFile(file.path, Offer::Picture)) return {"", "the picture could not be handed over"};
   return {file.path, ""};
 }
 

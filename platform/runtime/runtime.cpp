@@ -24,10 +24,12 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_image_sampler.h"
 #include "platform/render/software_gl.h"
+#include "platform/runtime/main_loop.h"
 #include "platform/runtime/mirrored_mouse.h"
 #include "platform/runtime/pointer_tracker.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/system/atomic_file.h"
+#include "platform/system/file_offer.h"
 #include "platform/system/heap.h"
 #include "platform/time/animator.h"
 #include "platform/time/clock.h"
@@ -266,10 +268,12 @@ int Runtime::run() {
     }
   } else {
     m.paced = true;
-    while (!ended_) {
-      frame();
-      if (!ended_) waitForWork();
-    }
+    runMainLoop(
+        [this] {
+          frame();
+          return !ended_;
+        },
+        [this] { waitForWork(); });
   }
   return m.failed ? 1 : 0;
 }
@@ -362,13 +366,13 @@ void Runtime::runCommand(const ScriptCommand& c) {
       if (m.video->isShowing()) m.video->close();
       break;
     case T::Screenshot:
-      if (!writeScreenshot(c.arg)) {
+      if (!writeScreenshot(c.arg) || !offerFile(c.arg, Offer::Result)) {
         std::fprintf(stderr, "pebblelite: line %d: cannot write the screenshot %s\n", c.line, c.arg.c_str());
         m.failed = true;
       }
       break;
     case T::Dump:
-      if (!writeDump(c.arg)) {
+      if (!writeDump(c.arg) || !offerFile(c.arg, Offer::Result)) {
         std::fprintf(stderr, "pebblelite: line %d: cannot write the dump %s\n", c.line, c.arg.c_str());
         m.failed = true;
       }

@@ -1,13 +1,17 @@
 #include "platform/scene/scene_manager.h"
 
+#include <memory>
+
 #include "platform/display/group.h"
 #include "platform/input/input.h"
+#include "platform/system/content_arrival.h"
 #include "platform/system/heap.h"
 
 namespace plat {
 
 struct SceneManager::Entry {
   std::function<std::unique_ptr<Scene>()> factory;
+  std::vector<std::string> folders;
   std::unique_ptr<Scene> scene;
   unsigned long view = 0;  // serial of the view group while it exists
 };
@@ -23,10 +27,12 @@ SceneManager::~SceneManager() {
   animator_.cancel(outTween_);
 }
 
-void SceneManager::registerScene(const std::string& name, std::function<std::unique_ptr<Scene>()> factory) {
+void SceneManager::registerScene(const std::string& name, std::function<std::unique_ptr<Scene>()> factory,
+                                 std::vector<std::string> folders) {
   auto& e = scenes_[name];
   if (!e) e = std::make_unique<Entry>();
   e->factory = std::move(factory);
+  e->folders = std::move(folders);
 }
 
 bool SceneManager::hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
@@ -51,6 +57,25 @@ Group* SceneManager::currentView() const {
 }
 
 bool SceneManager::gotoScene(const std::string& name, Effect effect, std::optional<double> durationMs) {
+  Entry* next = find(name);
+  if (!next || !next->factory || name == current_) return false;
+  const unsigned long asked = ++changesAsked_;
+  // Whether the content was there at once (the change then made here, its outcome returned), or
+  // arrives after this call has returned (the change then made only if no other was asked since).
+  struct Call {
+    bool returned = false;
+    bool changed = true;
+  };
+  auto call = std::make_shared<Call>();
+  whenContentArrived(next->folders, [this, name, effect, durationMs, asked, call] {
+    if (!call->returned) call->changed = change(name, effect, durationMs);
+    else if (asked == changesAsked_) change(name, effect, durationMs);
+  });
+  call->returned = true;
+  return call->changed;
+}
+
+bool SceneManager::change(const std::string& name, Effect effect, std::optional<double> durationMs) {
   Entry* next = find(name);
   if (!next || !next->factory) return false;
   if (transitioning_) finishTransition();

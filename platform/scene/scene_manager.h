@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/display/display_object.h"
 #include "platform/time/animator.h"
@@ -46,9 +47,13 @@ class SceneManager : public DestroyListener {
   SceneManager(Group& stage, Input& input, Animator& animator, float contentWidth);
   ~SceneManager() override;
 
-  void registerScene(const std::string& name, std::function<std::unique_ptr<Scene>()> factory);
+  // folders: the content folders the scene shows, which must have arrived before it is made.
+  void registerScene(const std::string& name, std::function<std::unique_ptr<Scene>()> factory,
+                     std::vector<std::string> folders = {});
   bool hasScene(const std::string& name) const;
   // Goes to a registered scene; unknown names, and the scene already shown, are refused (false).
+  // A scene whose folders are still arriving is gone to when they have (unless another change
+  // was asked for meanwhile).
   bool gotoScene(const std::string& name, Effect effect, std::optional<double> durationMs = std::nullopt);
   // After every change the screen left behind is destroyed once its exit transition is over.
   void setPurgeOnSceneChange(bool on) { purge_ = on; }
@@ -66,6 +71,7 @@ class SceneManager : public DestroyListener {
  private:
   struct Entry;
   Entry* find(const std::string& name) const;
+  bool change(const std::string& name, Effect effect, std::optional<double> durationMs);
   Group* viewOf(const Entry& e) const;
   void finishTransition();
   Group& stage_;
@@ -75,6 +81,7 @@ class SceneManager : public DestroyListener {
   std::map<std::string, std::unique_ptr<Entry>> scenes_;
   std::string current_;
   std::string leaving_;  // the scene sliding out during a transition
+  unsigned long changesAsked_ = 0;  // a change waiting for its content goes ahead only if it is the last asked
   bool purge_ = false;
   bool transitioning_ = false;
   TweenId inTween_ = 0, outTween_ = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/system/atomic_file.h"
+#include "platform/system/storage_sync.h"
 #include "platform/system/system.h"
 
 namespace plat {
@@ -17,7 +18,9 @@ bool JsonStore::save(const Json& table, const std::string& name) const {
   if (!target) return false;
   try {
     const std::string text = encodeJson(table);
-    return text.size() <= kMaxBytes && writeFileAtomically(*target, text);
+    if (text.size() > kMaxBytes || !writeFileAtomically(*target, text)) return false;
+    persistFolder(folder_);
+    return true;
   } catch (const std::exception&) {
     return false;
   }
