@@ -8,8 +8,9 @@
 
 namespace plat {
 
-// Two decodes run side by side on the photo workers; the largest phone photos fit in one.
-constexpr std::size_t kMaxDecodeBytes = 256u << 20;
+// Two decodes run side by side on the photo workers. The largest phone photo fits in one: a
+// 48 MP HEIC, which libheif decodes at its peak into 290 MB.
+constexpr std::size_t kMaxDecodeBytes = 320u << 20;
 // Processor time of the decoding thread (wall time would refuse good photos on a busy machine):
 // many times what the largest photo takes.
 constexpr std::chrono::milliseconds kMaxDecodeTime{5000};

@@ -58,11 +58,13 @@ Source thumbnailFor(const HeifLibrary& heif, heif_image_handle* primary, const P
 
 // Whether decoding the canvas into an interleaved picture of outBytes a pixel, then shrinking
 // it into the box, keeps within the budget, and its coded pictures are not many times its size.
+// libheif holds the planes twice at its peak (the decoded tiles or picture, and the canvas they
+// are copied to) and the interleaved picture it converts them to.
 bool affordable(const HeifCanvas& c, int outBytes, const PhotoBox& box) {
   if (c.width <= 0 || c.height <= 0 || c.width > kMaxPhotoSide || c.height > kMaxPhotoSide) return false;
   const double area = static_cast<double>(c.width) * c.height;
   const PhotoBox shown = fitInto(static_cast<int>(c.width), static_cast<int>(c.height), box);
-  return DecodeBudget::fits(area * (c.sampleBytes + outBytes) + static_cast<double>(shown.width) * shown.height * 4) &&
+  return DecodeBudget::fits(area * (2 * c.sampleBytes + outBytes) + static_cast<double>(shown.width) * shown.height * 4) &&
          static_cast<double>(c.codedPixels) * c.sampleBytes <= 2.0 * kMaxDecodeBytes;
 }
 

@@ -183,11 +183,13 @@ inline std::string isoChild(const std::string& b, const std::string& type, std::
   return "";
 }
 
-// A HEIC whose primary item is a grid of one 64 x 64 tile that declares itself declaredW x
-// declaredH (its ispe) while its grid data asks for a canvas of canvasW x canvasH. The tile is
-// an HEVC picture of libheif's own encoder; "" when this libheif has none.
-inline std::string heicGridWithCanvas(std::uint32_t declaredW, std::uint32_t declaredH, std::uint32_t canvasW, std::uint32_t canvasH) {
-  const std::string tile = heicOf(storedQuarters(64, 64, 1), 64, 64, 0);
+// A HEIC whose primary item is a grid of rows x columns tiles of side x side pixels (items of
+// their own that share one HEVC picture of libheif's own encoder) that declares itself
+// declaredW x declaredH (its ispe) while its grid data asks for a canvas of canvasW x canvasH,
+// as a phone writes a large photo (with the sizes alike); "" when this libheif has no encoder.
+inline std::string heicGrid(int side, int rows, int columns, std::uint32_t declaredW, std::uint32_t declaredH, std::uint32_t canvasW,
+                            std::uint32_t canvasH) {
+  const std::string tile = heicOf(storedQuarters(side, side, 1), side, side, 0);
   if (tile.empty()) return "";
   // What libheif wrote: one coded item, its decoder configuration, and its data in one extent.
   const std::string meta = isoChild(tile, "meta");
@@ -211,21 +213,29 @@ inline std::string heicGridWithCanvas(std::uint32_t declaredW, std::uint32_t dec
   const std::uint64_t offset = base + u(at, offsetSize), length = u(at + offsetSize, lengthSize);
   if (offset + length > tile.size()) return "";
   const std::string coded = tile.substr(offset, length);
-  const std::string grid = std::string("\0\x01\0\0", 4) + be32(canvasW) + be32(canvasH);  // 32-bit sizes, 1 x 1 tiles
+  const std::string grid = std::string("\0\x01", 2) + static_cast<char>(rows - 1) + static_cast<char>(columns - 1) + be32(canvasW) +
+                           be32(canvasH);  // 32-bit sizes
 
+  // Item 1 is the grid, items 2 on its tiles.
+  const unsigned tiles = static_cast<unsigned>(rows * columns), items = tiles + 1;
   auto ispe = [](std::uint32_t w, std::uint32_t h) { return isoFullBox("ispe", 0, 0, be32(w) + be32(h)); };
   auto buildMeta = [&](std::uint32_t dataAt) {
-    std::string infe = isoFullBox("infe", 2, 1, be16(1) + be16(0) + "hvc1" + '\0') +  // the tile, hidden
-                       isoFullBox("infe", 2, 0, be16(2) + be16(0) + "grid" + '\0');
-    std::string items = be16(2) + be16(1) + be16(0) + be16(1) + be32(dataAt) + be32(static_cast<std::uint32_t>(coded.size())) +
-                        be16(2) + be16(0) + be16(1) + be32(dataAt + static_cast<std::uint32_t>(coded.size())) +
-                        be32(static_cast<std::uint32_t>(grid.size()));
-    std::string properties = isoBox("ipco", isoBox("hvcC", hvcC) + ispe(64, 64) + ispe(declaredW, declaredH));
-    std::string associations = be32(2) + be16(1) + '\x02' + '\x81' + '\x02' + be16(2) + '\x01' + '\x03';
+    const std::uint32_t gridAt = dataAt + static_cast<std::uint32_t>(coded.size());
+    std::string infe = isoFullBox("infe", 2, 0, be16(1) + be16(0) + "grid" + '\0');
+    std::string locations = be16(items) + be16(1) + be16(0) + be16(1) + be32(gridAt) + be32(static_cast<std::uint32_t>(grid.size()));
+    std::string references = be16(1) + be16(tiles);
+    std::string associations = be32(items) + be16(1) + '\x01' + '\x03';
+    for (unsigned id = 2; id <= items; ++id) {
+      infe += isoFullBox("infe", 2, 1, be16(id) + be16(0) + "hvc1" + '\0');  // hidden
+      locations += be16(id) + be16(0) + be16(1) + be32(dataAt) + be32(static_cast<std::uint32_t>(coded.size()));
+      references += be16(id);
+      associations += be16(id) + '\x02' + '\x81' + '\x02';
+    }
+    std::string properties = isoBox("ipco", isoBox("hvcC", hvcC) + ispe(side, side) + ispe(declaredW, declaredH));
     return isoFullBox("meta", 0, 0,
-                      isoFullBox("hdlr", 0, 0, be32(0) + "pict" + std::string(12, '\0') + '\0') + isoFullBox("pitm", 0, 0, be16(2)) +
-                          isoFullBox("iloc", 0, 0, std::string("\x44\0", 2) + items) + isoFullBox("iinf", 0, 0, be16(2) + infe) +
-                          isoFullBox("iref", 0, 0, isoBox("dimg", be16(2) + be16(1) + be16(1))) +
+                      isoFullBox("hdlr", 0, 0, be32(0) + "pict" + std::string(12, '\0') + '\0') + isoFullBox("pitm", 0, 0, be16(1)) +
+                          isoFullBox("iloc", 0, 0, std::string("\x44\0", 2) + locations) +
+                          isoFullBox("iinf", 0, 0, be16(items) + infe) + isoFullBox("iref", 0, 0, isoBox("dimg", references)) +
                           isoBox("iprp", properties + isoFullBox("ipma", 0, 0, associations)));
   };
   const std::string ftyp = isoBox("ftyp", std::string("heic") + be32(0) + "mif1heic");
