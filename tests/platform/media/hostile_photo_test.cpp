@@ -48,7 +48,9 @@ TEST(HostilePhotos, EachDecodesWithinTheBudgetWhateverItsFileSays) {
     ASSERT_TRUE(r.finished) << "the decode failed on its memory or hung: " << r.output;
     EXPECT_EQ(r.decoded, h.shown) << r.output;
     EXPECT_LT(r.peakKb, static_cast<long>(kMaxDecodeBytes / 1024)) << r.output;
-    if (!h.realSize) EXPECT_LT(r.ms, static_cast<double>(kMaxDecodeTime.count())) << r.output;
+    if (!h.realSize) {
+      EXPECT_LT(r.ms, static_cast<double>(kMaxDecodeTime.count())) << r.output;
+    }
   }
 }
 
