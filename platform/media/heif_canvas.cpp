@@ -14,6 +14,10 @@ namespace {
 // More than any phone writes (a 48 MP photo is 192 tiles); every reference costs a lookup.
 constexpr std::size_t kMaxInputs = 4096;
 constexpr std::size_t kMaxItemDataBytes = 1u << 20;
+// Boxes, items, properties and references read from one file, each kind: a file of 64 MB could
+// otherwise list millions, and their tables would cost far more than the photo.
+constexpr std::size_t kMaxEntries = 65536;
+constexpr std::size_t kMaxExtents = 32;
 
 // Big-endian reads from b[pos, end) that turn bad, and stay so, at the first one past the end.
 class Reader {
@@ -36,7 +40,6 @@ class Reader {
   }
   bool ok() const { return !bad_; }
   std::size_t pos() const { return pos_; }
-  std::size_t end() const { return end_; }
 
  private:
   std::string_view b_;
@@ -53,7 +56,7 @@ struct Box {
 std::vector<Box> boxesIn(std::string_view b, std::size_t from, std::size_t to) {
   std::vector<Box> boxes;
   to = std::min(to, b.size());
-  while (from + 8 <= to) {
+  while (from + 8 <= to && boxes.size() < kMaxEntries) {
     Reader r(b, from, to);
     std::uint64_t size = r.u(4);
     const std::string type = r.type();
@@ -74,7 +77,7 @@ const Box* find(const std::vector<Box>& boxes, const std::string& type) {
 
 struct Item {
   std::string type;
-  int method = 0;  // 0: file offsets, 1: offsets into idat
+  int method = 0;  // 0: file offsets, 1: offsets into idat; others are not read
   std::vector<std::pair<std::uint64_t, std::uint64_t>> extents;
   std::vector<int> properties;  // 1-based indices into the property boxes
 };
@@ -113,7 +116,7 @@ void readLocations(Meta& m, const Box& iloc) {
   const int sizes = static_cast<int>(r.u(1)), more = static_cast<int>(r.u(1));
   const int offsetSize = sizes >> 4, lengthSize = sizes & 0xF, baseSize = more >> 4;
   const int indexSize = version == 1 || version == 2 ? more & 0xF : 0;
-  const std::uint64_t count = r.u(version < 2 ? 2 : 4);
+  const std::uint64_t count = std::min<std::uint64_t>(r.u(version < 2 ? 2 : 4), kMaxEntries);
   for (std::uint64_t i = 0; i < count && r.ok(); ++i) {
     const std::uint32_t id = static_cast<std::uint32_t>(r.u(version < 2 ? 2 : 4));
     const int method = version == 1 || version == 2 ? static_cast<int>(r.u(2) & 0xF) : 0;
@@ -123,6 +126,10 @@ void readLocations(Meta& m, const Box& iloc) {
     Item& item = m.items[id];
     item.method = method;
     item.extents.clear();
+    if (extents > kMaxExtents) {  // as libheif, which refuses such an item; what follows is not read
+      item.method = -1;
+      return;
+    }
     for (std::uint64_t e = 0; e < extents && r.ok(); ++e) {
       r.u(indexSize);
       const std::uint64_t offset = r.u(offsetSize), length = r.u(lengthSize);
@@ -144,6 +151,7 @@ void readReferences(Meta& m, const Box& iref) {
     for (std::uint64_t i = 0; i < count && e.ok(); ++i) {
       const std::uint32_t to = static_cast<std::uint32_t>(e.u(idBytes));
       if (!e.ok()) break;
+      if (m.inputs.size() + m.auxiliaries.size() >= kMaxEntries) return;
       if (ref.type == "dimg") m.inputs.emplace(from, to);
       else m.auxiliaries.emplace(to, from);
     }
@@ -158,13 +166,14 @@ void readProperties(Meta& m, const Box& iprp) {
   Reader r(m.file, ipma->body, ipma->end);
   const int version = static_cast<int>(r.u(1));
   const std::uint64_t flags = r.u(3);
-  const std::uint64_t entries = r.u(4);
+  const std::uint64_t entries = std::min<std::uint64_t>(r.u(4), kMaxEntries);
   for (std::uint64_t i = 0; i < entries && r.ok(); ++i) {
     const std::uint32_t id = static_cast<std::uint32_t>(r.u(version < 1 ? 2 : 4));
     const std::uint64_t count = r.u(1);
     for (std::uint64_t a = 0; a < count && r.ok(); ++a) {
       const int index = (flags & 1) ? static_cast<int>(r.u(2) & 0x7FFF) : static_cast<int>(r.u(1) & 0x7F);
-      if (r.ok()) m.items[id].properties.push_back(index);
+      std::vector<int>& properties = m.items[id].properties;
+      if (r.ok() && properties.size() < 255) properties.push_back(index);
     }
   }
 }
@@ -250,7 +259,7 @@ std::optional<HeifCanvas> codedCanvas(const Meta& m, std::uint32_t id) {
   c.width = static_cast<long long>(r.u(4));
   c.height = static_cast<long long>(r.u(4));
   if (!r.ok()) return std::nullopt;
-  c.codedPixels = c.width * c.height;
+  c.codedPixels = static_cast<double>(c.width) * c.height;
   c.sampleBytes = sampleBytesOf(m, it->second);
   return c;
 }

@@ -12,7 +12,7 @@ namespace plat {
 
 struct HeifCanvas {
   long long width = 0, height = 0;  // the picture the item decodes to
-  long long codedPixels = 0;        // the coded pictures decoded for it (a grid's tiles, an overlay's layers, its alpha)
+  double codedPixels = 0;           // the coded pictures decoded for it (a grid's tiles, an overlay's layers, its alpha)
   double sampleBytes = 6;           // bytes a pixel of its coded planes takes (1.5 for 8-bit 4:2:0; 6 when unknown)
 };
 

@@ -65,7 +65,7 @@ bool affordable(const HeifCanvas& c, int outBytes, const PhotoBox& box) {
   const double area = static_cast<double>(c.width) * c.height;
   const PhotoBox shown = fitInto(static_cast<int>(c.width), static_cast<int>(c.height), box);
   return DecodeBudget::fits(area * (2 * c.sampleBytes + outBytes) + static_cast<double>(shown.width) * shown.height * 4) &&
-         static_cast<double>(c.codedPixels) * c.sampleBytes <= 2.0 * kMaxDecodeBytes;
+         c.codedPixels * c.sampleBytes <= 2.0 * kMaxDecodeBytes;
 }
 
 }  // namespace
