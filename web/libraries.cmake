@@ -32,6 +32,6 @@ endfunction()
 
 pebble_web_library(PkgConfig::SDL2 SDL2_mixer SDL2_image SDL2_ttf harfbuzz freetype png16 z SDL2)
 pebble_web_library(PkgConfig::SNDFILE sndfile mpg123 mp3lame)
-pebble_web_library(PkgConfig::PHOTOS turbojpeg webp png16 z)
+pebble_web_library(PkgConfig::PHOTOS jpeg webp png16 z)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${PEBBLE_WEB_PREFIX}/include")

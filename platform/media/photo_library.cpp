@@ -66,6 +66,7 @@ void PhotoLibrary::pick(PictureCallback done, float shownWidth, float shownHeigh
 }
 
 void PhotoLibrary::pick(const ModalHost& host, PictureCallback done, float shownWidth, float shownHeight) {
+  sweepStalePictureParts(folder_);  // what a save cut short by a crash left behind
   showGallery(host, list(), std::move(done), GalleryOptions{shownWidth, shownHeight, thumbnailFolder_});
 }
 

@@ -70,23 +70,28 @@ bool writeFileAtomically(const std::string& path, const std::string& data) {
   return true;
 }
 
-int sweepStaleTemporaries(const std::string& path) {
-  const PathParts parts = split(path);
-  const std::string stem = temporaryStem(parts.base);
-  DIR* dir = ::opendir(parts.folder.c_str());
+std::optional<TemporaryName> parseTemporaryName(const std::string& name) {
+  const std::size_t tmp = name.rfind(".tmp-");
+  if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp < 2) return std::nullopt;
+  const char* first = name.data() + tmp + 5;
+  const char* last = name.data() + name.size();
+  long pid = 0;
+  auto [end, ec] = std::from_chars(first, last, pid);
+  if (ec != std::errc() || end == first || end == last || *end != '-' || pid <= 0) return std::nullopt;
+  return TemporaryName{name.substr(1, tmp - 1), pid};
+}
+
+int sweepTemporariesOfDeadWriters(const std::string& folder, const std::function<long(const std::string& name)>& writerOf) {
+  DIR* dir = ::opendir(folder.c_str());
   if (!dir) return 0;
   int removed = 0;
   while (const dirent* e = ::readdir(dir)) {
     const std::string name = e->d_name;
-    if (name.rfind(stem, 0) != 0) continue;
-    const char* first = name.data() + stem.size();
-    const char* last = name.data() + name.size();
-    long pid = 0;
-    auto [end, ec] = std::from_chars(first, last, pid);
-    if (ec != std::errc() || end == first || end == last || *end != '-' || pid <= 0) continue;
+    const long pid = writerOf(name);
+    if (pid <= 0) continue;
     // A process that still exists may be writing it (EPERM: someone else's, alive).
     if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    if (::unlink((parts.prefix + name).c_str()) == 0) ++removed;
+    if (::unlink((folder + "/" + name).c_str()) == 0) ++removed;
   }
   ::closedir(dir);
   return removed;
@@ -104,6 +109,14 @@ std::optional<std::string> followLinks(const std::string& path) {
     at = target.front() == '/' ? target : split(at).prefix + target;
   }
   return std::nullopt;
+}
+
+int sweepStaleTemporaries(const std::string& path) {
+  const PathParts parts = split(path);
+  return sweepTemporariesOfDeadWriters(parts.folder, [&](const std::string& name) {
+    const auto t = parseTemporaryName(name);
+    return t && t->base == parts.base ? t->writer : 0L;
+  });
 }
 
 FileRead readFile(const std::string& path, std::size_t maxBytes) {
