@@ -46,6 +46,9 @@ void OwnVoice::openPanel() {
   page->Textpad->setAlpha(0);
   book_.setArrows(TextArrows::Dimmed);
   ui.controls.HomeButton->setAlpha(0.5f);
+  // Lowered one step, the bar's airship reaches over the record button's lower edge; the bar is
+  // inert while the panel shows, so it lets the taps through to the panel.
+  ui.ControlGroup->setHitTestable(false);
   book_.barDownOneStep();
   book_.stopReading();
   page->recordgroup.group->setVisible(true);
@@ -87,6 +90,7 @@ void OwnVoice::tapClose() {
   page->b_TextBlock->setAlpha(1);
   page->Textpad->setAlpha(1);
   book_.setArrows(TextArrows::OfferHide);
+  ui.ControlGroup->setHitTestable(true);
   book_.raiseBar();
   page->recordgroup.group->setVisible(false);
   isPanelOpen_ = false;

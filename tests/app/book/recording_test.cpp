@@ -24,6 +24,24 @@ namespace {
 using testing::BookHarness;
 using testing::kFrame;
 
+// A microphone that hears one second of tone: start writes it whole, stop reports it written.
+class ToneRecorder : public plat::Recorder {
+ public:
+  bool start(const std::string& path) override {
+    testsounds::writeWavMs(path, 1000);
+    recording_ = true;
+    return true;
+  }
+  bool stop() override {
+    recording_ = false;
+    return true;
+  }
+  bool isRecording() const override { return recording_; }
+
+ private:
+  bool recording_ = false;
+};
+
 TEST(RecordingFile, IsNamedAfterThePageWithThePlatformsExtension) {
   struct Case {
     const char* platform;
@@ -131,6 +149,28 @@ TEST(RecordPanel, OpeningStopsTheReadingAndMakesEveryOtherControlInert) {
   EXPECT_EQ(b.book().currentPage(), 4);
 }
 
+TEST(RecordPanel, TheRecordButtonAnswersOverItsWholeBoxAboveTheLoweredAirship) {
+  BookHarness b(3);
+  ToneRecorder microphone;
+  b.book().useRecorder(microphone);
+  // Opened over the raised bar, the panel lowers it one step: the airship's box then reaches up
+  // into the record button's lower edge.
+  b.tap(*b.ui().Recording);
+  b.step(200 + kFrame);
+  const RecordGroup& panel = b.page().recordgroup;
+  const plat::Bounds button = panel.record->contentBounds(), ship = b.ui().AirShip->contentBounds();
+  ASSERT_LT(ship.yMin, button.yMax) << "nothing lies over the button: nothing to check";
+  const float x = (button.xMin + button.xMax) / 2;
+  bool taking = false;
+  for (const float y : {button.yMin + 1, ship.yMin + 0.5f, (ship.yMin + button.yMax) / 2, button.yMax - 0.5f}) {
+    SCOPED_TRACE(y);
+    b.rt().tap(x, y);
+    taking = !taking;
+    EXPECT_EQ(panel.record_stop->alpha(), taking ? 1 : 0);
+    b.step(600);
+  }
+}
+
 TEST(RecordPanel, WithoutAMicrophoneNothingIsRecordedAndTheSwitchStaysOnTheNarrator) {
   BookHarness b(2);
   b.tap(*b.ui().Recording);
@@ -189,24 +229,6 @@ TEST(RecordPanel, AStopWithin500msRecordsNothingAndPlayThenReadsWithTheNarrator)
   EXPECT_EQ(b.audio().channelFile(kNarrationChannel), narrationPath(6));
   EXPECT_EQ(pageStash.size(), 4 * wordTable(6).size());
 }
-
-// A microphone that hears one second of tone: start writes it whole, stop reports it written.
-class ToneRecorder : public plat::Recorder {
- public:
-  bool start(const std::string& path) override {
-    testsounds::writeWavMs(path, 1000);
-    recording_ = true;
-    return true;
-  }
-  bool stop() override {
-    recording_ = false;
-    return true;
-  }
-  bool isRecording() const override { return recording_; }
-
- private:
-  bool recording_ = false;
-};
 
 TEST(OwnVoice, AQuickRecordDeletesTheRecordingAndTheNarratorStaysReachable) {
   BookHarness b(2);
