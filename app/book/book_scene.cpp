@@ -138,11 +138,15 @@ void BookScene::resumeReading() {
   if (pageSound_ && !isStopped_) audio().resume(kNarrationChannel);
 }
 
-void BookScene::stopReading() {
-  // A start still pending would otherwise read the page behind Play, or into the record panel.
+void BookScene::cancelPendingStart() {
   if (startTimer_) cancelTimer(startTimer_);
   startTimer_ = 0;
   startWhenLoaded_ = false;
+}
+
+void BookScene::stopReading() {
+  // A start still pending would otherwise read the page behind Play, or into the record panel.
+  cancelPendingStart();
   if (page_) page_->clearsentence();
   if (pageSound_) audio().stop(kNarrationChannel);
   isStopped_ = true;
@@ -234,6 +238,9 @@ void BookScene::tapPlayPause() {
       resumeReading();
     else
       startReading();
+  } else if (startPending()) {
+    // Nothing to freeze yet: the page is not read behind Play, and Play reads it from its start.
+    stopReading();
   } else {
     showPlay(true);
     pauseReading();
@@ -241,8 +248,16 @@ void BookScene::tapPlayPause() {
 }
 
 void BookScene::playClip() {
+  // A reading about to begin would sound under the clip: it begins once the clip is over instead.
+  const bool waiting = startPending();
+  cancelPendingStart();
   pauseReading();
-  playRemoteVideo(clipPath(currentPage_), whileVisiting([this] { resumeReading(); }));
+  playRemoteVideo(clipPath(currentPage_), whileVisiting([this, waiting] {
+    if (waiting)
+      startReading();
+    else
+      resumeReading();
+  }));
 }
 
 void BookScene::showText(bool shown) {
