@@ -31,6 +31,7 @@ constexpr float kPadWidth = 568, kPadHeight = 116;
 constexpr float kFrameWidth = 382, kFrameHeight = 262;
 constexpr float kButton = 31;
 constexpr float kStatusWidth = 64, kStatusHeight = 12;
+constexpr float kNoMicrophone = 26;
 
 float clipCentreX(const PageSpec& s, float width) {
   switch (s.anchor) {
@@ -61,11 +62,17 @@ RecordGroup buildRecordPanel(plat::Group& page, int n, const PageSpec& s, float 
 
   const float buttonY = fy + kFrameHeight / 2 - kButton;
   r.record = placeImage(g, "record", "content/image/record/record.png", kButton, kButton, fx, buttonY);
+  r.record_off = placeImage(g, "record_off", "content/image/record/record_off.png", kButton, kButton, fx, buttonY);
+  r.record_off->setAlpha(0);
   r.record_stop = placeImage(g, "record_stop", "content/image/record/record_stop.png", kButton, kButton, fx, buttonY);
   r.record_stop->setAlpha(0);
+  const float statusX = fx - kFrameWidth / 2 + kStatusWidth;
   r.record_status = placeImage(g, "record_status", "content/image/record/recordingon_blink.png", kStatusWidth,
-                             kStatusHeight, fx - kFrameWidth / 2 + kStatusWidth, buttonY);
+                             kStatusHeight, statusX, buttonY);
   r.record_status->setAlpha(0);
+  r.no_microphone = placeImage(g, "no_microphone", "content/image/record/no_microphone.png", kNoMicrophone,
+                               kNoMicrophone, statusX, buttonY);
+  r.no_microphone->setAlpha(0);
   r.close = placeImage(g, "close", "content/image/record/close.png", kButton, kButton,
                      fx + kFrameWidth / 2 - kButton, buttonY);
   g.setVisible(false);

@@ -48,8 +48,10 @@ struct RecordGroup {
   plat::Image* border = nullptr;
   plat::Image* pageText = nullptr;
   plat::Image* record = nullptr;
+  plat::Image* record_off = nullptr;  // over record, shown when there is nothing to record with
   plat::Image* record_stop = nullptr;
   plat::Image* record_status = nullptr;
+  plat::Image* no_microphone = nullptr;  // in record_status's place, with record_off
   plat::Image* close = nullptr;
 };
 

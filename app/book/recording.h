@@ -32,6 +32,8 @@ class OwnVoice {
   bool isPanelOpen() const { return isPanelOpen_; }
   // Whether the record-start timer is pending or the recorder has been started.
   bool recorderExists() const { return recorderExists_; }
+  // Whether the open panel offers to record: false with no microphone, or once one refused.
+  bool canRecord() const { return canRecord_; }
 
   // Tap on the Recording icon.
   void openPanel();
@@ -55,6 +57,7 @@ class OwnVoice {
   void loadRecording();
   void stopRecorder();
   void showTake(bool taking);   // the panel's switch and status, and take_ with them
+  void showCanRecord(bool can);  // the record button on or off, and canRecord_ with it
   void chooseVoice(bool own);   // the switch showing the tick, and ownVoice_ with it
   BookOperations& book_;
   std::string recordExt_;
@@ -63,6 +66,7 @@ class OwnVoice {
   bool isPanelOpen_ = false;
   bool recorderExists_ = false;
   bool take_ = false;      // the record switch is on: a take is waiting to start or running
+  bool canRecord_ = false;
   bool ownVoice_ = false;  // the page sound is the child's recording, not the narration
   plat::TimerId recordTimer_ = 0;
   std::unique_ptr<VoiceFollower> follower_;  // only while the child's voice is followed

@@ -147,5 +147,32 @@ TEST(BookFromOutside, TheClipAndPauseCancelAStartStillPendingSoOneVoiceSoundsAtA
   }
 }
 
+TEST(BookFromOutside, WithoutAMicrophoneThePanelShowsItCannotRecordAndTheNarratorReads) {
+  // The headless run has no capture device.
+  const BookRun run(
+      "at 1000 tap 244 105\n"
+      "at 2000 tap 360 300\n"  // Recording
+      "at 2300 dump panel.json\n"
+      "at 2500 tap 240 244\n"  // the record spot
+      "at 3200 dump tapped.json\n"
+      "at 3300 tap 400 244\n"  // close
+      "at 3600 tap 180 300\n"  // Play
+      "at 4100 dump play.json\n");
+  ASSERT_EQ(run.code(), 0) << run.output();
+  EXPECT_EQ(run.output().find("Recording"), std::string::npos) << run.output();
+  for (const char* name : {"panel.json", "tapped.json"}) {
+    SCOPED_TRACE(name);
+    const plat::Json d = run.dump(name);
+    EXPECT_EQ(field(d["root"], "recordgroup")["isVisible"], true);
+    EXPECT_EQ(field(d["root"], "record_off")["alpha"], 1);
+    EXPECT_EQ(field(d["root"], "no_microphone")["alpha"], 1);
+    EXPECT_EQ(field(d["root"], "record_stop")["alpha"], 0);
+    EXPECT_EQ(field(d["root"], "record_status")["alpha"], 0);
+  }
+  const plat::Json narration = channel(run.dump("play.json"), kNarration);
+  EXPECT_EQ(narration.value("file", ""), "content/audio/page1.mp3");
+  EXPECT_EQ(narration.value("playing", false), true);
+}
+
 }  // namespace
 }  // namespace app::book
