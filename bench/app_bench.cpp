@@ -244,8 +244,9 @@ int screens(bool window) {
   return failures ? 1 : 0;
 }
 
-// One process visits every screen from the menu and comes back; what the visits leave resident
-// (textures of screens no longer shown must go) against the menu's own figure.
+// One process visits every screen from the menu and comes back; each screen's memory a second
+// after it is reached, and what the visits leave resident (textures of screens no longer shown
+// must go), against the menu's own figure.
 int tour(bool window, const std::string& size) {
   bench::Scratch scratch("tour");
   plat::Runtime rt(bench::appConfig(!window, scratch, size));
@@ -261,7 +262,9 @@ int tour(bool window, const std::string& size) {
     if (name == kMenu || std::find(registered.begin(), registered.end(), name) == registered.end()) continue;
     if (!rt.scenes().gotoScene(name, plat::Effect::SlideLeft)) return 1;
     settle(rt, window, 60);
-    if (const long kb = bench::residentKb(); kb > peakKb) {
+    const long kb = bench::residentKb();
+    std::printf("  %-26s %+7.1f MB\n", name.c_str(), (kb - menuKb) / 1024.0);
+    if (kb > peakKb) {
       peakKb = kb;
       peakAt = name;
     }

@@ -206,6 +206,8 @@ bool BookScene::barRaised() const { return bar_ == Bar::Raised && !animator().ru
 
 void BookScene::moveStrip(Strip to) {
   if (strip_ == to) return;  // already there or on its way
+  // Below the screen for the slide's first frames, while its pictures land.
+  if (to == Strip::Shown) fillStrip(ui_);
   cancelTween(stripTween_);
   strip_ = to;
   stripTween_ = transitionTo(*ui_.navSlider, {{plat::Prop::Y, to == Strip::Shown ? ui_.navY2 : ui_.navY1}}, kSlideMs);
@@ -328,6 +330,9 @@ void BookScene::tapped(plat::DisplayObject& target) {
 
 bool BookScene::touched(const plat::TouchEvent& e) {
   if (voice_->isPanelOpen()) return true;
+  // The panel's pictures set off as the finger goes down on Recording: they are there by the tap.
+  if (e.phase == plat::Phase::Began && page_ && ui_.Recording->hitTest({e.x, e.y}))
+    addRecordPanelPictures(*page_, contentArea());
   moveStrip(Strip::Hidden);
   if (e.phase != plat::Phase::Ended) return true;
   const float leftwards = e.xStart - e.x;

@@ -4,6 +4,7 @@
 
 #include "app/book/align_command.h"
 #include "app/book/book_scene.h"
+#include "app/shell/config.h"
 #include "app/shell/globals.h"
 #include "platform/media/recorder.h"
 #include "platform/system/system.h"
@@ -51,6 +52,7 @@ void OwnVoice::openPanel() {
   ui.ControlGroup->setHitTestable(false);
   book_.barDownOneStep();
   book_.stopReading();
+  addRecordPanelPictures(*page, contentArea());
   // Without a microphone the panel says so at once, rather than seem to record into nothing.
   showCanRecord(book_.recorder().available());
   page->recordgroup.group->setVisible(true);
