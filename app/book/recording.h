@@ -32,8 +32,6 @@ class OwnVoice {
   bool isPanelOpen() const { return isPanelOpen_; }
   // Whether the record-start timer is pending or the recorder has been started.
   bool recorderExists() const { return recorderExists_; }
-  // Whether the open panel offers to record: false with no microphone, or once one refused.
-  bool canRecord() const { return canRecord_; }
 
   // Tap on the Recording icon.
   void openPanel();
@@ -66,7 +64,7 @@ class OwnVoice {
   bool isPanelOpen_ = false;
   bool recorderExists_ = false;
   bool take_ = false;      // the record switch is on: a take is waiting to start or running
-  bool canRecord_ = false;
+  bool canRecord_ = false;  // the open panel offers to record: a microphone, not refused yet
   bool ownVoice_ = false;  // the page sound is the child's recording, not the narration
   plat::TimerId recordTimer_ = 0;
   std::unique_ptr<VoiceFollower> follower_;  // only while the child's voice is followed
