@@ -18,7 +18,6 @@ void buildStrip(BookUI& ui, float W, float H) {
   ui.navSlider = ui.group->add<plat::ScrollView>(W, kStripHeight);
   ui.navSlider->setName("navSlider");
   ui.navSlider->setPosition(W / 2, ui.navY1);
-  ui.navSlider->setMask("content/image/book/mask.png");
   ui.navSlider->setBackground({0.05f, 0.05f, 0.05f, 1});
 
   plat::Group& content = ui.navSlider->content();
@@ -37,7 +36,6 @@ void buildStrip(BookUI& ui, float W, float H) {
     plat::Group* thumb = ui.slideGroup->add<plat::Group>();
     thumb->setName(std::to_string(i));
     thumb->setPosition((i - 1) * kThumbStep, 0);
-    thumb->add<plat::Image>("content/image/book/thumb_" + std::to_string(i) + ".png", kThumbW, kThumbH);
     ui.thumbs[i - 1] = thumb;
   }
 }
@@ -71,6 +69,13 @@ void buildControlBar(BookUI& ui, float W, float H) {
 }
 
 }  // namespace
+
+void fillStrip(BookUI& ui) {
+  if (ui.navSlider->mask()) return;
+  ui.navSlider->setMask("content/image/book/mask.png");
+  for (int i = 1; i <= kPageCount; ++i)
+    ui.thumbs[i - 1]->add<plat::Image>("content/image/book/thumb_" + std::to_string(i) + ".png", kThumbW, kThumbH);
+}
 
 BookUI createUI(plat::Group& view, ContentArea area) {
   const float W = area.width, H = area.height;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"
 
 namespace app {
@@ -37,6 +38,14 @@ const char* deviceClassName(DeviceClass c) {
 ContentArea contentArea() {
   const plat::Viewport& v = plat::Runtime::get().config().viewport;
   return {v.contentWidth, v.contentHeight};
+}
+
+plat::Bounds visibleContent() {
+  const plat::Viewport& v = plat::Runtime::get().renderer().viewport();
+  const plat::Point topLeft = v.toContent(0, 0);
+  const plat::Point bottomRight = v.toContent(static_cast<float>(v.pixelWidth), static_cast<float>(v.pixelHeight));
+  return {std::max(0.0f, topLeft.x), std::max(0.0f, topLeft.y), std::min(v.contentWidth, bottomRight.x),
+          std::min(v.contentHeight, bottomRight.y)};
 }
 
 }  // namespace app
