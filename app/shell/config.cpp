@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"
 
 namespace app {
@@ -16,7 +17,7 @@ ContentChoice chooseContentArea(const std::string& model, int screenWidthPx, int
   }
   if (shortSide > 0 && static_cast<double>(longSide) / shortSide > 1.72)
     return {DeviceClass::TallOther, 570, 320, plat::Scaling::Letterbox};
-  return {DeviceClass::Other, 512, 320, plat::Scaling::Fill};
+  return {DeviceClass::Other, 512, 320, plat::Scaling::Letterbox};
 }
 
 plat::Viewport viewportFor(const ContentChoice& choice, int windowWidthPx, int windowHeightPx) {
@@ -35,8 +36,10 @@ const char* deviceClassName(DeviceClass c) {
 }
 
 ContentArea contentArea() {
-  const plat::Viewport& v = plat::Runtime::get().config().viewport;
-  return {v.contentWidth, v.contentHeight};
+  plat::Runtime& rt = plat::Runtime::get();
+  const plat::Viewport& v = rt.config().viewport;
+  // The window as it opened (a full screen's real size included), not as the options asked for it.
+  return {v.contentWidth, v.contentHeight, rt.renderer().viewport().visibleContent()};
 }
 
 }  // namespace app

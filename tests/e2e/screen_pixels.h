@@ -60,6 +60,21 @@ inline std::vector<DrawnObject> drawnObjects(const nlohmann::json& dump) {
   return out;
 }
 
+// How a dump's content coordinates map onto its screenshot's pixels, as the app reports it in
+// the dump's "display".
+inline plat::Viewport shownViewport(const nlohmann::json& dump) {
+  const nlohmann::json& d = dump.at("display");
+  plat::Viewport vp;
+  vp.contentWidth = d.at("width").get<float>();
+  vp.contentHeight = d.at("height").get<float>();
+  vp.pixelWidth = d.at("pixelWidth").get<int>();
+  vp.pixelHeight = d.at("pixelHeight").get<int>();
+  vp.scale = d.at("scale").get<float>();
+  vp.offsetX = -d.at("visible").at("xMin").get<float>() * vp.scale;
+  vp.offsetY = -d.at("visible").at("yMin").get<float>() * vp.scale;
+  return vp;
+}
+
 // Index of the first object whose field (or, failing that, image path) is name; -1 if none.
 inline int findObject(const std::vector<DrawnObject>& objects, const std::string& name) {
   for (std::size_t i = 0; i < objects.size(); ++i)
