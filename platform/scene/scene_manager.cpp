@@ -12,8 +12,8 @@ struct SceneManager::Entry {
   unsigned long view = 0;  // serial of the view group while it exists
 };
 
-SceneManager::SceneManager(Group& stage, Input& input, Animator& animator, float contentWidth)
-    : stage_(stage), input_(input), animator_(animator), contentWidth_(contentWidth) {
+SceneManager::SceneManager(Group& stage, Input& input, Animator& animator, std::function<float()> slideDistance)
+    : stage_(stage), input_(input), animator_(animator), slideDistance_(std::move(slideDistance)) {
   addDestroyListener(this);
 }
 
@@ -82,13 +82,14 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, std::option
     return true;
   }
 
-  float dir = effect == Effect::SlideLeft ? 1.0f : -1.0f;  // slide left: the new view comes from the right
+  const float dir = effect == Effect::SlideLeft ? 1.0f : -1.0f;  // slide left: the new view comes from the right
+  const float distance = slideDistance_();
   transitioning_ = true;
   input_.setBlocked(true);
-  view->setPosition(dir * contentWidth_, 0);
+  view->setPosition(dir * distance, 0);
   if (Group* oldView = old ? viewOf(*old) : nullptr) {
     oldView->setPosition(0, 0);
-    outTween_ = animator_.transitionTo(*oldView, {{Prop::X, -dir * contentWidth_}}, ms);
+    outTween_ = animator_.transitionTo(*oldView, {{Prop::X, -dir * distance}}, ms);
   }
   inTween_ = animator_.transitionTo(*view, {{Prop::X, 0.0f}}, ms, 0, Easing::OutQuad,
                                     [this](const TweenInfo&) { finishTransition(); });

@@ -41,8 +41,9 @@ class SceneManager : public DestroyListener {
  public:
   static constexpr double kDefaultDurationMs = 400;
 
-  // contentWidth is how far a slide moves the views.
-  SceneManager(Group& stage, Input& input, Animator& animator, float contentWidth);
+  // slideDistance says, at each change, how far a slide moves the views: the width the window
+  // shows, so that a view starts and ends its slide wholly off screen.
+  SceneManager(Group& stage, Input& input, Animator& animator, std::function<float()> slideDistance);
   ~SceneManager() override;
 
   void registerScene(const std::string& name, std::function<std::unique_ptr<Scene>()> factory);
@@ -70,7 +71,7 @@ class SceneManager : public DestroyListener {
   Group& stage_;
   Input& input_;
   Animator& animator_;
-  float contentWidth_;
+  std::function<float()> slideDistance_;
   std::map<std::string, std::unique_ptr<Entry>> scenes_;
   std::string current_;
   std::string leaving_;  // the scene sliding out during a transition

@@ -25,7 +25,8 @@ class SceneManagerTest : public ::testing::Test {
   Animator animator{clock};
   Group stage;
   Input input{stage};
-  SceneManager scenes{stage, input, animator, kWidth};
+  float shownWidth = kWidth;  // what the window shows, read at every change
+  SceneManager scenes{stage, input, animator, [this] { return shownWidth; }};
   std::vector<std::string> log;
   std::map<std::string, Group*> views;
   int scenesAlive = 0;
@@ -125,6 +126,23 @@ TEST_F(SceneManagerTest, SlidesMoveBothViewsAcrossTheContentWidth) {
   advance(200);
   EXPECT_FLOAT_EQ(menu->x(), 0);
   EXPECT_FLOAT_EQ(book->x(), 0);  // hidden at rest for its next visit
+}
+
+// A window wider than the content area shows strips beside it: the views slide the whole shown
+// width, so the new screen does not appear in a strip before it moves.
+TEST_F(SceneManagerTest, SlidesCrossTheWidthTheWindowShowsWhenTheChangeStarts) {
+  scenes.gotoScene("menu", Effect::None);
+  shownWidth = 640;
+  scenes.gotoScene("book", Effect::SlideLeft, 400);
+  EXPECT_FLOAT_EQ(views["book"]->x(), 640);
+  advance(200);
+  EXPECT_FLOAT_EQ(views["menu"]->x(), views["book"]->x() - 640);
+  advance(200);
+  shownWidth = 500;
+  scenes.gotoScene("menu", Effect::SlideRight, 400);
+  EXPECT_FLOAT_EQ(views["menu"]->x(), -500);
+  advance(400);
+  EXPECT_FLOAT_EQ(views["menu"]->x(), 0);
 }
 
 TEST_F(SceneManagerTest, InputIsBlockedWhileATransitionRuns) {
