@@ -136,7 +136,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
   m.pointers = std::make_unique<PointerTracker>(*m.input);
   m.mouse = std::make_unique<MirroredMouse>(*m.pointers, *m.input);
   m.scenes = std::make_unique<SceneManager>(m.stage, *m.input, *m.animator,
-                                            [&m] { return m.renderer->viewport().visibleContent().width(); });
+                                            [impl = &m] { return impl->renderer->viewport().visibleContent(); });
 
   // The player opens libmpv with its first video; the recorder and the camera are made when a
   // screen first asks for them.

@@ -1,5 +1,7 @@
 #include "platform/scene/scene_manager.h"
 
+#include <algorithm>
+
 #include "platform/display/group.h"
 #include "platform/input/input.h"
 #include "platform/system/heap.h"
@@ -12,8 +14,8 @@ struct SceneManager::Entry {
   unsigned long view = 0;  // serial of the view group while it exists
 };
 
-SceneManager::SceneManager(Group& stage, Input& input, Animator& animator, std::function<float()> slideDistance)
-    : stage_(stage), input_(input), animator_(animator), slideDistance_(std::move(slideDistance)) {
+SceneManager::SceneManager(Group& stage, Input& input, Animator& animator, std::function<Bounds()> shownArea)
+    : stage_(stage), input_(input), animator_(animator), shownArea_(std::move(shownArea)) {
   addDestroyListener(this);
 }
 
@@ -83,7 +85,8 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, std::option
   }
 
   const float dir = effect == Effect::SlideLeft ? 1.0f : -1.0f;  // slide left: the new view comes from the right
-  const float distance = slideDistance_();
+  view->setPosition(0, 0);
+  const float distance = slideDistance(*view, dir);
   transitioning_ = true;
   input_.setBlocked(true);
   view->setPosition(dir * distance, 0);
@@ -94,6 +97,12 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, std::option
   inTween_ = animator_.transitionTo(*view, {{Prop::X, 0.0f}}, ms, 0, Easing::OutQuad,
                                     [this](const TweenInfo&) { finishTransition(); });
   return true;
+}
+
+float SceneManager::slideDistance(const Group& view, float dir) const {
+  const Bounds shown = shownArea_();
+  const Bounds drawn = view.contentBounds();
+  return std::max(shown.width(), dir > 0 ? shown.xMax - drawn.xMin : drawn.xMax - shown.xMin);
 }
 
 void SceneManager::finishTransition() {

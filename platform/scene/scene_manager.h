@@ -41,9 +41,10 @@ class SceneManager : public DestroyListener {
  public:
   static constexpr double kDefaultDurationMs = 400;
 
-  // slideDistance says, at each change, how far a slide moves the views: the width the window
-  // shows, so that a view starts and ends its slide wholly off screen.
-  SceneManager(Group& stage, Input& input, Animator& animator, std::function<float()> slideDistance);
+  // shownArea says, at each change, what the window shows of content coordinates: a slide moves
+  // the views the width it shows, or further where the new view reaches beyond its content area,
+  // so that the new view starts wholly off screen.
+  SceneManager(Group& stage, Input& input, Animator& animator, std::function<Bounds()> shownArea);
   ~SceneManager() override;
 
   void registerScene(const std::string& name, std::function<std::unique_ptr<Scene>()> factory);
@@ -68,10 +69,12 @@ class SceneManager : public DestroyListener {
   Entry* find(const std::string& name) const;
   Group* viewOf(const Entry& e) const;
   void finishTransition();
+  // How far a view coming in from the right (dir 1) or the left (dir -1) starts, at rest at 0.
+  float slideDistance(const Group& view, float dir) const;
   Group& stage_;
   Input& input_;
   Animator& animator_;
-  std::function<float()> slideDistance_;
+  std::function<Bounds()> shownArea_;
   std::map<std::string, std::unique_ptr<Entry>> scenes_;
   std::string current_;
   std::string leaving_;  // the scene sliding out during a transition
