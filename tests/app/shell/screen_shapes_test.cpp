@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
+#include <span>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -19,6 +23,7 @@
 #include "platform/media/pixel_image.h"
 #include "tests/app/shell/outside_run.h"
 #include "tests/e2e/screen_pixels.h"
+#include "tests/tools/image_files.h"
 
 namespace app {
 namespace {
@@ -48,14 +53,14 @@ const Shape kShapes[] = {
     {"TallOtherPhone16x9FullScreen", {"--model", "Pixel 5", "--screen", "1920x1080", "--fullscreen"}, 570, 320,
      {0, -0.31f, 570, 320.31f}},
     {"TallIPhone19x9", {"--model", "iPhone10,3", "--screen", "2436x1125"}, 568, 320, {-62.45f, 0, 630.45f, 320}},
-    {"Desktop21x9Window", {"--model", "ThinkPad", "--window", "2560x1080"}, 570, 320, {-94.26f, 0, 664.26f, 320}},
+    {"Desktop21x9Window", {"--model", "ThinkPad", "--window", "1280x540"}, 570, 320, {-94.26f, 0, 664.26f, 320}},
     {"IPad4x3", {"--model", "iPad8,1", "--screen", "1024x768"}, 480, 360, {0, 0, 480, 360}},
     {"IPadIn16x9Window", {"--model", "iPad8,1", "--screen", "1024x768", "--window", "1280x720"}, 480, 360,
      {-80, 0, 560, 360}},
     {"IPadIn5x4Window", {"--model", "iPad8,1", "--screen", "1024x768", "--window", "1280x1024"}, 480, 360,
      {0, -12, 480, 372}},
     {"IPhone3x2", {"--model", "iPhone4,1", "--screen", "960x640"}, 480, 320, {0, 0, 480, 320}},
-    {"IPhoneIn21x9Window", {"--model", "iPhone4,1", "--screen", "960x640", "--window", "2520x1080"}, 480, 320,
+    {"IPhoneIn21x9Window", {"--model", "iPhone4,1", "--screen", "960x640", "--window", "1260x540"}, 480, 320,
      {-133.33f, 0, 613.33f, 320}},
     {"TallIPhoneIn4x3Window", {"--model", "iPhone6,1", "--screen", "1136x640", "--window", "1024x768"}, 568, 320,
      {0, -53, 568, 373}},
@@ -64,6 +69,7 @@ const Shape kShapes[] = {
 // A screen in one state: the fields tapped one after another from the menu (each 1.5 s after the
 // one before, when the screen it opened has settled), and how long after the last tap to look.
 struct Visit {
+  static constexpr double kSettleMs = 1500;
   const char* name;
   const char* scene;
   std::vector<std::string> taps;
@@ -71,28 +77,35 @@ struct Visit {
   // The one control that by design reaches past the bottom edge: the lowered control bar's
   // airship, the handle that raises it, of which the upper half stays in sight.
   const char* handle = nullptr;
-  bool shaded = false;  // a dark layer lies over everything, the strips included
-  static constexpr double kSettleMs = 1500;
+  bool shaded = false;      // a dark layer lies over everything, the strips included
+  bool slideStart = false;  // the moment a slide begins: the new screen waits wholly off screen
 };
 
 constexpr const char* kBook = "content.page.book";
 const Visit kVisits[] = {
-    {"menu", "content.page.menu", {}},
+    {.name = "menu", .scene = "content.page.menu", .taps = {}},
     // The bar up (it goes down 3 s after the screen opens), the strip and the bookmark tag away.
-    {"book", kBook, {"book_icon"}},
-    {"bookStrip", kBook, {"book_icon", "Navigation"}, 800},
-    {"bookTag", kBook, {"book_icon", "Bookmark"}, 800},
+    {.name = "book", .scene = kBook, .taps = {"book_icon"}},
+    {.name = "bookStrip", .scene = kBook, .taps = {"book_icon", "Navigation"}, .settleMs = 800},
+    {.name = "bookTag", .scene = kBook, .taps = {"book_icon", "Bookmark"}, .settleMs = 800},
     // The panel lowers the bar.
-    {"bookRecordPanel", kBook, {"book_icon", "Recording"}, 800, "AirShip", true},
-    {"bookBarLowered", kBook, {"book_icon"}, 4500, "AirShip"},
-    {"colouringChooser", "content.page.slidercolor", {"coloring_button"}},
-    {"colouring", "content.page.coloring", {"coloring_button", "image1"}},
-    {"puzzleChooser", "content.page.sliderpuzzle", {"puzzle_button"}},
-    {"puzzle", "content.page.puzzle", {"puzzle_button", "image1"}},
-    {"booth", "content.page.photobooth", {"PhotoBooth_button"}},
-    {"boothCameraPopup", "content.page.photobooth", {"PhotoBooth_button", "camera"}, 800},
-    {"trainingVideos", "content.page.training", {"training_video_icon"}},
-    {"videoPage", "content.page.videopage", {"TV"}},
+    {.name = "bookRecordPanel", .scene = kBook, .taps = {"book_icon", "Recording"}, .settleMs = 800,
+     .handle = "AirShip", .shaded = true},
+    {.name = "bookBarLowered", .scene = kBook, .taps = {"book_icon"}, .settleMs = 4500, .handle = "AirShip"},
+    {.name = "colouringSlidesIn", .scene = "content.page.slidercolor", .taps = {"coloring_button"}, .settleMs = 0,
+     .slideStart = true},
+    {.name = "colouringChooser", .scene = "content.page.slidercolor", .taps = {"coloring_button"}},
+    {.name = "colouring", .scene = "content.page.coloring", .taps = {"coloring_button", "image1"}},
+    {.name = "puzzleChooser", .scene = "content.page.sliderpuzzle", .taps = {"puzzle_button"}},
+    {.name = "puzzle", .scene = "content.page.puzzle", .taps = {"puzzle_button", "image1"}},
+    {.name = "booth", .scene = "content.page.photobooth", .taps = {"PhotoBooth_button"}},
+    {.name = "boothCameraPopup", .scene = "content.page.photobooth", .taps = {"PhotoBooth_button", "camera"},
+     .settleMs = 800},
+    // The photo library's picker, over the whole window.
+    {.name = "boothLibrary", .scene = "content.page.photobooth", .taps = {"PhotoBooth_button", "camera", "library"},
+     .settleMs = 800, .shaded = true},
+    {.name = "trainingVideos", .scene = "content.page.training", .taps = {"training_video_icon"}},
+    {.name = "videoPage", .scene = "content.page.videopage", .taps = {"TV"}},
 };
 
 constexpr double kFirstTapMs = 500;
@@ -108,6 +121,18 @@ std::string describe(const plat::Bounds& b) {
   return "{" + num(b.xMin) + ", " + num(b.yMin) + ", " + num(b.xMax) + ", " + num(b.yMax) + "}";
 }
 
+// A screenshot as the pixel helpers read it (the app's own photo decoder takes a while on
+// full-screen pictures in the checked build).
+std::optional<plat::PixelImage> readScreenshot(const std::string& path) {
+  const std::optional<testimg::Image> png = testimg::load(path);
+  if (!png) return std::nullopt;
+  plat::PixelImage img{png->w, png->h, {}};
+  img.rgba.reserve(png->px.size());
+  for (const testimg::Rgba& p : png->px)
+    img.rgba.push_back(std::uint32_t{p.r} << 24 | std::uint32_t{p.g} << 16 | std::uint32_t{p.b} << 8 | p.a);
+  return img;
+}
+
 bool inside(const plat::Bounds& box, const plat::Bounds& area) {
   return box.xMin >= area.xMin - kEdge && box.yMin >= area.yMin - kEdge && box.xMax <= area.xMax + kEdge &&
          box.yMax <= area.yMax + kEdge;
@@ -120,13 +145,20 @@ plat::Bounds boundsOf(const json& node) {
 
 plat::Bounds boxOf(const e2e::DrawnObject& o) { return {o.xMin, o.yMin, o.xMax, o.yMax}; }
 
-// One shape's runs: each visit's dump and screenshot, with the runs that found where to tap
-// shared between the visits that pass the same way. Kept on disk when a check failed.
+// One shape's runs: one run for each sequence of taps, dumping and photographing every moment
+// the visits ask of it, and at the moment of each next tap that a longer sequence needs to find
+// where to tap. Kept on disk when a check failed.
 class Tour {
  public:
-  explicit Tour(const Shape& shape) : shape_(shape), kept_(fs::temp_directory_path() / ("pebble-shapes-" + std::string(shape.name) + "-" + std::to_string(::getpid()))) {
+  Tour(const Shape& shape, std::span<const Visit> visits)
+      : shape_(shape),
+        kept_(fs::temp_directory_path() / ("pebble-shapes-" + std::string(shape.name) + "-" + std::to_string(::getpid()))) {
     fs::remove_all(kept_);
     fs::create_directories(kept_);
+    for (const Visit& v : visits) {
+      moments_[v.taps].insert(v.settleMs);
+      for (std::size_t n = 0; n < v.taps.size(); ++n) moments_[{v.taps.begin(), v.taps.begin() + static_cast<long>(n)}].insert(Visit::kSettleMs);
+    }
   }
   ~Tour() {
     if (::testing::Test::HasFailure())
@@ -135,50 +167,61 @@ class Tour {
       fs::remove_all(kept_);
   }
 
-  // The dump after the taps, settleMs after the last one (the menu at the first tap's time);
-  // its screenshot is name.png in the kept folder. A discarded value when the run failed.
-  const json& look(const std::vector<std::string>& taps, double settleMs, const std::string& name) {
-    const std::string key = join(taps) + "@" + num(static_cast<float>(settleMs));
-    if (auto it = dumps_.find(key); it != dumps_.end()) return it->second;
+  // The dump settleMs after the last of the taps (the menu's at the first tap's time), with its
+  // screenshot; a discarded value (and a failure) when the run did not get there.
+  const json& look(const std::vector<std::string>& taps, double settleMs) {
+    if (!runs_.contains(taps)) run(taps);
+    return dumps_[stem(taps, settleMs)];
+  }
+  std::string screenshot(const std::vector<std::string>& taps, double settleMs) const {
+    return (kept_ / (stem(taps, settleMs) + ".png")).string();
+  }
+
+ private:
+  void run(const std::vector<std::string>& taps) {
+    runs_.insert(taps);
     std::string script;
     double t = kFirstTapMs;
     for (std::size_t i = 0; i < taps.size(); ++i) {
-      const json& before = look({taps.begin(), taps.begin() + static_cast<long>(i)}, Visit::kSettleMs, "");
-      const json* target = testing::dumpField(before, taps[i]);
+      const std::vector<std::string> before(taps.begin(), taps.begin() + static_cast<long>(i));
+      const json* target = testing::dumpField(look(before, Visit::kSettleMs), taps[i]);
       if (!target) {
-        ADD_FAILURE() << "no " << taps[i] << " to tap after " << join({taps.begin(), taps.begin() + static_cast<long>(i)});
-        return dumps_[key] = json::value_t::discarded;
+        ADD_FAILURE() << "no " << taps[i] << " to tap after " << join(before);
+        return;
       }
       const plat::Bounds b = boundsOf(*target);
       if (i > 0) t += Visit::kSettleMs;
       script += "at " + num(static_cast<float>(t)) + " tap " + num((b.xMin + b.xMax) / 2) + " " + num((b.yMin + b.yMax) / 2) + "\n";
     }
-    const double at = taps.empty() ? kFirstTapMs : t + settleMs;
     testing::TempFolder docs("shapes");
-    script += "at " + num(static_cast<float>(at)) + " dump " + docs.file("dump.json") + "\n";
-    if (!name.empty()) script += "at " + num(static_cast<float>(at)) + " screenshot " + docs.file("shot.png") + "\n";
-    const testing::OutsideRun run = testing::runOutside(docs, script, {.args = shape_.args});
-    if (run.code != 0) {
-      ADD_FAILURE() << "the run after " << join(taps) << " ended with " << run.code << ":\n" << run.err;
-      return dumps_[key] = json::value_t::discarded;
+    for (double settle : moments_[taps]) {
+      const std::string at = num(static_cast<float>(taps.empty() ? kFirstTapMs : t + settle)), name = stem(taps, settle);
+      script += "at " + at + " dump " + docs.file(name + ".json") + "\nat " + at + " screenshot " + (kept_ / (name + ".png")).string() + "\n";
     }
-    json dump = testing::readDump(docs, "dump.json");
-    const std::string stem = name.empty() ? "after " + join(taps) : name;
-    fs::copy_file(docs.file("dump.json"), kept_ / (stem + ".json"), fs::copy_options::overwrite_existing);
-    if (!name.empty()) fs::copy_file(docs.file("shot.png"), kept_ / (name + ".png"), fs::copy_options::overwrite_existing);
-    return dumps_[key] = std::move(dump);
+    const testing::OutsideRun run = testing::runOutside(docs, script, {.args = shape_.args});
+    if (run.code != 0) ADD_FAILURE() << "the run to " << join(taps) << " ended with " << run.code << ":\n" << run.err;
+    for (double settle : moments_[taps]) {
+      const std::string name = stem(taps, settle);
+      dumps_[name] = testing::readDump(docs, name + ".json");
+      if (docs.exists(name + ".json")) fs::copy_file(docs.file(name + ".json"), kept_ / (name + ".json"));
+    }
   }
-
-  std::string screenshot(const std::string& name) const { return (kept_ / (name + ".png")).string(); }
-
- private:
   static std::string join(const std::vector<std::string>& taps) {
     std::string s = "the menu";
     for (const std::string& t : taps) s += " > " + t;
     return s;
   }
+  // "menu", "book_icon-Navigation@800" and the like.
+  static std::string stem(const std::vector<std::string>& taps, double settleMs) {
+    if (taps.empty()) return "menu";
+    std::string s;
+    for (const std::string& t : taps) s += (s.empty() ? "" : "-") + t;
+    return s + "@" + num(static_cast<float>(settleMs));
+  }
   const Shape& shape_;
   fs::path kept_;
+  std::map<std::vector<std::string>, std::set<double>> moments_;
+  std::set<std::vector<std::string>> runs_;
   std::map<std::string, json> dumps_;
 };
 
@@ -273,11 +316,11 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(ScreenShapes, EveryControlAndWordIsOnScreenAndThePictureFillsTheStrips) {
   const Shape& shape = GetParam();
-  Tour tour(shape);
+  Tour tour(shape, kVisits);
   e2e::AssetFiles files(PEBBLE_TEST_CONTENT_DIR);
   for (const Visit& v : kVisits) {
     SCOPED_TRACE(v.name);
-    const json& dump = tour.look(v.taps, v.settleMs, v.name);
+    const json& dump = tour.look(v.taps, v.settleMs);
     if (dump.is_discarded()) continue;
     EXPECT_EQ(dump.value("scene", ""), v.scene);
     const json& display = dump.at("display");
@@ -288,10 +331,18 @@ TEST_P(ScreenShapes, EveryControlAndWordIsOnScreenAndThePictureFillsTheStrips) {
     EXPECT_TRUE(inside(visible, shape.visible) && inside(shape.visible, visible))
         << "the window shows " << describe(visible) << ", not " << describe(shape.visible);
 
+    if (v.slideStart) {
+      // The screen left behind fills the window; the one coming in starts beyond its right edge.
+      const json& views = dump.at("root").at("children");
+      ASSERT_EQ(views.size(), 2u);
+      EXPECT_TRUE(inside(visible, boundsOf(views[0]))) << describe(boundsOf(views[0]));
+      EXPECT_GE(boundsOf(views[1]).xMin, visible.xMax - kEdge) << "the new screen shows " << describe(boundsOf(views[1]));
+      continue;
+    }
     const std::vector<e2e::DrawnObject> objects = e2e::drawnObjects(dump);
     checkOnScreen(objects, visible, v, files);
     checkWaitingOffScreen(dump, visible, v);
-    const auto shot = plat::loadImageDefensively(tour.screenshot(v.name));
+    const std::optional<plat::PixelImage> shot = readScreenshot(tour.screenshot(v.taps, v.settleMs));
     ASSERT_TRUE(shot) << "no screenshot";
     const plat::Viewport vp = e2e::shownViewport(dump);
     EXPECT_EQ(shot->width, vp.pixelWidth);
