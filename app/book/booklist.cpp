@@ -41,7 +41,8 @@ float clipCentreX(const PageSpec& s, float width) {
   return width / 2;
 }
 
-RecordGroup buildRecordPanel(plat::Group& page, int n, const PageSpec& s, float W, float H, const plat::Bounds& shown) {
+RecordGroup buildRecordPanel(plat::Group& page, int n, const PageSpec& s, float W, float H,
+                             const plat::Bounds& shown) {
   RecordGroup r;
   r.group = page.add<plat::Group>();
   r.group->setName("recordgroup");

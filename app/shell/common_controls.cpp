@@ -65,7 +65,8 @@ plat::Point logoPlace() {
 
 plat::Point logoInside(const plat::Bounds& rect) { return {rect.xMax - 36.4f, rect.yMin + 22.1f}; }
 
-plat::Image* placeBackground(plat::Group& g, const std::string& field, const std::string& path, const ContentArea& area) {
+plat::Image* placeBackground(plat::Group& g, const std::string& field, const std::string& path,
+                             const ContentArea& area) {
   const float cx = area.centreX(), cy = area.centreY();
   const plat::Bounds& v = area.visible;
   const float halfW = std::max(cx - v.xMin, v.xMax - cx), halfH = std::max(cy - v.yMin, v.yMax - cy);

@@ -38,7 +38,7 @@ const char* deviceClassName(DeviceClass c) {
 ContentArea contentArea() {
   plat::Runtime& rt = plat::Runtime::get();
   const plat::Viewport& v = rt.config().viewport;
-  // The window as it opened (a full screen's real size included), not as the options asked for it.
+  // What the window shows as the layout is built (a full screen at the display's real size).
   return {v.contentWidth, v.contentHeight, rt.renderer().viewport().visibleContent()};
 }
 

@@ -23,7 +23,8 @@ Json rounded(float v, int decimals) {
 }
 
 Json box(const Bounds& b) {
-  return {{"xMin", rounded(b.xMin, 2)}, {"yMin", rounded(b.yMin, 2)}, {"xMax", rounded(b.xMax, 2)}, {"yMax", rounded(b.yMax, 2)}};
+  return {{"xMin", rounded(b.xMin, 2)}, {"yMin", rounded(b.yMin, 2)},
+          {"xMax", rounded(b.xMax, 2)}, {"yMax", rounded(b.yMax, 2)}};
 }
 
 Json colour(const Color& c) { return Json::array({rounded(c.r, 3), rounded(c.g, 3), rounded(c.b, 3)}); }

@@ -1,8 +1,8 @@
 #pragma once
 // The display tree as JSON for tests and outside checks: every object with its field name,
 // kind, image path, content bounds, alpha, visibility, its own rotation, colour and text, and
-// whether it takes taps or touches, in drawing order; how the content area is shown; and the sound channels
-// that hold a sound.
+// whether it takes taps or touches, in drawing order; how the content area is shown; and the
+// sound channels that hold a sound.
 
 #include <string>
 

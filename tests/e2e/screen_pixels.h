@@ -130,8 +130,8 @@ inline plat::Bounds drawnBox(const DrawnObject& o, AssetFiles& files) {
   const plat::Bounds box{o.xMin, o.yMin, o.xMax, o.yMax};
   const plat::PixelImage* file = o.image.empty() ? nullptr : files.get(o.image);
   const int quarter = static_cast<int>(std::lround(o.rotation / 90.0f));
-  if (!file || file->width <= 0 || file->height <= 0 || std::fabs(o.rotation - 90.0f * static_cast<float>(quarter)) > 0.01f)
-    return box;
+  const bool quarterTurns = std::fabs(o.rotation - 90.0f * static_cast<float>(quarter)) <= 0.01f;
+  if (!file || file->width <= 0 || file->height <= 0 || !quarterTurns) return box;
   int left = file->width, right = -1, top = file->height, bottom = -1;
   for (int y = 0; y < file->height; ++y)
     for (int x = 0; x < file->width; ++x)
@@ -144,8 +144,9 @@ inline plat::Bounds drawnBox(const DrawnObject& o, AssetFiles& files) {
   if (right < 0) return box;
   // The clear share of the file on each side: left, top, right, bottom.
   const float fw = static_cast<float>(file->width), fh = static_cast<float>(file->height);
-  float clear[4] = {static_cast<float>(left) / fw, static_cast<float>(top) / fh,
-                    static_cast<float>(file->width - 1 - right) / fw, static_cast<float>(file->height - 1 - bottom) / fh};
+  const float clear[4] = {static_cast<float>(left) / fw, static_cast<float>(top) / fh,
+                          static_cast<float>(file->width - 1 - right) / fw,
+                          static_cast<float>(file->height - 1 - bottom) / fh};
   // Each clockwise quarter turn puts the file's left side on top, its top on the right, and so on.
   const int turns = ((quarter % 4) + 4) % 4;
   float shown[4];

@@ -152,12 +152,14 @@ class Tour {
  public:
   Tour(const Shape& shape, std::span<const Visit> visits)
       : shape_(shape),
-        kept_(fs::temp_directory_path() / ("pebble-shapes-" + std::string(shape.name) + "-" + std::to_string(::getpid()))) {
+        kept_(fs::temp_directory_path() /
+              ("pebble-shapes-" + std::string(shape.name) + "-" + std::to_string(::getpid()))) {
     fs::remove_all(kept_);
     fs::create_directories(kept_);
     for (const Visit& v : visits) {
       moments_[v.taps].insert(v.settleMs);
-      for (std::size_t n = 0; n < v.taps.size(); ++n) moments_[{v.taps.begin(), v.taps.begin() + static_cast<long>(n)}].insert(Visit::kSettleMs);
+      for (std::size_t n = 0; n < v.taps.size(); ++n)
+        moments_[{v.taps.begin(), v.taps.begin() + static_cast<long>(n)}].insert(Visit::kSettleMs);
     }
   }
   ~Tour() {
@@ -191,12 +193,15 @@ class Tour {
       }
       const plat::Bounds b = boundsOf(*target);
       if (i > 0) t += Visit::kSettleMs;
-      script += "at " + num(static_cast<float>(t)) + " tap " + num((b.xMin + b.xMax) / 2) + " " + num((b.yMin + b.yMax) / 2) + "\n";
+      script += "at " + num(static_cast<float>(t)) + " tap " + num((b.xMin + b.xMax) / 2) + " " +
+                num((b.yMin + b.yMax) / 2) + "\n";
     }
     testing::TempFolder docs("shapes");
     for (double settle : moments_[taps]) {
-      const std::string at = num(static_cast<float>(taps.empty() ? kFirstTapMs : t + settle)), name = stem(taps, settle);
-      script += "at " + at + " dump " + docs.file(name + ".json") + "\nat " + at + " screenshot " + (kept_ / (name + ".png")).string() + "\n";
+      const std::string at = num(static_cast<float>(taps.empty() ? kFirstTapMs : t + settle));
+      const std::string name = stem(taps, settle);
+      script += "at " + at + " dump " + docs.file(name + ".json") + "\n";
+      script += "at " + at + " screenshot " + (kept_ / (name + ".png")).string() + "\n";
     }
     const testing::OutsideRun run = testing::runOutside(docs, script, {.args = shape_.args});
     if (run.code != 0) ADD_FAILURE() << "the run to " << join(taps) << " ended with " << run.code << ":\n" << run.err;
@@ -237,7 +242,8 @@ void checkOnScreen(const std::vector<e2e::DrawnObject>& objects, const plat::Bou
       const plat::Bounds box = e2e::drawnBox(o, files);
       if (v.handle && o.field == v.handle) {
         EXPECT_GE(box.yMin, visible.yMin - kEdge) << what << " " << describe(box);
-        EXPECT_LE((box.yMin + box.yMax) / 2, visible.yMax + kEdge) << what << " is less than half in sight " << describe(box);
+        EXPECT_LE((box.yMin + box.yMax) / 2, visible.yMax + kEdge)
+            << what << " is less than half in sight " << describe(box);
         continue;
       }
       EXPECT_TRUE(inside(box, visible)) << what << " " << describe(box) << " is not wholly on screen";
@@ -336,7 +342,8 @@ TEST_P(ScreenShapes, EveryControlAndWordIsOnScreenAndThePictureFillsTheStrips) {
       const json& views = dump.at("root").at("children");
       ASSERT_EQ(views.size(), 2u);
       EXPECT_TRUE(inside(visible, boundsOf(views[0]))) << describe(boundsOf(views[0]));
-      EXPECT_GE(boundsOf(views[1]).xMin, visible.xMax - kEdge) << "the new screen shows " << describe(boundsOf(views[1]));
+      EXPECT_GE(boundsOf(views[1]).xMin, visible.xMax - kEdge)
+          << "the new screen shows " << describe(boundsOf(views[1]));
       continue;
     }
     const std::vector<e2e::DrawnObject> objects = e2e::drawnObjects(dump);
