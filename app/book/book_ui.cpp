@@ -1,5 +1,6 @@
 #include "app/book/book_ui.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/shell/common_controls.h"
@@ -12,8 +13,9 @@ constexpr float kIcon = 29, kIconHeight = 34;
 constexpr float kThumbW = 77, kThumbH = 49, kThumbStep = 96.25f;
 constexpr float kStripHeight = 60;
 
-void buildStrip(BookUI& ui, float W, float H) {
-  ui.navY1 = H + 72;
+// shownBottom: the lowest point the window shows, below the content area where it leaves a strip.
+void buildStrip(BookUI& ui, float W, float H, float shownBottom) {
+  ui.navY1 = shownBottom + 72;
   ui.navY2 = H - 69;
   ui.navSlider = ui.group->add<plat::ScrollView>(W, kStripHeight);
   ui.navSlider->setName("navSlider");
@@ -83,7 +85,7 @@ BookUI createUI(plat::Group& view, ContentArea area) {
   beginLayout(view, ui).setName("bookUI");
   ui.PageGroup = ui.group->add<plat::Group>();
   ui.PageGroup->setName("PageGroup");
-  buildStrip(ui, W, H);
+  buildStrip(ui, W, H, std::max(H, area.visible.yMax));
   buildControlBar(ui, W, H);
 
   addCommonControls(*ui.group, ui.controls, {Control::HomeButton}, {.home = bookHomeButtonPlace()});
@@ -94,8 +96,10 @@ BookUI createUI(plat::Group& view, ContentArea area) {
   ui.Textpad->setHitTestable(false);
   ui.Up = placeImage(*ui.group, "Up", "content/image/bookmenu/arrowup.png", kIcon, kIconHeight, W - 17.4f, 116 - 20.4f);
 
-  ui.tagY1 = -144;
-  ui.tagY2 = -28.8f;
+  // The tag hangs from the top of what the window shows, above a strip over the content area too.
+  const float shownTop = std::min(0.f, area.visible.yMin);
+  ui.tagY1 = shownTop - 144;
+  ui.tagY2 = shownTop - 28.8f;
   ui.BookmarkTag = placeImage(*ui.group, "BookmarkTag", "content/image/bookmenu/bookmark.png", 30, 144, -2.4f, ui.tagY1);
   ui.BookmarkTag->setAnchor(0, 0);
   return ui;

@@ -45,15 +45,16 @@ float clipCentreX(const PageSpec& s, float width) {
 // The panel's frame stands a little above the content centre.
 plat::Point frameCentre(float W, float H) { return {W / 2, H / 2 - 0.05f * H}; }
 
-RecordGroup buildRecordPanel(plat::Group& page, float W, float H) {
+RecordGroup buildRecordPanel(plat::Group& page, float W, float H, const plat::Bounds& shown) {
   RecordGroup r;
   r.group = page.add<plat::Group>();
   r.group->setName("recordgroup");
   plat::Group& g = *r.group;
 
-  r.shade = g.add<plat::Rect>(W, H);
+  // Over everything the window shows, strips beside the content area included.
+  r.shade = g.add<plat::Rect>(shown.width(), shown.height());
   r.shade->setName("shade");
-  r.shade->setPosition(W / 2, H / 2);
+  r.shade->setPosition((shown.xMin + shown.xMax) / 2, (shown.yMin + shown.yMax) / 2);
   r.shade->setFill({0, 0, 0, 1});
   r.shade->setAlpha(0.8f);
 
@@ -118,7 +119,7 @@ std::unique_ptr<PageObject> Booklist::bookPage(int n) const {
   auto page = std::make_unique<PageObject>();
   page->setName("page" + num);
   page->number = n;
-  page->Bg = placeImage(*page, "Bg", "content/image/book/pagebg_" + num + ".png", 570, 360, W / 2, H / 2);
+  page->Bg = placeBackground(*page, "Bg", "content/image/book/pagebg_" + num + ".png", area_);
   page->Textpad = placeImage(*page, "Textpad", "content/image/bookmenu/text_area.png", kPadWidth, kPadHeight, W / 2,
                            kPadHeight / 2);
 
@@ -143,7 +144,7 @@ std::unique_ptr<PageObject> Booklist::bookPage(int n) const {
   block->setName("b_TextBlock");
   page->b_TextBlock = static_cast<TextBlock*>(page->insert(std::move(block)));
 
-  page->recordgroup = buildRecordPanel(*page, W, H);
+  page->recordgroup = buildRecordPanel(*page, W, H, area_.visible);
 
   SyncSound& engine = engine_;
   TextBlock* textBlock = page->b_TextBlock;

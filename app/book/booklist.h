@@ -44,7 +44,7 @@ class VideoThumb : public plat::Image {
 // The hidden panel in which the child records their own reading of the page.
 struct RecordGroup {
   plat::Group* group = nullptr;
-  plat::Rect* shade = nullptr;  // the dark layer over the whole content area
+  plat::Rect* shade = nullptr;  // the dark layer over all the window shows
   plat::Image* border = nullptr;    // with pageText, only once addRecordPanelPictures has run
   plat::Image* pageText = nullptr;
   plat::Image* record = nullptr;
