@@ -84,6 +84,8 @@ class BookScene : public Screen, private BookOperations {
   void loadPageSound(const std::string& path, const std::string& fallback);
   void dropPageSound();
   void beginReading();
+  // The page's reading, still to begin, will not begin by itself.
+  void cancelPendingStart();
   void moveBar(float offset, float iconAlpha);
   void lowerBar() { moveBar(barStep_, 0); }
   enum class Bar { Raised, Lowered };        // where the control bar rests or is heading

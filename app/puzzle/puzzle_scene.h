@@ -33,6 +33,8 @@ class PuzzleScene : public Screen {
   bool pressSlot(Slot& slot, const plat::TouchEvent& e);
   bool drag(Piece& piece, const plat::TouchEvent& e);
   void judge(Piece& piece);
+  // Moves a piece let go with its centre out of the window back to the window's edge.
+  void keepInSight(Piece& piece);
   void finishIfSolved();
   void scroll(float dx);
   void stopAndRelease(int channel, plat::SoundId sound);

@@ -1,5 +1,7 @@
 #include "app/shell/common_controls.h"
 
+#include <algorithm>
+
 #include "app/shell/config.h"
 #include "app/shell/globals.h"
 #include "app/shell/music.h"
@@ -9,6 +11,7 @@ namespace app {
 namespace {
 constexpr float kToggleSize = 38, kToggleScale = 0.8f;
 constexpr float kHomeWidth = 75, kHomeHeight = 90, kHomeScale = 0.43f;
+constexpr float kBackgroundWidth = 570, kBackgroundHeight = 360;
 }  // namespace
 
 MuteToggle makeAudioIcon(plat::Group& parent, float x, float y) {
@@ -62,10 +65,18 @@ plat::Point logoPlace() {
 
 plat::Point logoInside(const plat::Bounds& rect) { return {rect.xMax - 36.4f, rect.yMin + 22.1f}; }
 
+plat::Image* placeBackground(plat::Group& g, const std::string& field, const std::string& path,
+                             const ContentArea& area) {
+  const float cx = area.centreX(), cy = area.centreY();
+  const plat::Bounds& v = area.visible;
+  const float halfW = std::max(cx - v.xMin, v.xMax - cx), halfH = std::max(cy - v.yMin, v.yMax - cy);
+  const float grow = std::max({1.f, 2 * halfW / kBackgroundWidth, 2 * halfH / kBackgroundHeight});
+  return placeImage(g, field, path, kBackgroundWidth, kBackgroundHeight, cx, cy, grow);
+}
+
 plat::Group& beginLayout(plat::Group& parent, Layout& ui, const std::string& path, const std::string& field) {
-  const ContentArea a = contentArea();
   ui.group = parent.add<plat::Group>();
-  ui.Bg = placeImage(*ui.group, field, path, 570, 360, a.centreX(), a.centreY());
+  ui.Bg = placeBackground(*ui.group, field, path, contentArea());
   return *ui.group;
 }
 

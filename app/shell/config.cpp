@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"
 
 namespace app {
@@ -16,7 +17,7 @@ ContentChoice chooseContentArea(const std::string& model, int screenWidthPx, int
   }
   if (shortSide > 0 && static_cast<double>(longSide) / shortSide > 1.72)
     return {DeviceClass::TallOther, 570, 320, plat::Scaling::Letterbox};
-  return {DeviceClass::Other, 512, 320, plat::Scaling::Fill};
+  return {DeviceClass::Other, 512, 320, plat::Scaling::Letterbox};
 }
 
 plat::Viewport viewportFor(const ContentChoice& choice, int windowWidthPx, int windowHeightPx) {
@@ -35,8 +36,18 @@ const char* deviceClassName(DeviceClass c) {
 }
 
 ContentArea contentArea() {
-  const plat::Viewport& v = plat::Runtime::get().config().viewport;
-  return {v.contentWidth, v.contentHeight};
+  plat::Runtime& rt = plat::Runtime::get();
+  const plat::Viewport& v = rt.config().viewport;
+  // What the window shows as the layout is built (a full screen at the display's real size).
+  return {v.contentWidth, v.contentHeight, rt.renderer().viewport().visibleContent()};
+}
+
+plat::Bounds visibleContent() {
+  const plat::Viewport& v = plat::Runtime::get().renderer().viewport();
+  const plat::Point topLeft = v.toContent(0, 0);
+  const plat::Point bottomRight = v.toContent(static_cast<float>(v.pixelWidth), static_cast<float>(v.pixelHeight));
+  return {std::max(0.0f, topLeft.x), std::max(0.0f, topLeft.y), std::min(v.contentWidth, bottomRight.x),
+          std::min(v.contentHeight, bottomRight.y)};
 }
 
 }  // namespace app

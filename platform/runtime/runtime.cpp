@@ -137,7 +137,8 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
   m.input->onUnhandledBack([this] { requestExit(); });
   m.pointers = std::make_unique<PointerTracker>(*m.input);
   m.mouse = std::make_unique<MirroredMouse>(*m.pointers, *m.input);
-  m.scenes = std::make_unique<SceneManager>(m.stage, *m.input, *m.animator, config_.viewport.contentWidth);
+  m.scenes = std::make_unique<SceneManager>(m.stage, *m.input, *m.animator,
+                                            [impl = &m] { return impl->renderer->viewport().visibleContent(); });
 
   // The player opens libmpv with its first video; the recorder and the camera are made when a
   // screen first asks for them.
@@ -484,7 +485,8 @@ std::optional<PixelImage> Runtime::capture(Bounds contentRect) {
 }
 
 bool Runtime::writeDump(const std::string& path) {
-  Json j = dumpScene(impl_->scenes->currentName(), impl_->stage, impl_->video.get(), impl_->audio.get());
+  Json j = dumpScene(impl_->scenes->currentName(), impl_->stage, impl_->video.get(), impl_->audio.get(),
+                     &impl_->renderer->viewport());
   return writeFileAtomically(path, j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
 }
 

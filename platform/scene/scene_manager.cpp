@@ -1,5 +1,6 @@
 #include "platform/scene/scene_manager.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/display/group.h"
@@ -16,8 +17,8 @@ struct SceneManager::Entry {
   unsigned long view = 0;  // serial of the view group while it exists
 };
 
-SceneManager::SceneManager(Group& stage, Input& input, Animator& animator, float contentWidth)
-    : stage_(stage), input_(input), animator_(animator), contentWidth_(contentWidth) {
+SceneManager::SceneManager(Group& stage, Input& input, Animator& animator, std::function<Bounds()> shownArea)
+    : stage_(stage), input_(input), animator_(animator), shownArea_(std::move(shownArea)) {
   addDestroyListener(this);
 }
 
@@ -109,17 +110,25 @@ bool SceneManager::change(const std::string& name, Effect effect, std::optional<
     return true;
   }
 
-  float dir = effect == Effect::SlideLeft ? 1.0f : -1.0f;  // slide left: the new view comes from the right
+  const float dir = effect == Effect::SlideLeft ? 1.0f : -1.0f;  // slide left: the new view comes from the right
+  view->setPosition(0, 0);
+  const float distance = slideDistance(*view, dir);
   transitioning_ = true;
   input_.setBlocked(true);
-  view->setPosition(dir * contentWidth_, 0);
+  view->setPosition(dir * distance, 0);
   if (Group* oldView = old ? viewOf(*old) : nullptr) {
     oldView->setPosition(0, 0);
-    outTween_ = animator_.transitionTo(*oldView, {{Prop::X, -dir * contentWidth_}}, ms);
+    outTween_ = animator_.transitionTo(*oldView, {{Prop::X, -dir * distance}}, ms);
   }
   inTween_ = animator_.transitionTo(*view, {{Prop::X, 0.0f}}, ms, 0, Easing::OutQuad,
                                     [this](const TweenInfo&) { finishTransition(); });
   return true;
+}
+
+float SceneManager::slideDistance(const Group& view, float dir) const {
+  const Bounds shown = shownArea_();
+  const Bounds drawn = view.contentBounds();
+  return std::max(shown.width(), dir > 0 ? shown.xMax - drawn.xMin : drawn.xMax - shown.xMin);
 }
 
 void SceneManager::finishTransition() {

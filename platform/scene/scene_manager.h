@@ -43,8 +43,10 @@ class SceneManager : public DestroyListener {
  public:
   static constexpr double kDefaultDurationMs = 400;
 
-  // contentWidth is how far a slide moves the views.
-  SceneManager(Group& stage, Input& input, Animator& animator, float contentWidth);
+  // shownArea says, at each change, what the window shows of content coordinates: a slide moves
+  // the views the width it shows, or further where the new view reaches beyond its content area,
+  // so that the new view starts wholly off screen.
+  SceneManager(Group& stage, Input& input, Animator& animator, std::function<Bounds()> shownArea);
   ~SceneManager() override;
 
   // folders: the content folders the scene shows, which must have arrived before it is made.
@@ -74,10 +76,12 @@ class SceneManager : public DestroyListener {
   bool change(const std::string& name, Effect effect, std::optional<double> durationMs);
   Group* viewOf(const Entry& e) const;
   void finishTransition();
+  // How far a view coming in from the right (dir 1) or the left (dir -1) starts, at rest at 0.
+  float slideDistance(const Group& view, float dir) const;
   Group& stage_;
   Input& input_;
   Animator& animator_;
-  float contentWidth_;
+  std::function<Bounds()> shownArea_;
   std::map<std::string, std::unique_ptr<Entry>> scenes_;
   std::string current_;
   std::string leaving_;  // the scene sliding out during a transition

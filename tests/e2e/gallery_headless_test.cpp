@@ -84,7 +84,9 @@ TEST(GalleryHeadless, APhotoMadeReadableShowsAtTheNextOpening) {
   std::ofstream(photo, std::ios::binary) << mediatest::jpegOf(mediatest::storedQuarters(64, 48, 1), 64, 48, 1);
   ASSERT_EQ(::chmod(photo.c_str(), 0000), 0);
   testsupport::handToOrdinaryUser(dir);
-  const std::string script = std::string(kOpenTheGallery) + "at 9000 dump " + (dir / "gallery.json").string() + "\nat 9100 exit\n";
+  // The tile's decode runs on a worker in real time while the headless clock runs ahead: the dump
+  // comes late enough for a loaded machine.
+  const std::string script = std::string(kOpenTheGallery) + "at 30000 dump " + (dir / "gallery.json").string() + "\nat 30100 exit\n";
 
   const AppRun locked = runApp(dir, script, testsupport::asOrdinaryUser());
   ASSERT_EQ(locked.result.exitCode, 0) << locked.err;

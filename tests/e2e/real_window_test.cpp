@@ -39,7 +39,8 @@ struct Pt {
   float x, y;
 };
 
-// The window: 960 x 640 pixels show the 512 x 320 fill content area at scale 2.
+// The window: 960 x 640 pixels show the whole 512 x 320 content area at scale 1.875, with
+// strips of 20 pixels above and below it.
 constexpr int kWindowW = 960, kWindowH = 640;
 constexpr float kContentW = 512, kContentH = 320;
 constexpr float kCx = kContentW / 2, kCy = kContentH / 2;
@@ -317,17 +318,10 @@ Tour buildTour(const fs::path& shots, const Parts& parts) {
   return tour;
 }
 
-const plat::Viewport& windowViewport() {
-  static const plat::Viewport vp = plat::computeViewport(kContentW, kContentH, plat::Scaling::Fill, kWindowW, kWindowH);
-  return vp;
-}
-
 // Each dump names its screen, and its screenshot shows the screen's own images where they are
 // not covered, at points where every other screen shows something else.
 void checkScreens(const std::vector<Shot>& tourShots, const fs::path& shots,
                   std::map<std::string, plat::PixelImage>& images) {
-  const plat::Viewport& vp = windowViewport();
-  ASSERT_FLOAT_EQ(vp.scale, 2);
   AssetFiles files(PEBBLE_TEST_CONTENT_DIR);
   for (const Shot& s : tourShots) {
     const auto shot = plat::loadImageDefensively((shots / (s.name + ".png")).string());
@@ -341,6 +335,10 @@ void checkScreens(const std::vector<Shot>& tourShots, const fs::path& shots,
     const json dump = readJson(shots / (s.name + ".json"));
     ASSERT_FALSE(dump.is_discarded()) << "no dump of " << s.name;
     EXPECT_EQ(dump.value("scene", ""), s.scene);
+    const plat::Viewport vp = shownViewport(dump);
+    EXPECT_EQ(vp.pixelWidth, kWindowW);
+    EXPECT_EQ(vp.pixelHeight, kWindowH);
+    EXPECT_FLOAT_EQ(vp.scale, 1.875f);
     const auto objects = drawnObjects(dump);
     for (const std::string& name : s.uniqueObjects) {
       SCOPED_TRACE(name);
@@ -385,10 +383,11 @@ const plat::PixelImage* ofSize(const std::vector<plat::PixelImage>& pictures, in
 // The drawing area as it showed, the stroke in swatch 4's colour included.
 void checkColouringSave(const plat::PixelImage& picture, const fs::path& shots, const plat::PixelImage& screen) {
   EXPECT_GT(countColour(picture, kPaint, 12), 1000) << "the stroke is not in the saved picture";
-  const auto objects = drawnObjects(readJson(shots / "coloring.json"));
+  const json dump = readJson(shots / "coloring.json");
+  const auto objects = drawnObjects(dump);
   const DrawnObject* area = objectNamed(objects, "rect");
   ASSERT_TRUE(area);
-  const plat::Point corner = windowViewport().toPixels({area->xMin, area->yMin});
+  const plat::Point corner = shownViewport(dump).toPixels({area->xMin, area->yMin});
   const int x0 = static_cast<int>(std::lround(corner.x)), y0 = static_cast<int>(std::lround(corner.y));
   int same = 0;
   for (int y = 0; y < picture.height; ++y)
@@ -526,22 +525,26 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
 
   const std::vector<plat::PixelImage> saved = savedPictures(pictures);
   EXPECT_EQ(saved.size(), static_cast<std::size_t>(parts.colouring) + static_cast<std::size_t>(parts.booth));
+  // Saved pictures hold the screen's pixels: their sizes follow the window's scale.
+  const float scale = shownViewport(readJson(shots / "menu.json")).scale;
+  const auto pixels = [scale](float units) { return static_cast<int>(std::lround(units * scale)); };
   if (parts.colouring) {
-    // The drawing area, 326 x 223.2 units, at scale 2.
-    const plat::PixelImage* picture = ofSize(saved, 652, 446);
+    // The drawing area, 326 x 223.2 units.
+    const plat::PixelImage* picture = ofSize(saved, pixels(326), pixels(223.2f));
     ASSERT_TRUE(picture) << "no saved colouring picture";
     checkColouringSave(*picture, shots, images["coloring"]);
   }
   if (parts.booth) {
-    // The work area, 382 x 242 units, at scale 2.
-    const plat::PixelImage* picture = ofSize(saved, 764, 484);
+    // The work area, 382 x 242 units.
+    const plat::PixelImage* picture = ofSize(saved, pixels(382), pixels(242));
     ASSERT_TRUE(picture) << "no saved booth picture";
     checkBoothSave(*picture, shots);
   }
 
   if (parts.puzzle) {
     // Exactly one piece went to its place: its outline is hidden, the other eleven show.
-    const auto objects = drawnObjects(readJson(shots / "puzzle.json"));
+    const json dump = readJson(shots / "puzzle.json");
+    const auto objects = drawnObjects(dump);
     int hidden = 0, outlines = 0;
     for (const auto& o : objects)
       if (o.image.rfind("content/image/puzzle_out/", 0) == 0) {
@@ -554,8 +557,9 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     const int picture = findObject(objects, "content/image/puzzle/img_2.png");
     ASSERT_GE(picture, 0);
     AssetFiles files(PEBBLE_TEST_CONTENT_DIR);
-    const PixelAgreement uncovered = compareWithAsset(objects, picture, images["puzzle"], windowViewport(), files);
-    const PixelAgreement whole = compareWithAsset(objects, picture, images["puzzle"], windowViewport(), files, false);
+    const plat::Viewport vp = shownViewport(dump);
+    const PixelAgreement uncovered = compareWithAsset(objects, picture, images["puzzle"], vp, files);
+    const PixelAgreement whole = compareWithAsset(objects, picture, images["puzzle"], vp, files, false);
     EXPECT_GE(uncovered.compared, 12);
     EXPECT_GE(uncovered.share(), 0.8) << uncovered.matched << " of " << uncovered.compared << " points";
     EXPECT_LT(whole.share(), 0.5) << whole.matched << " of " << whole.compared << " points";
