@@ -140,7 +140,7 @@ void PuzzleScene::judge(Piece& piece) {
 // a piece left where nothing can take it again would leave the puzzle unfinishable. With its
 // centre in sight, at least half of it is there to take.
 void PuzzleScene::keepInSight(Piece& piece) {
-  const plat::Bounds box = piece.contentBounds(), shown = visibleContent();
+  const plat::Bounds box = piece.contentBounds(), shown = contentArea().visible;
   const plat::Point centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
   const plat::Point kept{std::clamp(centre.x, shown.xMin, shown.xMax), std::clamp(centre.y, shown.yMin, shown.yMax)};
   if (kept.x == centre.x && kept.y == centre.y) return;

@@ -42,12 +42,4 @@ ContentArea contentArea() {
   return {v.contentWidth, v.contentHeight, rt.renderer().viewport().visibleContent()};
 }
 
-plat::Bounds visibleContent() {
-  const plat::Viewport& v = plat::Runtime::get().renderer().viewport();
-  const plat::Point topLeft = v.toContent(0, 0);
-  const plat::Point bottomRight = v.toContent(static_cast<float>(v.pixelWidth), static_cast<float>(v.pixelHeight));
-  return {std::max(0.0f, topLeft.x), std::max(0.0f, topLeft.y), std::min(v.contentWidth, bottomRight.x),
-          std::min(v.contentHeight, bottomRight.y)};
-}
-
 }  // namespace app

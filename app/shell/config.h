@@ -37,8 +37,5 @@ struct ContentArea {
   bool wide() const { return width > 480; }
 };
 ContentArea contentArea();
-// The part of the content area the window shows now: all of it when letterboxed, less the edges
-// a filled window of another shape cuts off.
-plat::Bounds visibleContent();
 
 }  // namespace app

@@ -498,7 +498,7 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     EXPECT_TRUE(objectNamed(objects, "stay") && objectNamed(objects, "backKey"));
     const auto shot = plat::loadImageDefensively((shots / "leave_question.png").string());
     ASSERT_TRUE(shot);
-    const plat::Viewport& vp = windowViewport();
+    const plat::Viewport vp = shownViewport(asked);
     const plat::Point disc = vp.toPixels({kLeaveStayDisc.x, kLeaveStayDisc.y});
     const std::uint32_t green = shot->at(static_cast<int>(disc.x), static_cast<int>(disc.y));
     EXPECT_LT(std::abs(channel(green, 24) - 77) + std::abs(channel(green, 16) - 184) + std::abs(channel(green, 8) - 89), 30)
