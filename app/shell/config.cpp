@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/runtime/runtime.h"
-
 namespace app {
 
 ContentChoice chooseContentArea(const std::string& model, int screenWidthPx, int screenHeightPx) {
@@ -34,9 +32,6 @@ const char* deviceClassName(DeviceClass c) {
   return "other";
 }
 
-ContentArea contentArea() {
-  const plat::Viewport& v = plat::Runtime::get().config().viewport;
-  return {v.contentWidth, v.contentHeight};
-}
+ContentArea contentArea(const plat::Viewport& viewport) { return {viewport.contentWidth, viewport.contentHeight}; }
 
 }  // namespace app

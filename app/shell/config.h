@@ -23,7 +23,7 @@ ContentChoice chooseContentArea(const std::string& model, int screenWidthPx, int
 plat::Viewport viewportFor(const ContentChoice& choice, int windowWidthPx, int windowHeightPx);
 const char* deviceClassName(DeviceClass c);
 
-// What the layouts read, fixed for the run (taken from the runtime in force).
+// What the layouts read, fixed for the run (a screen has it from Screen::contentArea).
 struct ContentArea {
   float width, height;
   float centreX() const { return width / 2; }
@@ -31,6 +31,7 @@ struct ContentArea {
   // More than 480 units wide: the tall iPhone, tall other and other classes.
   bool wide() const { return width > 480; }
 };
-ContentArea contentArea();
+// The content area a viewport shows.
+ContentArea contentArea(const plat::Viewport& viewport);
 
 }  // namespace app

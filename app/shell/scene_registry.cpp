@@ -17,8 +17,17 @@ bool registerScene(const std::string& name, SceneFactory factory) {
   return true;
 }
 
-void registerScenes(plat::SceneManager& manager) {
-  for (const auto& [name, factory] : registry()) manager.registerScene(name, factory);
+void registerScreen(plat::SceneManager& manager, const std::shared_ptr<Shell>& shell, const std::string& name,
+                    SceneFactory factory) {
+  manager.registerScene(name, [shell, factory = std::move(factory)]() -> std::unique_ptr<plat::Scene> {
+    std::unique_ptr<Screen> screen = factory();
+    screen->attach(shell);
+    return screen;
+  });
+}
+
+void registerScenes(plat::SceneManager& manager, const std::shared_ptr<Shell>& shell) {
+  for (const auto& [name, factory] : registry()) registerScreen(manager, shell, name, factory);
 }
 
 std::vector<std::string> registeredSceneNames() {

@@ -48,7 +48,8 @@ TEST_F(BoothLayout, EveryFieldAtItsSizeAndPlaceOnNarrowAndWideScreens) {
   const EmulatedDevice devices[] = {{"iPhone1,1", 480, 320}, {"Desktop", 1024, 640}, {"iPad8,1", 1024, 768}};
   for (const EmulatedDevice& d : devices) {
     open(d);
-    const float w = contentArea().width, h = contentArea().height;
+    const ContentArea area = contentArea(app_->rt->config().viewport);
+    const float w = area.width, h = area.height;
     const plat::Group& g = *ui().group;
     const std::vector<Placed> expected = expectedLayout(w, h);
     ASSERT_EQ(g.numChildren(), expected.size()) << d.model;
