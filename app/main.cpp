@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   const app::ParsedOptions parsed = app::parseOptions(args, app::defaultContentFolder());
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "pebblelite: %s\n(pebblelite --help lists the options)\n", parsed.error.c_str());
-    return 2;
+    return app::kExitRefused;
   }
   const app::Options& options = parsed.options;
   if (options.help) {
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   app::Launch launch = app::launchConfig(options, app::queryDesktop(askDisplay));
   if (!launch.error.empty()) {
     std::fprintf(stderr, "pebblelite: %s\n", launch.error.c_str());
-    return 2;
+    return app::kExitRefused;
   }
 
   if (!askDisplay && !options.headless)
@@ -56,9 +56,9 @@ int main(int argc, char** argv) {
   // what it writes there. A second run on the same documents folder is.
   const app::FolderSetup setup = app::prepareFolders(launch.config);
   for (const std::string& line : setup.notices) std::fprintf(stderr, "pebblelite: %s\n", line.c_str());
-  if (setup.anotherInstance) return 1;
+  if (setup.anotherInstance) return app::kExitAnotherRun;
 
   plat::Runtime runtime(std::move(launch.config));
   app::startApp(runtime)->GTable.followMyVoice = options.followMyVoice;
-  return runtime.run();
+  return runtime.run() == 0 ? app::kExitOk : app::kExitScriptOutput;
 }

@@ -1,4 +1,5 @@
-// Writes the manual page pebblelite(6) from the option table behind --help, so the two never differ.
+// Writes the manual page pebblelite(6) from the option and exit status tables behind --help, so the
+// two never differ.
 // usage: pebble_manpage OUT_FILE
 
 #include <cstdio>
@@ -74,8 +75,9 @@ std::string manual() {
        "picture and puzzle\n"
        ".TP\n.I ~/Pictures/pebblelite\nsaved colouring and photo booth pictures (the pictures folder of "
        "\\fI~/.config/user\\-dirs.dirs\\fR when set)\n";
-  m += ".SH EXIT STATUS\n0 when the app ended normally, 1 when another pebblelite already runs with the same "
-       "documents folder, 2 for an option or an events script it cannot use.\n";
+  m += ".SH EXIT STATUS\n";
+  for (const app::ExitStatusDoc& d : app::exitStatusDocs())
+    m += ".TP\n.B " + std::to_string(static_cast<int>(d.status)) + "\n" + roff(d.meaning) + "\n";
   return m;
 }
 

@@ -135,11 +135,15 @@ void BookScene::resumeReading() {
   if (pageSound_ && !isStopped_) audio().resume(kNarrationChannel);
 }
 
-void BookScene::stopReading() {
-  // A start still pending would otherwise read the page behind Play, or into the record panel.
+void BookScene::cancelPendingStart() {
   if (startTimer_) cancelTimer(startTimer_);
   startTimer_ = 0;
   startWhenLoaded_ = false;
+}
+
+void BookScene::stopReading() {
+  // A start still pending would otherwise read the page behind Play, or into the record panel.
+  cancelPendingStart();
   if (page_) page_->clearsentence();
   if (pageSound_) audio().stop(kNarrationChannel);
   isStopped_ = true;
@@ -194,6 +198,8 @@ bool BookScene::barRaised() const { return bar_ == Bar::Raised && !animator().ru
 
 void BookScene::moveStrip(Strip to) {
   if (strip_ == to) return;  // already there or on its way
+  // Below the screen for the slide's first frames, while its pictures land.
+  if (to == Strip::Shown) fillStrip(ui_);
   cancelTween(stripTween_);
   strip_ = to;
   stripTween_ = transitionTo(*ui_.navSlider, {{plat::Prop::Y, to == Strip::Shown ? ui_.navY2 : ui_.navY1}}, kSlideMs);
@@ -226,6 +232,9 @@ void BookScene::tapPlayPause() {
       resumeReading();
     else
       startReading();
+  } else if (startPending()) {
+    // Nothing to freeze yet: the page is not read behind Play, and Play reads it from its start.
+    stopReading();
   } else {
     showPlay(true);
     pauseReading();
@@ -233,8 +242,16 @@ void BookScene::tapPlayPause() {
 }
 
 void BookScene::playClip() {
+  // A reading about to begin would sound under the clip: it begins once the clip is over instead.
+  const bool waiting = startPending();
+  cancelPendingStart();
   pauseReading();
-  playRemoteVideo(clipPath(currentPage_), whileVisiting([this] { resumeReading(); }));
+  playRemoteVideo(clipPath(currentPage_), whileVisiting([this, waiting] {
+    if (waiting)
+      startReading();
+    else
+      resumeReading();
+  }));
 }
 
 void BookScene::showText(bool shown) {
@@ -305,6 +322,9 @@ void BookScene::tapped(plat::DisplayObject& target) {
 
 bool BookScene::touched(const plat::TouchEvent& e) {
   if (voice_->isPanelOpen()) return true;
+  // The panel's pictures set off as the finger goes down on Recording: they are there by the tap.
+  if (e.phase == plat::Phase::Began && page_ && ui_.Recording->hitTest({e.x, e.y}))
+    addRecordPanelPictures(*page_, contentArea());
   moveStrip(Strip::Hidden);
   if (e.phase != plat::Phase::Ended) return true;
   const float leftwards = e.xStart - e.x;

@@ -45,6 +45,7 @@ class BookScene : public LayoutScreen<BookUI>, private BookOperations {
   void stopReading() override;
 
   int currentPage() const override { return currentPage_; }
+  ContentArea bookArea() const override { return contentArea(); }
   bool isStopped() const { return isStopped_; }
   // The loaded sound for the open page, 0 for none (also while it is still loading).
   plat::SoundId pageSound() const { return pageSound_; }
@@ -83,6 +84,8 @@ class BookScene : public LayoutScreen<BookUI>, private BookOperations {
   void loadPageSound(const std::string& path, const std::string& fallback);
   void dropPageSound();
   void beginReading();
+  // The page's reading, still to begin, will not begin by itself.
+  void cancelPendingStart();
   void moveBar(float offset, float iconAlpha);
   void lowerBar() { moveBar(barStep_, 0); }
   enum class Bar { Raised, Lowered };        // where the control bar rests or is heading

@@ -116,10 +116,18 @@ bool PhotoboothScene::stickerTouched(plat::Image& sticker, const plat::TouchEven
       pinch_.apply(sticker, {});
       devPinch(points_, ev, true, pinch_);
       points_.clear();
-      if (plat::overlapsStrictly(sticker.contentBounds(), ui_.trash->contentBounds())) deleteSticker(sticker);
+      if (e.phase == plat::Phase::Ended && letGoOverTrash(sticker, e)) deleteSticker(sticker);
       break;
   }
   return true;
+}
+
+// Where the child means to throw it away: the finger lifted over the trash, or the sticker's
+// middle brought onto it. A grown or turned sticker's box reaches far past what it shows, and a
+// cancelled touch (the mirrored mouse's second finger among them) was never let go anywhere.
+bool PhotoboothScene::letGoOverTrash(const plat::Image& sticker, const plat::TouchEvent& e) const {
+  const plat::Bounds trash = ui_.trash->contentBounds(), box = sticker.contentBounds();
+  return trash.contains({e.x, e.y}) || trash.contains({(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2});
 }
 
 void PhotoboothScene::deleteSticker(plat::Image& sticker) {

@@ -38,6 +38,7 @@ class PhotoboothScene : public LayoutScreen<BoothUI> {
 
   void addSticker(int k);  // sticker k (1..kStickerCount) in the middle of the work area
   bool stickerTouched(plat::Image& sticker, const plat::TouchEvent& e);
+  bool letGoOverTrash(const plat::Image& sticker, const plat::TouchEvent& e) const;
   void deleteSticker(plat::Image& sticker);
   void clearPicture();
   void togglePopup();

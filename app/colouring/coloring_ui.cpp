@@ -1,5 +1,6 @@
 #include "app/colouring/coloring_ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -92,8 +93,10 @@ ColoringUI createUI(plat::Group& parent, const ContentArea& a, GlobalTable& GTab
   ui.NotSaved = placeImage(g, "NotSaved", coloring("not_saved_coloring.png"), 140, 51, cx, cy, 0.9f);
   ui.NotSaved->setAlpha(0);
   const float controllerRight = controllerX + 0.9f * 86 / 2;
-  ui.Save = placeImage(g, "Save", coloring("save_button.png"), 50, 44,
-                       controllerRight + 0.45f * 50 * (wide ? 2.25f : 1.75f), barY, 0.75f);
+  // The wide placement suits the 568 and 570 areas; on the 512 one it would reach past the right
+  // edge, so there the button sits midway between the size controller and the edge.
+  const float saveX = std::min(controllerRight + 0.45f * 50 * (wide ? 2.25f : 1.75f), (controllerRight + w) / 2);
+  ui.Save = placeImage(g, "Save", coloring("save_button.png"), 50, 44, saveX, barY, 0.75f);
 
   float across = -kPadWidth / 2.68f;
   for (int i = 0; i < 8; ++i) {

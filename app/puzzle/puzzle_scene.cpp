@@ -1,5 +1,6 @@
 #include "app/puzzle/puzzle_scene.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -101,6 +102,7 @@ bool PuzzleScene::drag(Piece& piece, const plat::TouchEvent& e) {
 void PuzzleScene::judge(Piece& piece) {
   Outline& outline = *ui_.Tile[piece.id - 1];
   if (!plat::overlapsStrictly(piece.contentBounds(), outline.contentBounds())) {
+    keepInSight(piece);
     audio().stop(kWrongChannel);
     play(kWrongChannel, wrong_);
     return;
@@ -115,6 +117,18 @@ void PuzzleScene::judge(Piece& piece) {
   play(kRightChannel, right_, 0, whileVisiting([this](bool) {
     finishIfSolved();
   }));
+}
+
+// The mouse's moves go on past the window's edge, and a touch may end or be cancelled out there:
+// a piece left where nothing can take it again would leave the puzzle unfinishable. With its
+// centre in sight, at least half of it is there to take.
+void PuzzleScene::keepInSight(Piece& piece) {
+  const plat::Bounds box = piece.contentBounds(), shown = contentArea().visible;
+  const plat::Point centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
+  const plat::Point kept{std::clamp(centre.x, shown.xMin, shown.xMax), std::clamp(centre.y, shown.yMin, shown.yMax)};
+  if (kept.x == centre.x && kept.y == centre.y) return;
+  const plat::Point at = pieces_->contentToLocal(kept);
+  piece.setPosition(at.x, at.y);
 }
 
 // Runs when a right sound ends or is cut. When the twelfth cuts the eleventh's sound the finish

@@ -30,6 +30,8 @@ class PuzzleScene : public LayoutScreen<PuzzleUI> {
   bool pressSlot(Slot& slot, const plat::TouchEvent& e);
   bool drag(Piece& piece, const plat::TouchEvent& e);
   void judge(Piece& piece);
+  // Moves a piece let go with its centre out of the window back to the window's edge.
+  void keepInSight(Piece& piece);
   void finishIfSolved();
   void scroll(float dx);
 

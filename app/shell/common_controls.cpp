@@ -1,10 +1,13 @@
 #include "app/shell/common_controls.h"
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
 constexpr float kToggleSize = 38, kToggleScale = 0.8f;
 constexpr float kHomeWidth = 75, kHomeHeight = 90, kHomeScale = 0.43f;
+constexpr float kBackgroundWidth = 570, kBackgroundHeight = 360;
 }  // namespace
 
 MuteToggle makeAudioIcon(plat::Group& parent, float x, float y) {
@@ -52,10 +55,19 @@ plat::Point logoPlace(const ContentArea& a) {
 
 plat::Point logoInside(const plat::Bounds& rect) { return {rect.xMax - 36.4f, rect.yMin + 22.1f}; }
 
+plat::Image* placeBackground(plat::Group& g, const std::string& field, const std::string& path,
+                             const ContentArea& area) {
+  const float cx = area.centreX(), cy = area.centreY();
+  const plat::Bounds& v = area.visible;
+  const float halfW = std::max(cx - v.xMin, v.xMax - cx), halfH = std::max(cy - v.yMin, v.yMax - cy);
+  const float grow = std::max({1.f, 2 * halfW / kBackgroundWidth, 2 * halfH / kBackgroundHeight});
+  return placeImage(g, field, path, kBackgroundWidth, kBackgroundHeight, cx, cy, grow);
+}
+
 plat::Group& beginLayout(plat::Group& parent, const ContentArea& a, Layout& ui, const std::string& path,
                          const std::string& field) {
   ui.group = parent.add<plat::Group>();
-  ui.Bg = placeImage(*ui.group, field, path, 570, 360, a.centreX(), a.centreY());
+  ui.Bg = placeBackground(*ui.group, field, path, a);
   return *ui.group;
 }
 

@@ -93,8 +93,14 @@ struct Layout {
 
 inline constexpr const char* kMenuBackground = "content/image/menu/bg.png";
 
-// Adds ui.group on top of parent and in it ui.Bg, the image at path 570 x 360 at the centre of
-// the content area a under the field name; returns the group.
+// A full-screen background under the field name: 570 x 360 at the content centre, which covers
+// every content area, grown evenly where the window shows more than that so that the strips
+// beside or above and below the area show the picture too.
+plat::Image* placeBackground(plat::Group& g, const std::string& field, const std::string& path,
+                             const ContentArea& area);
+
+// Adds ui.group on top of parent and in it ui.Bg, the background at path under the field name,
+// placed for the content area a; returns the group.
 plat::Group& beginLayout(plat::Group& parent, const ContentArea& a, Layout& ui,
                          const std::string& path = kMenuBackground, const std::string& field = "Bg");
 

@@ -14,7 +14,7 @@ ContentChoice chooseContentArea(const std::string& model, int screenWidthPx, int
   }
   if (shortSide > 0 && static_cast<double>(longSide) / shortSide > 1.72)
     return {DeviceClass::TallOther, 570, 320, plat::Scaling::Letterbox};
-  return {DeviceClass::Other, 512, 320, plat::Scaling::Fill};
+  return {DeviceClass::Other, 512, 320, plat::Scaling::Letterbox};
 }
 
 plat::Viewport viewportFor(const ContentChoice& choice, int windowWidthPx, int windowHeightPx) {
@@ -32,6 +32,8 @@ const char* deviceClassName(DeviceClass c) {
   return "other";
 }
 
-ContentArea contentArea(const plat::Viewport& viewport) { return {viewport.contentWidth, viewport.contentHeight}; }
+ContentArea contentArea(const plat::Viewport& configured, const plat::Viewport& shown) {
+  return {configured.contentWidth, configured.contentHeight, shown.visibleContent()};
+}
 
 }  // namespace app

@@ -14,6 +14,10 @@ AppRecord& AppRecord::operator=(const AppRecord& other) {
   if (this != &other) *members_ = *other.members_;
   return *this;
 }
+AppRecord& AppRecord::operator=(AppRecord&& other) noexcept {
+  std::swap(members_, other.members_);
+  return *this;
+}
 AppRecord::~AppRecord() = default;
 
 AppRecord AppRecordJson::from(plat::Json record) {

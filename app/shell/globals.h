@@ -26,6 +26,9 @@ class AppRecord {
   AppRecord();  // the defaults: every member 1
   AppRecord(const AppRecord& other);
   AppRecord& operator=(const AppRecord& other);
+  // Takes other's members without copying them (a record read from a big file is big); other is
+  // left holding this one's.
+  AppRecord& operator=(AppRecord&& other) noexcept;
   ~AppRecord();
 
   double volume() const;  // 1 heard, 0 muted; an edited file may hold a value in between

@@ -49,6 +49,17 @@ std::span<const OptionDoc> optionDocs() {
   return docs;
 }
 
+std::span<const ExitStatusDoc> exitStatusDocs() {
+  static constexpr ExitStatusDoc docs[] = {
+      {kExitOk, "the app ended normally (--align: the table was printed)"},
+      {kExitAnotherRun, "another pebblelite is already running with the same documents folder"},
+      {kExitRefused, "an option, an events script or an --align page or recording it cannot use"},
+      {kExitTooLittleHeard, "--align heard too little of the page in the recording to follow it"},
+      {kExitScriptOutput, "a screenshot or dump the events script asked for could not be written"},
+  };
+  return docs;
+}
+
 std::string usage() {
   const std::string lead = "usage: pebblelite ", indent(lead.size(), ' ');
   std::string out = lead, line;
@@ -66,6 +77,9 @@ std::string usage() {
     left.resize(std::max<std::size_t>(left.size() + 1, 25), ' ');
     out += left + std::string(d.help) + "\n";
   }
+  out += "exit status:\n";
+  for (const ExitStatusDoc& d : exitStatusDocs())
+    out += "  " + std::to_string(static_cast<int>(d.status)) + "  " + std::string(d.meaning) + "\n";
   return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "app/shell/screen_table.h"
+
 namespace app {
 
 namespace {
@@ -19,11 +21,17 @@ bool registerScene(const std::string& name, SceneFactory factory) {
 
 void registerScreen(plat::SceneManager& manager, const std::shared_ptr<Shell>& shell, const std::string& name,
                     SceneFactory factory) {
-  manager.registerScene(name, [shell, factory = std::move(factory)]() -> std::unique_ptr<plat::Scene> {
-    std::unique_ptr<Screen> screen = factory();
-    screen->attach(shell);
-    return screen;
-  });
+  std::vector<std::string> folders;
+  if (const ScreenControls* row = controlsOf(name))
+    for (std::string_view f : row->folders) folders.emplace_back(f);
+  manager.registerScene(
+      name,
+      [shell, factory = std::move(factory)]() -> std::unique_ptr<plat::Scene> {
+        std::unique_ptr<Screen> screen = factory();
+        screen->attach(shell);
+        return screen;
+      },
+      std::move(folders));
 }
 
 void registerScenes(plat::SceneManager& manager, const std::shared_ptr<Shell>& shell) {

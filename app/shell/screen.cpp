@@ -11,6 +11,7 @@
 #include "app/videos/remote_video.h"
 #include "platform/input/input.h"
 #include "platform/media/photo_library.h"
+#include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"
 
 namespace app {
@@ -214,7 +215,7 @@ GlobalTable& Screen::GTable() const { return shell_->GTable; }
 AppRecord& Screen::Appdb() const { return shell_->Appdb; }
 std::map<std::string, plat::TweenId>& Screen::pageStash() const { return shell_->pageStash; }
 Music& Screen::music() const { return shell_->music; }
-ContentArea Screen::contentArea() const { return app::contentArea(rt().config().viewport); }
+ContentArea Screen::contentArea() const { return app::contentArea(rt().config().viewport, rt().renderer().viewport()); }
 
 plat::Animator& Screen::animator() const { return GTable().tween ? *GTable().tween : rt().animator(); }
 plat::Audio& Screen::audio() const { return rt().audio(); }

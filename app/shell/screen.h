@@ -28,7 +28,7 @@
 // releases its sounds (those still loading too), and removes its handlers, so nothing outlives
 // the visit. Taps and touches reach the screen only between enter and exit. The hardware keys
 // follow screen_table.h: on the book, training and video page screens every key is consumed while
-// entered; elsewhere the platform default applies. Channel 10 (the tune) belongs to the run's
+// entered; elsewhere no key is taken, and a back key asks before the app ends (leave_question.h). Channel 10 (the tune) belongs to the run's
 // Music (music()), not to any screen. What the run shares (GTable, Appdb, pageStash, the tune)
 // and the runtime's services are reached through the accessors below, never as globals.
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/shell/leave_question.h"
 #include "app/shell/scene_registry.h"
 #include "app/shell/screen.h"
 #include "app/shell/settings.h"
@@ -36,6 +37,7 @@ std::shared_ptr<Shell> startApp(plat::Runtime& rt) {
   s.GTable.retriveData = [&s, file] { return retriveData(s, *file); };
   s.GTable.saveData = [&s, file] { return saveData(s.Appdb, *file); };
   s.music.loadTune();
+  askBeforeLeaving(rt);
   rt.setLifecycleHandler([shell](plat::LifecycleEvent e) {
     switch (e) {
       case plat::LifecycleEvent::Start: shell->GTable.retriveData(); break;

@@ -14,7 +14,8 @@ namespace app {
 // lifecycle handler installed. No screen exists until the start event: it reads the settings
 // file, plays the tune on channel 10 looping without end at Appdb.volume (as soon as it has
 // landed, a frame or two later) and shows the menu with no effect.
-// Suspend and exit write the settings file; resume does nothing.
+// Suspend and exit write the settings file; resume does nothing. A back key that no screen takes
+// asks before the app ends (leave_question.h).
 // The runtime keeps the shell for as long as it lives; the caller may keep it too.
 std::shared_ptr<Shell> startApp(plat::Runtime& rt);
 

@@ -50,8 +50,11 @@ TEST_F(ColoringTest, BarAndBrushFollowTheNarrowOrWideFactors) {
   const Placement cases[] = {
       // narrow 480 x 320
       {{"iPhone1,1", 480, 320}, 480, 320, 105, 257.25f, 355.35f, 433.425f, 412.8f},
-      // wide 512 x 320
-      {{"Desktop", 1280, 800}, 512, 320, 120.75f, 288.225f, 405.945f, 495.27f, 414.72f},
+      // wide 570 x 320
+      {{"Pixel 5", 1920, 1080}, 570, 320, 120.75f, 288.225f, 405.945f, 495.27f, 461.7f},
+      // wide 512 x 320: the save button midway between the size controller's right end (444.645)
+      // and the right edge, where the wide placement would cut it
+      {{"Desktop", 1280, 800}, 512, 320, 120.75f, 288.225f, 405.945f, 478.3225f, 414.72f},
   };
   for (const Placement& c : cases) {
     SCOPED_TRACE(c.width);

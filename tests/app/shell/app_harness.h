@@ -75,6 +75,13 @@ class AppHarness {
     tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
   }
   const std::string& scene() const { return rt->scenes().currentName(); }
+  // Whether the question asked before the app ends is up (leave_question.h).
+  bool askingToLeave() const {
+    plat::Group& stage = rt->stage();
+    for (std::size_t i = 0; i < stage.numChildren(); ++i)
+      if (stage.child(i).name() == "leaveQuestion" && stage.child(i).isVisible()) return true;
+    return false;
+  }
   plat::Audio& audio() { return rt->audio(); }
   // A screen of the test's own under name, attached to this run as the app's are.
   void registerScreen(const std::string& name, SceneFactory factory) {

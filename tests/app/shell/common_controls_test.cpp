@@ -8,6 +8,7 @@
 #include "app/shell/globals.h"
 #include "app/shell/music.h"
 #include "tests/app/shell/app_harness.h"
+#include "platform/render/renderer.h"
 
 namespace app {
 namespace {
@@ -139,7 +140,7 @@ TEST(ControlPlacementTest, StandardPlacesOnNarrowAndWideAreas) {
       EXPECT_NEAR(p.x, x, 1e-3);
       EXPECT_NEAR(p.y, y, 1e-3);
     };
-    const ContentArea a = contentArea(app.rt->config().viewport);
+    const ContentArea a = contentArea(app.rt->config().viewport, app.rt->renderer().viewport());
     near(homeButtonPlace(a), 0.95f * c.w, 0.1f * c.h);
     near(bookHomeButtonPlace(a), c.w - 18.75f, 22.5f);
     near(audioIconPlace(a), 0.95f * c.w, 0.1f * c.h + 45.6f);
@@ -165,7 +166,7 @@ TEST(ControlPlacementTest, LayoutBackgroundThenControlsInTheOrderAndPlacesAsked)
   TempFolder docs("layout");
   AppHarness app(docs.str(), {"Desktop", 1140, 640});  // 570 x 320
   plat::Group& parent = *app.rt->stage().add<plat::Group>();
-  const ContentArea a = contentArea(app.rt->config().viewport);
+  const ContentArea a = contentArea(app.rt->config().viewport, app.rt->renderer().viewport());
   Layout ui;
   plat::Group& g = beginLayout(parent, a, ui, "content/image/video/book.png", "Book");
   ASSERT_EQ(&g, ui.group);

@@ -202,10 +202,12 @@ TEST_F(ScreenTest, KeysConsumedOnlyWhereTheTableSaysSo) {
 
   app_->tap(*probe_->controls.HomeButton);
   app_->settle();
+  EXPECT_FALSE(app_->askingToLeave());
   visit("test.probe");
   app_->rt->input().key({"back", true});
   app_->step(50);
-  EXPECT_TRUE(app_->rt->ended()) << "platform default: the back key ends the app";
+  EXPECT_TRUE(app_->askingToLeave()) << "a back key no screen takes asks before the app ends";
+  EXPECT_FALSE(app_->rt->ended());
 }
 
 TEST_F(ScreenTest, ASceneNotBuiltIsLoggedAndTheScreenStays) {

@@ -188,12 +188,14 @@ TEST_F(VideoScreensTest, EveryKeyIsSwallowedOnBothScreensAndOnlyThere) {
     app_->tap(field("HomeButton"));
     app_->settle();
   }
-  // Back on the menu the handler is gone and the back key has its default: the app ends.
+  // Back on the menu the handler is gone and the back key has the app's default: it asks first.
   ASSERT_EQ(app_->scene(), kMenuScene);
+  EXPECT_FALSE(app_->askingToLeave());
   app_->rt->input().key({"back", true});
   app_->rt->input().key({"back", false});
   app_->step(1000.0 / 60);
-  EXPECT_TRUE(app_->rt->ended());
+  EXPECT_TRUE(app_->askingToLeave());
+  EXPECT_FALSE(app_->rt->ended());
 }
 
 TEST_F(VideoScreensTest, AVideoEndingAfterItsScreenIsGoneStillBringsTheTuneBack) {
