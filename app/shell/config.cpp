@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/render/renderer.h"
-#include "platform/runtime/runtime.h"
-
 namespace app {
 
 ContentChoice chooseContentArea(const std::string& model, int screenWidthPx, int screenHeightPx) {
@@ -35,11 +32,8 @@ const char* deviceClassName(DeviceClass c) {
   return "other";
 }
 
-ContentArea contentArea() {
-  plat::Runtime& rt = plat::Runtime::get();
-  const plat::Viewport& v = rt.config().viewport;
-  // What the window shows as the layout is built (a full screen at the display's real size).
-  return {v.contentWidth, v.contentHeight, rt.renderer().viewport().visibleContent()};
+ContentArea contentArea(const plat::Viewport& configured, const plat::Viewport& shown) {
+  return {configured.contentWidth, configured.contentHeight, shown.visibleContent()};
 }
 
 }  // namespace app
