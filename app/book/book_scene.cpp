@@ -1,9 +1,7 @@
 #include "app/book/book_scene.h"
 
-#include "app/shell/globals.h"
 #include "app/shell/music.h"
 #include "app/shell/scene_registry.h"
-#include "app/videos/remote_video.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/heard_clock.h"
 #include "platform/input/input.h"
@@ -19,7 +17,7 @@ std::string narrationPath(int page) { return "content/audio/page" + std::to_stri
 
 int pageForBookmark(int bookMark) { return pageSpec(bookMark) ? bookMark : 1; }
 
-BookScene::BookScene() : Screen(kBookScene) {}
+BookScene::BookScene() : LayoutScreen(kBookScene) {}
 
 BookScene::~BookScene() = default;
 
@@ -28,8 +26,9 @@ plat::Recorder& BookScene::recorder() { return recorder_ ? *recorder_ : systemRe
 void BookScene::onCreate(plat::Group& view) {
   const ContentArea area = contentArea();
   voice_.emplace(static_cast<BookOperations&>(*this), recordingExtension(device().platformName), folders(),
-                 [](std::function<void()> f) { post(std::move(f)); });
-  engine_ = std::make_unique<SyncSound>(animator(), pageStash);
+                 [this](std::function<void()> f) { post(std::move(f)); },
+                 Appdb().followMyVoice() || GTable().followMyVoice);
+  engine_ = std::make_unique<SyncSound>(animator(), pageStash());
   booklist_ = std::make_unique<Booklist>(*engine_, area);
   ui_ = createUI(view, area);
   barStep_ = ui_.ControlGroup->localBounds().height() / 4;
@@ -45,7 +44,7 @@ void BookScene::onCreate(plat::Group& view) {
   });
   listenTouchesAnywhere([this](const plat::TouchEvent& e) { return touched(e); });
 
-  openPage(pageForBookmark(Appdb.bookMark()));
+  openPage(pageForBookmark(Appdb().bookMark()));
 }
 
 void BookScene::onEnter() {
@@ -60,12 +59,10 @@ void BookScene::onExit() {
   if (voice_) voice_->leave();
   startTimer_ = barTimer_ = 0;
   if (page_) page_->clearsentence();
-  dropPageSound();
   page_ = nullptr;
 }
 
 void BookScene::onDestroy() {
-  ui_ = {};
   page_ = nullptr;
   booklist_.reset();
   engine_.reset();
@@ -138,11 +135,15 @@ void BookScene::resumeReading() {
   if (pageSound_ && !isStopped_) audio().resume(kNarrationChannel);
 }
 
-void BookScene::stopReading() {
-  // A start still pending would otherwise read the page behind Play, or into the record panel.
+void BookScene::cancelPendingStart() {
   if (startTimer_) cancelTimer(startTimer_);
   startTimer_ = 0;
   startWhenLoaded_ = false;
+}
+
+void BookScene::stopReading() {
+  // A start still pending would otherwise read the page behind Play, or into the record panel.
+  cancelPendingStart();
   if (page_) page_->clearsentence();
   if (pageSound_) audio().stop(kNarrationChannel);
   isStopped_ = true;
@@ -150,12 +151,12 @@ void BookScene::stopReading() {
 }
 
 void BookScene::dropPageSound() {
-  ++soundGeneration_;
+  cancelSoundLoad(pageLoad_);
   soundLoading_ = false;
   startWhenLoaded_ = false;
   if (!pageSound_) return;
   audio().stop(kNarrationChannel);
-  audio().release(pageSound_);
+  releaseSound(pageSound_);
   pageSound_ = 0;
   pageSoundPath_.clear();
 }
@@ -167,13 +168,8 @@ void BookScene::replacePageSound(const std::string& path, const std::string& fal
 }
 
 void BookScene::loadPageSound(const std::string& path, const std::string& fallback) {
-  const unsigned long generation = soundGeneration_;
-  // A sound for a page or a visit that is gone is not wanted any more.
-  audio().loadAsync(path, whileVisiting([this, generation, path, fallback](plat::SoundId sound) {
-    if (generation != soundGeneration_) {
-      releaseLateSound(sound);
-      return;
-    }
+  // A sound for a page that is gone lands unseen (dropPageSound cancels it), as one for a visit that is.
+  pageLoad_ = loadSoundAsync(path, [this, path, fallback](plat::SoundId sound) {
     if (!sound && !fallback.empty()) {
       loadPageSound(fallback, {});
       return;
@@ -185,7 +181,7 @@ void BookScene::loadPageSound(const std::string& path, const std::string& fallba
       startWhenLoaded_ = false;
       beginReading();
     }
-  }, releaseLateSound));
+  });
 }
 
 void BookScene::moveBar(float offset, float iconAlpha) {
@@ -202,6 +198,8 @@ bool BookScene::barRaised() const { return bar_ == Bar::Raised && !animator().ru
 
 void BookScene::moveStrip(Strip to) {
   if (strip_ == to) return;  // already there or on its way
+  // Below the screen for the slide's first frames, while its pictures land.
+  if (to == Strip::Shown) fillStrip(ui_);
   cancelTween(stripTween_);
   strip_ = to;
   stripTween_ = transitionTo(*ui_.navSlider, {{plat::Prop::Y, to == Strip::Shown ? ui_.navY2 : ui_.navY1}}, kSlideMs);
@@ -215,13 +213,13 @@ void BookScene::moveTag(float y, float alpha) {
 void BookScene::tapBookmark() {
   if (tagTween_ && animator().running(tagTween_)) return;
   if (tag_ == Tag::Off) {
-    Appdb.setBookMark(currentPage_);
-    if (GTable.saveData) GTable.saveData();
+    Appdb().setBookMark(currentPage_);
+    if (GTable().saveData) GTable().saveData();
     tag_ = Tag::On;
     moveTag(ui_.tagY2, 1);
   } else {
-    Appdb.setBookMark(1);
-    if (GTable.saveData) GTable.saveData();
+    Appdb().setBookMark(1);
+    if (GTable().saveData) GTable().saveData();
     tag_ = Tag::Off;
     moveTag(ui_.tagY1, 0);
   }
@@ -234,6 +232,9 @@ void BookScene::tapPlayPause() {
       resumeReading();
     else
       startReading();
+  } else if (startPending()) {
+    // Nothing to freeze yet: the page is not read behind Play, and Play reads it from its start.
+    stopReading();
   } else {
     showPlay(true);
     pauseReading();
@@ -241,8 +242,16 @@ void BookScene::tapPlayPause() {
 }
 
 void BookScene::playClip() {
+  // A reading about to begin would sound under the clip: it begins once the clip is over instead.
+  const bool waiting = startPending();
+  cancelPendingStart();
   pauseReading();
-  playRemoteVideo(clipPath(currentPage_), whileVisiting([this] { resumeReading(); }));
+  playRemoteVideo(clipPath(currentPage_), whileVisiting([this, waiting] {
+    if (waiting)
+      startReading();
+    else
+      resumeReading();
+  }));
 }
 
 void BookScene::showText(bool shown) {
@@ -280,7 +289,7 @@ void BookScene::tapped(plat::DisplayObject& target) {
       moveBar(0, 1);
   } else if (&target == ui_.controls.HomeButton) {
     if (page_) page_->clearsentence();
-    resumeMusic();
+    music().resumeMusic();
     goHome();
   } else if (&target == ui_.Up) {
     if (arrows_ == TextArrows::OfferHide && page_) showText(false);
@@ -313,6 +322,9 @@ void BookScene::tapped(plat::DisplayObject& target) {
 
 bool BookScene::touched(const plat::TouchEvent& e) {
   if (voice_->isPanelOpen()) return true;
+  // The panel's pictures set off as the finger goes down on Recording: they are there by the tap.
+  if (e.phase == plat::Phase::Began && page_ && ui_.Recording->hitTest({e.x, e.y}))
+    addRecordPanelPictures(*page_, contentArea());
   moveStrip(Strip::Hidden);
   if (e.phase != plat::Phase::Ended) return true;
   const float leftwards = e.xStart - e.x;

@@ -5,8 +5,11 @@
 
 namespace plat {
 
-PixelImage decodeBmpPhoto(const std::string& bytes, const ImageHeader& header, const PhotoBox& box) {
-  if (header.width * header.height > kMaxWholePixels) return {};
+PixelImage decodeBmpPhoto(const std::string& bytes, const ImageHeader& header, const PhotoBox& box, const DecodeBudget& budget) {
+  // SDL holds the picture as read and again as converted, then the shrunk one.
+  const PhotoBox shown = fitInto(static_cast<int>(header.width), static_cast<int>(header.height), box);
+  if (!DecodeBudget::fits(static_cast<double>(header.width) * header.height * 8 + static_cast<double>(shown.width) * shown.height * 4))
+    return {};
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* decoded = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
   if (!decoded) return {};
@@ -17,8 +20,8 @@ PixelImage decodeBmpPhoto(const std::string& bytes, const ImageHeader& header, c
   if (!rgba) return {};
   const PhotoBox size = fitInto(rgba->w, rgba->h, box);
   SDL_LockSurface(rgba);
-  PixelImage img = shrinkRgba(static_cast<const unsigned char*>(rgba->pixels), rgba->w, rgba->h,
-                              static_cast<std::size_t>(rgba->pitch), size.width, size.height);
+  PixelImage img = shrinkRows(static_cast<const unsigned char*>(rgba->pixels), rgba->w, rgba->h,
+                              static_cast<std::size_t>(rgba->pitch), 4, size.width, size.height, budget);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return img;

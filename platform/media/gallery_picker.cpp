@@ -41,18 +41,27 @@ class Gallery : public std::enable_shared_from_this<Gallery> {
     std::weak_ptr<Gallery> weak = shared_from_this();
     for (std::size_t i = 0; i < tiles.size(); ++i)
       thumbnails_.run([weak, i, file = tiles[i].file, box = thumbnail_, cache = cache_](const std::atomic<bool>& cancelled) {
+        // The file as it was before it was read: a thumbnail is kept under it only if it still is.
+        const std::optional<FileStamp> stamp = stampOf(file);
+        std::optional<ThumbnailCache::Entry> kept;
+        if (stamp) kept = cache.find(file, *stamp, box);
         std::shared_ptr<PixelImage> thumb;
-        if (auto kept = cache.find(file, box)) {
+        if (kept) {
           thumb = kept->thumbnail;
         } else {
           thumb = decodePhotoFile(file, box, &cancelled);
           if (cancelled) return PhotoJobs::Answer{};
-          cache.store(file, box, thumb.get());
+          if (stamp) cache.store(file, *stamp, box, thumb.get());
         }
         return PhotoJobs::Answer([weak, i, thumb] {
           if (auto g = weak.lock()) g->showThumbnail(i, thumb);
         });
       });
+    // Behind every thumbnail: what is kept of photos since deleted or changed goes.
+    thumbnails_.run([cache = cache_](const std::atomic<bool>& cancelled) {
+      if (!cancelled) cache.prune();
+      return PhotoJobs::Answer{};
+    });
   }
 
   void pick(std::size_t i) {

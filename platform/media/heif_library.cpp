@@ -21,10 +21,12 @@ const HeifLibrary* open() {
       resolve(lib, "heif_context_alloc", h.contextAlloc) && resolve(lib, "heif_context_free", h.contextFree) &&
       resolve(lib, "heif_context_read_from_memory_without_copy", h.readFromMemoryWithoutCopy) &&
       resolve(lib, "heif_context_get_primary_image_handle", h.primaryImageHandle) &&
+      resolve(lib, "heif_context_get_primary_image_ID", h.primaryImageId) &&
       resolve(lib, "heif_context_set_maximum_image_size_limit", h.setMaximumImageSizeLimit) &&
       resolve(lib, "heif_image_handle_release", h.handleRelease) &&
       resolve(lib, "heif_image_handle_get_width", h.handleWidth) &&
       resolve(lib, "heif_image_handle_get_height", h.handleHeight) &&
+      resolve(lib, "heif_image_handle_has_alpha_channel", h.hasAlpha) &&
       resolve(lib, "heif_image_handle_get_number_of_thumbnails", h.thumbnailCount) &&
       resolve(lib, "heif_image_handle_get_list_of_thumbnail_IDs", h.thumbnailIds) &&
       resolve(lib, "heif_image_handle_get_thumbnail", h.thumbnail) && resolve(lib, "heif_decode_image", h.decodeImage) &&

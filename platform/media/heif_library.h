@@ -11,10 +11,12 @@ struct HeifLibrary {
   decltype(&heif_context_free) contextFree;
   decltype(&heif_context_read_from_memory_without_copy) readFromMemoryWithoutCopy;
   decltype(&heif_context_get_primary_image_handle) primaryImageHandle;
+  decltype(&heif_context_get_primary_image_ID) primaryImageId;
   decltype(&heif_context_set_maximum_image_size_limit) setMaximumImageSizeLimit;
   decltype(&heif_image_handle_release) handleRelease;
   decltype(&heif_image_handle_get_width) handleWidth;
   decltype(&heif_image_handle_get_height) handleHeight;
+  decltype(&heif_image_handle_has_alpha_channel) hasAlpha;
   decltype(&heif_image_handle_get_number_of_thumbnails) thumbnailCount;
   decltype(&heif_image_handle_get_list_of_thumbnail_IDs) thumbnailIds;
   decltype(&heif_image_handle_get_thumbnail) thumbnail;

@@ -52,9 +52,7 @@ std::optional<ImageHeader> jpeg(const std::string& b) {
     bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
       if (length < 7 || i + 9 > b.size()) return std::nullopt;
-      const bool progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
-      return ImageHeader{ImageFormat::Jpeg, static_cast<long long>(be16(b, i + 7)), static_cast<long long>(be16(b, i + 5)),
-                         progressive};
+      return ImageHeader{ImageFormat::Jpeg, static_cast<long long>(be16(b, i + 7)), static_cast<long long>(be16(b, i + 5))};
     }
     if (length < 2) return std::nullopt;
     i += 2 + length;

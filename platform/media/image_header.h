@@ -11,7 +11,6 @@ enum class ImageFormat { Png, Jpeg, Bmp, Webp, Heif };
 struct ImageHeader {
   ImageFormat format;
   long long width, height;
-  bool progressive = false;  // JPEG only: decoding it holds every coefficient of the whole picture
 };
 
 // The format the file's first bytes announce (WebP by its RIFF header, HEIF by its ftyp brand).

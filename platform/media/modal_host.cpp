@@ -13,6 +13,7 @@ ModalHost runtimeModalHost() {
   host.timers = &rt.timers();
   host.width = rt.config().viewport.contentWidth;
   host.height = rt.config().viewport.contentHeight;
+  host.shown = rt.renderer().viewport().visibleContent();
   host.pixelsPerUnit = rt.renderer().viewport().scale;
   host.maxTextureSide = rt.renderer().maxTextureSide();
   host.defer = [](std::function<void()> f) { Runtime::get().post(std::move(f)); };

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "platform/display/geometry.h"
+
 namespace plat {
 
 class Group;
@@ -15,6 +17,7 @@ struct ModalHost {
   Input* input = nullptr;
   Timers* timers = nullptr;
   float width = 480, height = 320;  // the content area
+  Bounds shown{0, 0, 480, 320};     // what the window shows of content coordinates, strips included
   float pixelsPerUnit = 1;          // the content scale: screen pixels per content unit
   int maxTextureSide = 4096;        // the renderer's limit: no picture is made larger
   // Runs work on a later turn of the event loop; callable from any thread.

@@ -9,9 +9,10 @@ namespace plat {
 std::shared_ptr<ModalOverlay> ModalOverlay::open(const ModalHost& host, PictureCallback done) {
   std::shared_ptr<ModalOverlay> overlay(new ModalOverlay(host, std::move(done)));
   Group& root = overlay->root();
-  auto* backdrop = root.add<Rect>(host.width, host.height);
+  const Bounds& shown = host.shown;
+  auto* backdrop = root.add<Rect>(shown.width(), shown.height());
   backdrop->setName("backdrop");
-  backdrop->setPosition(host.width / 2, host.height / 2);
+  backdrop->setPosition((shown.xMin + shown.xMax) / 2, (shown.yMin + shown.yMax) / 2);
   backdrop->setFill({0.08f, 0.08f, 0.1f, 0.94f});
   // The layer swallows every tap and touch, so nothing of the screen below reacts. Its handler
   // also keeps the picker alive for as long as its objects are on the stage.

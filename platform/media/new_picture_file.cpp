@@ -6,13 +6,28 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 
 #include "platform/system/atomic_file.h"
+#include "platform/system/rename_no_replace.h"
 #include "platform/system/system.h"
 
 namespace plat {
 
 namespace {
+
+// A picture being written is ".pebblelite-PID-N.png.part" until it has its name.
+const std::string kStagedPrefix = ".pebblelite-", kStagedSuffix = ".png.part";
+
+// The pid in a staged picture's name, or 0.
+long stagedPictureWriter(const std::string& name) {
+  if (name.rfind(kStagedPrefix, 0) != 0 || !name.ends_with(kStagedSuffix)) return 0;
+  const char* first = name.data() + kStagedPrefix.size();
+  const char* last = name.data() + name.size() - kStagedSuffix.size();
+  long pid = 0;
+  auto [end, ec] = std::from_chars(first, last, pid);
+  return ec == std::errc() && end != first && end != last && *end == '-' ? pid : 0;
+}
 
 // The folder, made first when it is missing; -1 with error set when it cannot be used.
 int openFolder(const std::string& folder, int& error) {
@@ -59,7 +74,7 @@ NewFile writeNewPicture(const std::string& folder, const std::string& data, cons
   if (dir < 0) return out;
   // The whole file is written under a hidden name first and then given its own, so the name
   // never shows a part-written picture; only the last fallback writes under the name itself.
-  const std::string staged = ".pebblelite-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".png.part";
+  const std::string staged = kStagedPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++) + kStagedSuffix;
   Publish way = first;
   if (way != Publish::ExclusiveCreate) out.error = writeExclusively(dir, staged, data);
   for (int n = 1; n <= 1000 && out.error == 0 && out.path.empty();) {
@@ -68,7 +83,7 @@ NewFile writeNewPicture(const std::string& folder, const std::string& data, cons
     switch (way) {
       case Publish::HardLink: result = ::linkat(dir, staged.c_str(), dir, name.c_str(), 0) == 0 ? 0 : errno; break;
       case Publish::RenameNoReplace:
-        result = ::renameat2(dir, staged.c_str(), dir, name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+        result = renameNoReplace(dir, staged.c_str(), name.c_str());
         break;
       case Publish::ExclusiveCreate: result = writeExclusively(dir, name, data); break;
     }
@@ -88,5 +103,7 @@ NewFile writeNewPicture(const std::string& folder, const std::string& data, cons
   ::close(dir);
   return out;
 }
+
+int sweepStalePictureParts(const std::string& folder) { return sweepTemporariesOfDeadWriters(folder, stagedPictureWriter); }
 
 }  // namespace plat

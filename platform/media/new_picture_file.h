@@ -20,5 +20,8 @@ struct NewFile {
 // is free; first is where the fallbacks start (tests choose one).
 NewFile writeNewPicture(const std::string& folder, const std::string& data, const std::function<std::string(int)>& nameFor,
                         Publish first = Publish::HardLink);
+// Removes the hidden part-written pictures that writers which have since ended left in folder
+// (a crash or a power cut between writing and naming); returns how many.
+int sweepStalePictureParts(const std::string& folder);
 
 }  // namespace plat

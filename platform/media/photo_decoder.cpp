@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::size_t kMaxFileBytes = 64u << 20;
 
-bool cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
-
 }  // namespace
 
 PhotoBox fitInto(int width, int height, const PhotoBox& box) {
@@ -25,20 +23,25 @@ PhotoBox fitInto(int width, int height, const PhotoBox& box) {
           std::clamp(static_cast<int>(std::lround(height * k)), 1, height), true};
 }
 
-PixelImage shrinkRgba(const unsigned char* rgba, int width, int height, std::size_t stride, int dstW, int dstH) {
+PixelImage shrinkRows(const unsigned char* pixels, int width, int height, std::size_t stride, int bytesPerPixel, int dstW, int dstH,
+                      const DecodeBudget& budget) {
   RowShrinker shrink(width, height, dstW, dstH);
-  for (int y = 0; y < height; ++y) shrink.addRow(rgba + static_cast<std::size_t>(y) * stride);
+  for (int y = 0; y < height; ++y) {
+    if (y % 64 == 0 && budget.spent()) return {};
+    shrink.addRow(pixels + static_cast<std::size_t>(y) * stride, bytesPerPixel);
+  }
   return shrink.take();
 }
 
 std::shared_ptr<PixelImage> decodePhotoBytes(const std::string& bytes, const PhotoBox& box, const std::atomic<bool>* cancel) {
+  const DecodeBudget budget(cancel);
   auto format = sniffImageFormat(bytes);
-  if (!format || cancelled(cancel)) return nullptr;
+  if (!format || budget.spent()) return nullptr;
   PixelImage img;
   if (*format == ImageFormat::Webp) {
-    img = decodeWebpPhoto(bytes, box);
+    img = decodeWebpPhoto(bytes, box, budget);
   } else if (*format == ImageFormat::Heif) {
-    img = decodeHeifPhoto(bytes, box);
+    img = decodeHeifPhoto(bytes, box, budget);
   } else {
     // The header's size is checked before anything is decoded, so no file can ask for huge buffers.
     auto header = readImageHeader(bytes);
@@ -46,13 +49,13 @@ std::shared_ptr<PixelImage> decodePhotoBytes(const std::string& bytes, const Pho
         header->width > kMaxPhotoSide || header->height > kMaxPhotoSide)
       return nullptr;
     switch (header->format) {
-      case ImageFormat::Jpeg: img = decodeJpegPhoto(bytes, *header, box); break;
-      case ImageFormat::Png: img = decodePngPhoto(bytes, *header, box, cancel); break;
-      case ImageFormat::Bmp: img = decodeBmpPhoto(bytes, *header, box); break;
+      case ImageFormat::Jpeg: img = decodeJpegPhoto(bytes, *header, box, budget); break;
+      case ImageFormat::Png: img = decodePngPhoto(bytes, *header, box, budget); break;
+      case ImageFormat::Bmp: img = decodeBmpPhoto(bytes, *header, box, budget); break;
       default: break;
     }
   }
-  if (cancelled(cancel) || img.width <= 0 || img.height <= 0 ||
+  if (budget.spent() || img.width <= 0 || img.height <= 0 ||
       img.rgba.size() != static_cast<std::size_t>(img.width) * img.height)
     return nullptr;
   return std::make_shared<PixelImage>(std::move(img));

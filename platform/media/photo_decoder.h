@@ -1,7 +1,8 @@
 #pragma once
 // Photos as phones and browsers save them (JPEG, HEIC/HEIF, WebP, PNG, BMP), decoded upright
 // and no larger than they are shown: JPEG and WebP decode at a reduced scale, HEIF from its
-// embedded thumbnail where that is big enough, PNG row by row. Safe on any thread.
+// embedded thumbnail where that is big enough, JPEG and PNG row by row. Every decode keeps to a
+// budget of memory and processor time whatever its file says (decode_budget.h). Safe on any thread.
 
 #include <atomic>
 #include <memory>
@@ -20,8 +21,9 @@ struct PhotoBox {
 
 // The size, in pixels, a width x height picture is decoded to for the box (never larger).
 PhotoBox fitInto(int width, int height, const PhotoBox& box);
-// The file decoded upright into the box; nullptr when it cannot be shown (corrupt, unknown,
-// too big to decode safely) or when cancel became true meanwhile.
+// The file decoded upright into the box; nullptr when it cannot be shown (corrupt, unknown, over
+// the budget) or when cancel became true meanwhile, which every decoder but libheif's and a
+// single step of libwebp's notices within milliseconds.
 std::shared_ptr<PixelImage> decodePhotoFile(const std::string& path, const PhotoBox& box,
                                             const std::atomic<bool>* cancel = nullptr);
 // The same for file bytes already in memory.

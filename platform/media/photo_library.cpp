@@ -6,6 +6,7 @@
 #include "platform/media/photo_library.h"
 #include "platform/media/gallery_picker.h"
 #include "platform/media/new_picture_file.h"
+#include "platform/system/file_offer.h"
 
 namespace plat {
 
@@ -40,6 +41,7 @@ PhotoLibrary::Saved PhotoLibrary::save(const PixelImage& img) {
   if (!png) return {"", "the picture could not be encoded"};
   const NewFile file = writeNewPicture(folder_, *png, timestampName);
   if (file.error != 0) return {"", std::strerror(file.error)};
+  if (!offerFile(file.path, Offer::Picture)) return {"", "the picture could not be handed over"};
   return {file.path, ""};
 }
 
@@ -64,6 +66,7 @@ void PhotoLibrary::pick(PictureCallback done, float shownWidth, float shownHeigh
 }
 
 void PhotoLibrary::pick(const ModalHost& host, PictureCallback done, float shownWidth, float shownHeight) {
+  sweepStalePictureParts(folder_);  // what a save cut short by a crash left behind
   showGallery(host, list(), std::move(done), GalleryOptions{shownWidth, shownHeight, thumbnailFolder_});
 }
 

@@ -5,32 +5,50 @@
 
 namespace plat {
 
-RowShrinker::RowShrinker(int srcW, int srcH, int dstW, int dstH)
-    : srcW_(srcW), srcH_(srcH), dstW_(std::clamp(dstW, 1, srcW)), dstH_(std::clamp(dstH, 1, srcH)) {
+RowShrinker::RowShrinker(int srcW, int srcH, int dstW, int dstH, int orientation)
+    : srcW_(srcW), srcH_(srcH), dstW_(std::clamp(dstW, 1, srcW)), dstH_(std::clamp(dstH, 1, srcH)),
+      orientation_(orientation >= 1 && orientation <= 8 ? orientation : 1) {
   columnOf_.resize(static_cast<std::size_t>(srcW_));
   for (int x = 0; x < srcW_; ++x) columnOf_[x] = static_cast<int>(static_cast<long long>(x) * dstW_ / srcW_);
   sums_.assign(static_cast<std::size_t>(dstW_) * 4, 0);
   counts_.assign(static_cast<std::size_t>(dstW_), 0);
-  out_.width = dstW_;
-  out_.height = dstH_;
-  out_.rgba.reserve(static_cast<std::size_t>(dstW_) * dstH_);
+  out_.width = swapsSides(orientation_) ? dstH_ : dstW_;
+  out_.height = swapsSides(orientation_) ? dstW_ : dstH_;
+  out_.rgba.resize(static_cast<std::size_t>(dstW_) * dstH_);
 }
 
-void RowShrinker::addRow(const std::uint8_t* rgba) {
+void RowShrinker::addRow(const std::uint8_t* pixels, int bytesPerPixel) {
   if (row_ >= srcH_) return;
   int target = static_cast<int>(static_cast<long long>(row_) * dstH_ / srcH_);
   if (target != outRow_) flush();
   outRow_ = target;
+  const bool opaque = bytesPerPixel == 3;
   for (int x = 0; x < srcW_; ++x) {
     std::uint64_t* s = &sums_[static_cast<std::size_t>(columnOf_[x]) * 4];
-    const std::uint8_t* p = rgba + static_cast<std::size_t>(x) * 4;
+    const std::uint8_t* p = pixels + static_cast<std::size_t>(x) * bytesPerPixel;
     s[0] += p[0];
     s[1] += p[1];
     s[2] += p[2];
-    s[3] += p[3];
+    s[3] += opaque ? 0xFF : p[3];
     ++counts_[columnOf_[x]];
   }
   ++row_;
+}
+
+// Where the stored picture's pixel (x, y) of the shrunk rows goes in the upright result.
+std::size_t RowShrinker::uprightIndex(int x, int y) const {
+  const int w = dstW_, h = dstH_;
+  int ux = x, uy = y;
+  switch (orientation_) {
+    case 2: ux = w - 1 - x; break;
+    case 3: ux = w - 1 - x; uy = h - 1 - y; break;
+    case 4: uy = h - 1 - y; break;
+    case 5: ux = y; uy = x; break;
+    case 6: ux = h - 1 - y; uy = x; break;
+    case 7: ux = h - 1 - y; uy = w - 1 - x; break;
+    case 8: ux = y; uy = w - 1 - x; break;
+  }
+  return static_cast<std::size_t>(uy) * out_.width + ux;
 }
 
 void RowShrinker::flush() {
@@ -38,16 +56,17 @@ void RowShrinker::flush() {
     std::uint64_t n = std::max<std::uint64_t>(counts_[x], 1);
     const std::uint64_t* s = &sums_[static_cast<std::size_t>(x) * 4];
     auto avg = [n](std::uint64_t v) { return static_cast<std::uint8_t>((v + n / 2) / n); };
-    out_.rgba.push_back(packRgba(avg(s[0]), avg(s[1]), avg(s[2]), avg(s[3])));
+    out_.rgba[uprightIndex(x, outRow_)] = packRgba(avg(s[0]), avg(s[1]), avg(s[2]), avg(s[3]));
   }
+  ++flushed_;
   std::fill(sums_.begin(), sums_.end(), 0);
   std::fill(counts_.begin(), counts_.end(), 0);
 }
 
 PixelImage RowShrinker::take() {
-  if (row_ > 0 && static_cast<int>(out_.rgba.size()) < dstW_ * dstH_) flush();
+  if (row_ > 0 && flushed_ < dstH_) flush();
   // Only a picture fed every row is whole.
-  if (row_ != srcH_ || static_cast<int>(out_.rgba.size()) != dstW_ * dstH_) return {};
+  if (row_ != srcH_ || flushed_ != dstH_) return {};
   return std::move(out_);
 }
 
@@ -62,31 +81,6 @@ PixelImage shrinkPixels(const PixelImage& img, int dstW, int dstH) {
     shrink.addRow(row.data());
   }
   return shrink.take();
-}
-
-PixelImage applyOrientation(PixelImage img, int orientation) {
-  if (orientation < 2 || orientation > 8 || img.rgba.empty()) return img;
-  const int w = img.width, h = img.height;
-  PixelImage out;
-  out.width = swapsSides(orientation) ? h : w;
-  out.height = swapsSides(orientation) ? w : h;
-  out.rgba.resize(img.rgba.size());
-  // Each output pixel's source in the stored picture.
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) {
-      int sx = x, sy = y;
-      switch (orientation) {
-        case 2: sx = w - 1 - x; break;
-        case 3: sx = w - 1 - x; sy = h - 1 - y; break;
-        case 4: sy = h - 1 - y; break;
-        case 5: sx = y; sy = x; break;
-        case 6: sx = y; sy = h - 1 - x; break;
-        case 7: sx = w - 1 - y; sy = h - 1 - x; break;
-        case 8: sx = w - 1 - y; sy = x; break;
-      }
-      out.rgba[static_cast<std::size_t>(y) * out.width + x] = img.rgba[static_cast<std::size_t>(sy) * w + sx];
-    }
-  return out;
 }
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 #include "platform/media/photo_workers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -18,64 +19,38 @@ struct PhotoJobs::Batch {
 namespace {
 
 constexpr int kWorkers = 2;
+// How long the end of the process waits for the running jobs to see their cancel.
+constexpr auto kExitWait = std::chrono::milliseconds(100);
 
 struct Queued {
   std::shared_ptr<PhotoJobs::Batch> batch;
   PhotoJobs::Job job;
 };
 
-class Pool {
- public:
-  static Pool& get() {
-    static Pool pool;  // destroyed at exit, which joins the workers
-    return pool;
-  }
+// What the workers share, held by each of them as well as by the pool: a worker left running
+// at exit still has it after the pool is gone.
+struct Shared {
   std::mutex mutex;
   std::deque<Queued> queue;
+  std::condition_variable wake, gone;
+  std::shared_ptr<PhotoJobs::Batch> running[kWorkers];
+  bool stopping = false;
+  int left = 0;  // workers that have returned
 
-  void push(Queued q, bool urgent) {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      ++q.batch->outstanding;
-      if (workers_.empty())
-        for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this, i] { work(i); });
-      if (urgent) {
-        queue.push_front(std::move(q));
-      } else {
-        queue.push_back(std::move(q));
-      }
-    }
-    wake_.notify_one();
-  }
-
-  ~Pool() {
-    std::deque<Queued> dropped;  // what the jobs hold is let go off the lock
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      stopping_ = true;
-      dropped.swap(queue);
-      for (auto& b : running_)
-        if (b) b->cancelled = true;
-    }
-    wake_.notify_all();
-    for (auto& t : workers_) t.join();
-  }
-
- private:
   void work(int slot) {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-      wake_.wait(lock, [this] { return stopping_ || !queue.empty(); });
-      if (stopping_) return;
+      wake.wait(lock, [this] { return stopping || !queue.empty(); });
+      if (stopping) break;
       Queued q = std::move(queue.front());
       queue.pop_front();
-      running_[slot] = q.batch;
+      running[slot] = q.batch;
       lock.unlock();
       PhotoJobs::Answer answer;
       if (!q.batch->cancelled) answer = q.job(q.batch->cancelled);
       q.job = nullptr;  // what the job holds goes here, off the lock
       lock.lock();
-      running_[slot] = nullptr;
+      running[slot] = nullptr;
       --q.batch->outstanding;
       // Under the lock: once cancel() has taken it, no answer of the batch goes out any more.
       if (answer && !q.batch->cancelled && q.batch->deliver) {
@@ -86,12 +61,52 @@ class Pool {
         lock.lock();
       }
     }
+    ++left;
+    gone.notify_all();
+  }
+};
+
+class Pool {
+ public:
+  static Pool& get() {
+    static Pool pool;  // destroyed at exit, which stops the workers
+    return pool;
+  }
+  const std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+
+  void push(Queued q, bool urgent) {
+    {
+      std::lock_guard<std::mutex> lock(shared->mutex);
+      ++q.batch->outstanding;
+      if (workers_.empty())
+        for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([s = shared, i] { s->work(i); });
+      if (urgent) {
+        shared->queue.push_front(std::move(q));
+      } else {
+        shared->queue.push_back(std::move(q));
+      }
+    }
+    shared->wake.notify_one();
   }
 
+  // The running jobs are told to stop and given a moment; a decode that cannot stop (libheif's,
+  // libwebp's single call) is left to the end of the process rather than waited for.
+  ~Pool() {
+    std::deque<Queued> dropped;  // what the jobs hold is let go off the lock
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    shared->stopping = true;
+    dropped.swap(shared->queue);
+    for (auto& b : shared->running)
+      if (b) b->cancelled = true;
+    shared->wake.notify_all();
+    const int started = static_cast<int>(workers_.size());
+    const bool allGone = shared->gone.wait_for(lock, kExitWait, [&] { return shared->left == started; });
+    lock.unlock();
+    for (auto& t : workers_) allGone ? t.join() : t.detach();
+  }
+
+ private:
   std::vector<std::thread> workers_;
-  std::shared_ptr<PhotoJobs::Batch> running_[kWorkers];
-  std::condition_variable wake_;
-  bool stopping_ = false;
 };
 
 }  // namespace
@@ -110,15 +125,15 @@ void PhotoJobs::run(Job job, bool urgent) {
 }
 
 void PhotoJobs::cancel() {
-  Pool& pool = Pool::get();
+  Shared& shared = *Pool::get().shared;
   std::deque<Queued> dropped;  // destroyed off the lock
-  std::lock_guard<std::mutex> lock(pool.mutex);
+  std::lock_guard<std::mutex> lock(shared.mutex);
   batch_->cancelled = true;
-  for (auto it = pool.queue.begin(); it != pool.queue.end();) {
+  for (auto it = shared.queue.begin(); it != shared.queue.end();) {
     if (it->batch == batch_) {
       --batch_->outstanding;
       dropped.push_back(std::move(*it));
-      it = pool.queue.erase(it);
+      it = shared.queue.erase(it);
     } else {
       ++it;
     }
@@ -126,7 +141,7 @@ void PhotoJobs::cancel() {
 }
 
 int PhotoJobs::outstanding() const {
-  std::lock_guard<std::mutex> lock(Pool::get().mutex);
+  std::lock_guard<std::mutex> lock(Pool::get().shared->mutex);
   return batch_->outstanding;
 }
 

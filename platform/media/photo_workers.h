@@ -1,8 +1,9 @@
 #pragma once
 // Photo work on worker threads of the process's own, so the event thread never decodes a photo:
 // thumbnails, the picked photo and camera frames. Unlike the texture decoder's workers these run
-// in every build (a gallery must stay responsive under the sanitizers too) and are joined when the
-// process ends, so none is alive during the sanitizers' exit scan.
+// in every build (a gallery must stay responsive under the sanitizers too). When the process
+// ends, running jobs are cancelled and the workers joined once they stop, which the decoders do
+// within milliseconds; one still in a call that cannot stop 100 ms later is not waited for.
 
 #include <atomic>
 #include <functional>

@@ -16,6 +16,9 @@ class Recorder {
   // Finishes the file; true when a playable file was written.
   virtual bool stop() = 0;
   virtual bool isRecording() const = 0;
+  // Whether there is a microphone to record from (or one is recording now); start may still be
+  // refused for the folder or the file.
+  virtual bool available() = 0;
 };
 
 std::unique_ptr<Recorder> makeSdlRecorder();

@@ -21,6 +21,8 @@ class VideoPlayer {
 };
 
 // libmpv full screen over the app, with mpv's own controls; networkTimeoutS replaces mpv's 60 s.
+// A server on this machine is fetched from only when it is this user's own (video_source_check.h);
+// otherwise the refusal is printed and the video ends as a failed load does.
 // Headless plays with no window and no sound (tests). wake is called from mpv's threads when it
 // has events for pump(); by default it wakes the running app's loop. nullptr without libmpv.
 std::unique_ptr<VideoPlayer> makeMpvPlayer(double networkTimeoutS, bool headless = false, std::function<void()> wake = {});

@@ -720,7 +720,9 @@ std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   IMG_Init(IMG_INIT_PNG);
   ImageDecoder::startWorkers();
-  Uint32 flags = options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+  // High density: the window is sized in the pixels it draws, where a system measures windows in
+  // points (a browser's canvas in CSS pixels); the input is mapped back from the window's size.
+  Uint32 flags = (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE) | SDL_WINDOW_ALLOW_HIGHDPI;
   int w = std::max(1, options.viewport.pixelWidth), h = std::max(1, options.viewport.pixelHeight);
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   if (options.fullscreen && !options.headless) {

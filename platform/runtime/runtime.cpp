@@ -24,11 +24,13 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_image_sampler.h"
 #include "platform/render/software_gl.h"
+#include "platform/runtime/main_loop.h"
 #include "platform/runtime/mirrored_mouse.h"
 #include "platform/runtime/pointer_tracker.h"
 #include "platform/runtime/suspension.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/system/atomic_file.h"
+#include "platform/system/file_offer.h"
 #include "platform/system/heap.h"
 #include "platform/time/animator.h"
 #include "platform/time/clock.h"
@@ -138,7 +140,8 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
   m.input->onUnhandledBack([this] { requestExit(); });
   m.pointers = std::make_unique<PointerTracker>(*m.input);
   m.mouse = std::make_unique<MirroredMouse>(*m.pointers, *m.input);
-  m.scenes = std::make_unique<SceneManager>(m.stage, *m.input, *m.animator, config_.viewport.contentWidth);
+  m.scenes = std::make_unique<SceneManager>(m.stage, *m.input, *m.animator,
+                                            [impl = &m] { return impl->renderer->viewport().visibleContent(); });
 
   // The player opens libmpv with its first video; the recorder and the camera are made when a
   // screen first asks for them.
@@ -274,10 +277,12 @@ int Runtime::run() {
     }
   } else {
     m.paced = true;
-    while (!ended_) {
-      frame();
-      if (!ended_) waitForWork();
-    }
+    runMainLoop(
+        [this] {
+          frame();
+          return !ended_;
+        },
+        [this] { waitForWork(); });
   }
   return m.failed ? 1 : 0;
 }
@@ -360,8 +365,8 @@ void Runtime::runCommand(const ScriptCommand& c) {
     case T::Tap: tap(c.x, c.y); break;
     case T::Touch: m.input->touch(c.phase, c.id, c.x, c.y); break;
     case T::Key:
-      m.input->key({c.arg, true});
-      if (!ended_) m.input->key({c.arg, false});
+      if (c.key != ScriptCommand::KeyMotion::Up) m.input->key({c.arg, true});
+      if (c.key != ScriptCommand::KeyMotion::Down && !ended_) m.input->key({c.arg, false});
       break;
     case T::Suspend: suspend(SuspendCause::Background); break;
     case T::Resume: resume(SuspendCause::Background); break;
@@ -371,13 +376,13 @@ void Runtime::runCommand(const ScriptCommand& c) {
       if (m.video->isShowing()) m.video->close();
       break;
     case T::Screenshot:
-      if (!writeScreenshot(c.arg)) {
+      if (!writeScreenshot(c.arg) || !offerFile(c.arg, Offer::Result)) {
         std::fprintf(stderr, "pebblelite: line %d: cannot write the screenshot %s\n", c.line, c.arg.c_str());
         m.failed = true;
       }
       break;
     case T::Dump:
-      if (!writeDump(c.arg)) {
+      if (!writeDump(c.arg) || !offerFile(c.arg, Offer::Result)) {
         std::fprintf(stderr, "pebblelite: line %d: cannot write the dump %s\n", c.line, c.arg.c_str());
         m.failed = true;
       }
@@ -495,7 +500,8 @@ std::optional<PixelImage> Runtime::capture(Bounds contentRect) {
 }
 
 bool Runtime::writeDump(const std::string& path) {
-  Json j = dumpScene(impl_->scenes->currentName(), impl_->stage, impl_->video.get(), impl_->audio.get());
+  Json j = dumpScene(impl_->scenes->currentName(), impl_->stage, impl_->video.get(), impl_->audio.get(),
+                     &impl_->renderer->viewport());
   return writeFileAtomically(path, j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
 }
 

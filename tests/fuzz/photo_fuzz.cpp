@@ -1,5 +1,6 @@
 // Any bytes as a photo, in every decoder (JPEG with its EXIF block, HEIC/HEIF, WebP, PNG, BMP)
-// and every kind of box: decoding yields nothing or a bounded, consistent image, never a crash.
+// and every kind of box: decoding yields nothing or a bounded, consistent image, never a crash,
+// and keeps to its budget (scripts/fuzz.sh holds the fuzzer to memory and time limits above it).
 #include <cstddef>
 #include <cstdint>
 #include <string>

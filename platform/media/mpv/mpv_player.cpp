@@ -3,10 +3,15 @@
 #ifdef PEBBLE_HAVE_MPV
 
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/media/mpv/mpv_library.h"
+#include "platform/media/video_source_check.h"
 #include "platform/runtime/runtime.h"
 
 namespace plat {
@@ -14,6 +19,14 @@ namespace plat {
 namespace {
 
 bool isRemoteAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
+
+// The source check of one play(), run on a thread of its own (it may wait on the resolver). The
+// player lets go by clearing wake; the thread then finishes alone.
+struct PendingCheck {
+  std::mutex mutex;
+  std::optional<SourceVerdict> verdict;
+  std::function<void()> wake;
+};
 
 // One mpv instance per video: it opens its own window over the app and is destroyed when done.
 class MpvPlayer : public VideoPlayer {
@@ -28,11 +41,16 @@ class MpvPlayer : public VideoPlayer {
     showing_ = true;
     onDone_ = std::move(onDone);
     // Only remote videos: a local path or another protocol never reaches mpv.
-    if (!isRemoteAddress(url) || !startMpv()) {
-      destroy();
-      failed_ = true;  // answered from pump, as every other ending is
-      wake_();
-    }
+    if (!isRemoteAddress(url)) return fail();
+    // mpv starts once the server is known to be one this user may fetch from.
+    pending_ = std::make_shared<PendingCheck>();
+    pending_->wake = wake_;
+    std::thread([pending = pending_, url] {
+      SourceVerdict verdict = checkVideoSource(url);
+      std::lock_guard lock(pending->mutex);
+      pending->verdict = std::move(verdict);
+      if (pending->wake) pending->wake();
+    }).detach();
   }
 
   bool isShowing() const override { return showing_; }
@@ -44,6 +62,7 @@ class MpvPlayer : public VideoPlayer {
 
   void pump() override {
     if (!showing_) return;
+    if (pending_) return collectVerdict();
     bool done = failed_;
     while (mpv_ && !done) {
       mpv_event* e = mpv().waitEvent(mpv_, 0);
@@ -64,6 +83,32 @@ class MpvPlayer : public VideoPlayer {
   static void onWakeup(void* self) { static_cast<MpvPlayer*>(self)->wake_(); }
 
   static const MpvLibrary& mpv() { return *mpvLibrary(); }
+
+  // Answered from pump, as every other ending is.
+  void fail() {
+    destroy();
+    failed_ = true;
+    wake_();
+  }
+
+  void collectVerdict() {
+    std::optional<SourceVerdict> verdict;
+    {
+      std::lock_guard lock(pending_->mutex);
+      verdict = std::move(pending_->verdict);
+    }
+    if (!verdict) return;
+    pending_.reset();
+    if (!verdict->allowed) std::fprintf(stderr, "pebblelite: video %s not played: %s\n", url_.c_str(), verdict->why.c_str());
+    if (!verdict->allowed || !startMpv()) fail();
+  }
+
+  void letGoOfCheck() {
+    if (!pending_) return;
+    std::lock_guard lock(pending_->mutex);
+    pending_->wake = nullptr;
+    pending_.reset();
+  }
 
   bool startMpv() {
     if (!mpvLibrary()) return false;
@@ -95,6 +140,7 @@ class MpvPlayer : public VideoPlayer {
   }
 
   void destroy() {
+    letGoOfCheck();
     if (!mpv_) return;
     mpv().setWakeupCallback(mpv_, nullptr, nullptr);
     mpv().terminateDestroy(mpv_);
@@ -112,6 +158,7 @@ class MpvPlayer : public VideoPlayer {
   bool headless_;
   std::function<void()> wake_;
   mpv_handle* mpv_ = nullptr;
+  std::shared_ptr<PendingCheck> pending_;
   std::string url_;
   bool showing_ = false, failed_ = false;
   std::function<void()> onDone_;

@@ -9,6 +9,7 @@ class NullRecorder : public Recorder {
   bool start(const std::string&) override { return false; }
   bool stop() override { return false; }
   bool isRecording() const override { return false; }
+  bool available() override { return false; }
 };
 
 }  // namespace

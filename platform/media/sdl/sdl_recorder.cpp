@@ -91,6 +91,15 @@ class SdlRecorder : public Recorder {
 
   bool isRecording() const override { return device_ != 0; }
 
+  bool available() override {
+    if (device_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // -1 is a driver that cannot list its devices, which is not one without any.
+    const bool any = SDL_GetNumAudioDevices(1) != 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return any;
+  }
+
  private:
   static void captured(void* self, Uint8* stream, int len) {
     auto* r = static_cast<SdlRecorder*>(self);

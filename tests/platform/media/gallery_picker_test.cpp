@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include "platform/display/shapes.h"
@@ -179,6 +182,17 @@ TEST_F(GalleryPicker, APickedPhotoGoesAheadOfTheThumbnailsStillToDecode) {
   EXPECT_LT(settled, 60) << "the picked photo waited behind the thumbnails";
 }
 
+// The kept entries of the cache folder, each with the photo it names.
+std::map<std::string, std::string> keptEntries(const std::string& cache) {
+  std::map<std::string, std::string> entries;
+  std::error_code none;
+  for (const auto& e : std::filesystem::directory_iterator(cache, none))
+    if (e.path().extension() == ".thumb") entries[e.path().filename().string()] = mediatest::bytesOf(e.path().string());
+  return entries;
+}
+
+bool names(const std::string& entry, const std::string& photo) { return entry.find(photo + "\n") != std::string::npos; }
+
 TEST_F(GalleryPicker, ASecondOpeningTakesTheKeptThumbnailsUntilAFileChanges) {
   namespace fs = std::filesystem;
   const std::string cache = dir.file("cache/thumbnails");
@@ -194,27 +208,43 @@ TEST_F(GalleryPicker, ASecondOpeningTakesTheKeptThumbnailsUntilAFileChanges) {
     return blue;
   };
   EXPECT_EQ(open(), 0x11u);
-  int entries = 0;
-  for (const auto& e : fs::directory_iterator(cache)) entries += e.path().extension() == ".thumb";
-  EXPECT_EQ(entries, 3);  // the unreadable one is remembered too
+  const auto first = keptEntries(cache);
+  EXPECT_EQ(first.size(), 3u);  // the unreadable one is remembered too
   struct stat folder {};
   ASSERT_EQ(::lstat(cache.c_str(), &folder), 0);
   EXPECT_EQ(folder.st_mode & 0777, 0700u);
+  auto entryOf = [&](const std::string& photo) {
+    for (const auto& [name, bytes] : keptEntries(cache))
+      if (names(bytes, photo)) return fs::path(cache) / name;
+    return fs::path();
+  };
+  const fs::path firstEntry = entryOf(files[0]);
+  ASSERT_FALSE(firstEntry.empty());
+  struct stat before {};
+  ASSERT_EQ(::stat(firstEntry.c_str(), &before), 0);
+  EXPECT_EQ(open(), 0x11u);  // taken as kept: the entry is not written again
+  struct stat after {};
+  ASSERT_EQ(::stat(firstEntry.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(keptEntries(cache), first);
 
-  // Other pixels, same size and modification time: the kept thumbnail is what shows.
+  // Other pixels renamed over the photo, as a save does, with its size and modification time:
+  // another file, so another photo.
   const auto when = fs::last_write_time(files[0]);
   const auto size = fs::file_size(files[0]);
   ASSERT_TRUE(savePngAtomically(mediatest::gradient(40, 20, 0x99), files[0]));
   ASSERT_EQ(fs::file_size(files[0]), size);
   fs::last_write_time(files[0], when);
-  EXPECT_EQ(open(), 0x11u);
+  EXPECT_EQ(open(), 0x99u);
 
-  // A kept entry that is a link, or another user's file, is not ours to trust.
-  fs::path entry;
-  for (const auto& e : fs::directory_iterator(cache)) {
-    if (mediatest::bytesOf(e.path().string()).find(files[0]) != std::string::npos) entry = e.path();
-  }
+  // An entry for the photo as it is now, but holding the old picture: taken when it is a file
+  // of ours, and not when it is a link or another user's file.
+  const fs::path entry = entryOf(files[0]);
   ASSERT_FALSE(entry.empty());
+  const std::string current = mediatest::bytesOf(entry.string()), old = first.at(firstEntry.filename().string());
+  const std::string forged = current.substr(0, current.find("RIFF")) + old.substr(old.find("RIFF"));
+  mediatest::writeBytes(entry.string(), forged);
+  EXPECT_EQ(open(), 0x11u);
   const std::string copy = dir.file("entry-copy");
   fs::copy_file(entry, copy);
   fs::remove(entry);
@@ -222,18 +252,82 @@ TEST_F(GalleryPicker, ASecondOpeningTakesTheKeptThumbnailsUntilAFileChanges) {
   EXPECT_EQ(open(), 0x99u);  // decoded afresh, and kept again in place of the link
   EXPECT_FALSE(fs::is_symlink(entry));
   if (::getuid() == 0) {
+    mediatest::writeBytes(entry.string(), forged);
     ASSERT_EQ(::chown(entry.c_str(), 65534, 65534), 0);
-    ASSERT_TRUE(savePngAtomically(mediatest::gradient(40, 20, 0x55), files[0]));
-    fs::last_write_time(files[0], when);
-    if (fs::file_size(files[0]) == size) {
-      EXPECT_EQ(open(), 0x55u);
-    }
+    EXPECT_EQ(open(), 0x99u);
   }
 
   // A new modification time is a new photo.
   ASSERT_TRUE(savePngAtomically(mediatest::gradient(40, 20, 0x66), files[0]));
   fs::last_write_time(files[0], when + std::chrono::seconds(3));
   EXPECT_EQ(open(), 0x66u);
+}
+
+// A photo replaced (a save renamed over it) while its thumbnail decodes: the thumbnail of the
+// picture that was there is not kept as the new one's.
+TEST_F(GalleryPicker, APhotoReplacedWhileItsThumbnailDecodesIsDecodedAgainNextTime) {
+  const auto roll = mediatest::cameraRoll(std::filesystem::path(PEBBLE_BINARY).parent_path().string());
+  const std::string photo = dir.file("scan.png"), cache = dir.file("cache/thumbnails");
+  std::filesystem::copy_file(roll[112].path, photo);  // 7000 x 7000: its thumbnail takes a while
+  Answers a;
+  showGallery(s.host(), {photo}, a.record(), {0, 0, cache});
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  {
+    std::lock_guard<std::mutex> lock(s.deferMutex);
+    ASSERT_TRUE(s.deferred.empty()) << "the thumbnail was done before the photo could be replaced";
+  }
+  ASSERT_TRUE(savePngAtomically(mediatest::gradient(40, 20, 0x99), photo));
+  ASSERT_TRUE(s.runDeferredUntil([&] { return allTilesSettled(s.stage, 1); }));
+  s.tapOn("cancel");
+  s.runDeferred();
+
+  showGallery(s.host(), {photo}, a.record(), {0, 0, cache});
+  ASSERT_TRUE(s.runDeferredUntil([&] { return allTilesSettled(s.stage, 1); }));
+  ASSERT_EQ(tileState(s.stage, 1), "thumbnail");
+  EXPECT_EQ(thumbnailOf(s.stage, 1)->width, 40);
+  EXPECT_EQ((thumbnailOf(s.stage, 1)->at(0, 0) >> 8) & 0xFF, 0x99u);
+  s.tapOn("cancel");
+  s.runDeferred();
+}
+
+// What is kept of photos since deleted or replaced goes at the next opening, and so do the
+// half-written entries of galleries whose process died; a live writer's are left alone.
+TEST_F(GalleryPicker, KeptThumbnailsOfPhotosThatAreGoneOrChangedAreRemoved) {
+  const std::string cache = dir.file("cache/thumbnails");
+  auto open = [&](const std::vector<std::string>& shown) {
+    Answers a;
+    showGallery(s.host(), shown, a.record(), {0, 0, cache});
+    EXPECT_TRUE(s.runDeferredUntil([&] { return allTilesSettled(s.stage, static_cast<int>(shown.size())); }));
+    s.tapOn("cancel");
+    s.runDeferred();
+  };
+  open(files);
+  ASSERT_EQ(keptEntries(cache).size(), 3u);
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string deadWriters = ".0123456789abcdef.thumb.tmp-" + std::to_string(dead) + "-0";
+  const std::string liveWriters = ".0123456789abcdef.thumb.tmp-" + std::to_string(::getpid()) + "-7";
+  mediatest::writeBytes(cache + "/" + deadWriters, "half an entry");
+  mediatest::writeBytes(cache + "/" + liveWriters, "being written");
+  std::filesystem::remove(files[2]);
+  ASSERT_TRUE(savePngAtomically(mediatest::gradient(40, 20, 0x77), files[0]));
+
+  open({files[0], files[1]});
+  // The sweep runs behind the thumbnails, on a worker.
+  auto swept = [&] {
+    const auto kept = keptEntries(cache);
+    int ofDeleted = 0, ofReplaced = 0;
+    for (const auto& [name, bytes] : kept) {
+      ofDeleted += names(bytes, files[2]);
+      ofReplaced += names(bytes, files[0]);
+    }
+    return kept.size() == 2 && ofDeleted == 0 && ofReplaced == 1 && !std::filesystem::exists(cache + "/" + deadWriters);
+  };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!swept() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(swept());
+  EXPECT_TRUE(std::filesystem::exists(cache + "/" + liveWriters));
 }
 
 TEST(GalleryInTheApp, ThePhotoLibraryPicksThroughTheRunningApp) {

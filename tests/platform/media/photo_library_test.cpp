@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include "platform/media/photo_library.h"
 #include "platform/media/media_fixtures.h"
 #include "platform/media/new_picture_file.h"
+#include "platform/media/picker_fixture.h"
 
 namespace plat {
 namespace {
@@ -105,6 +108,31 @@ TEST(PhotoLibrary, ListsImageFilesNewestFirst) {
                                        dir.file("old.jpg"),   dir.file("older.bmp")};
   EXPECT_EQ(library.list(), expected);
   EXPECT_TRUE(PhotoLibrary(dir.file("absent")).list().empty());
+}
+
+// A save cut short by a crash leaves its hidden part behind: the next gallery opening removes
+// it, and leaves alone the part a live save is writing.
+TEST(PhotoLibrary, PickingRemovesThePartsOfSavesWhoseProcessDied) {
+  TempDir dir;
+  PhotoLibrary library(dir.path.string());
+  ASSERT_TRUE(library.save(mediatest::gradient(6, 4)));
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string deadPart = ".pebblelite-" + std::to_string(dead) + "-0.png.part";
+  const std::string livePart = ".pebblelite-" + std::to_string(::getpid()) + "-9.png.part";
+  for (const std::string& name : {deadPart, livePart, std::string(".pebblelite-x-0.png.part")})
+    mediatest::writeBytes(dir.file(name), "half a picture");
+  mediatest::PickerStage stage;
+  mediatest::Answers answers;
+  library.pick(stage.host(), answers.record());
+  EXPECT_FALSE(std::filesystem::exists(dir.file(deadPart)));
+  EXPECT_TRUE(std::filesystem::exists(dir.file(livePart)));
+  EXPECT_TRUE(std::filesystem::exists(dir.file(".pebblelite-x-0.png.part")));
+  EXPECT_EQ(library.list().size(), 1u);
+  stage.tapOn("cancel");
+  stage.runDeferred();
+  EXPECT_EQ(answers.calls, 1);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "platform/media/video_player.h"
 
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "platform/media/loopback_http_server.h"
@@ -142,6 +145,28 @@ TEST_F(MpvHeadless, EveryWayAVideoEndsCallsBackExactlyOnce) {
   }
   EXPECT_GE(stalled.connections(), 1);
   EXPECT_GT(wakeups, 0);
+}
+
+// Another account's server on a loopback port, however its address is written: the player fetches
+// nothing from it and ends as after a failed load. (Root makes its socket as that account: the
+// kernel records the thread's filesystem uid as the socket's owner.)
+TEST_F(MpvHeadless, AnotherAccountsLoopbackServerIsNeverFetchedFrom) {
+  if (::geteuid() != 0) GTEST_SKIP() << "listening as another account needs root";
+  TempDir dir;
+  std::ofstream(dir.file("clip.mp4")) << "not fetched";
+  ::setfsuid(65534);
+  LoopbackHttpServer foreign(dir.path.string());
+  ::setfsuid(0);
+  const std::string port = foreign.base().substr(foreign.base().rfind(':'));
+  for (const std::string host : {"127.0.0.1", "localhost", "127.1", "0.0.0.0", "[::ffff:127.0.0.1]"}) {
+    SCOPED_TRACE(host);
+    done = 0;
+    const double took = playToEnd("http://" + host + port + "clip.mp4").count();
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(player->isShowing());
+    EXPECT_LE(took, 2);
+  }
+  EXPECT_EQ(foreign.connections(), 0);
 }
 
 TEST_F(MpvHeadless, ClosingAShownPlayerCallsBackOnceAndStopsIt) {

@@ -119,7 +119,7 @@ TEST(Runtime, ScriptedLifecycleEvents) {
 
 TEST(Runtime, AConsumedBackKeyDoesNotEndTheApp) {
   testsupport::HeadlessOptions o;
-  o.script = script("at 10 key back\nat 20 suspend\n");
+  o.script = script("at 10 key back\nat 12 key back down\nat 14 key back up\nat 20 suspend\n");
   App app(o);
   std::vector<bool> seen;
   app.h->input().addKeyListener([&](const KeyEvent& e) {
@@ -127,7 +127,7 @@ TEST(Runtime, AConsumedBackKeyDoesNotEndTheApp) {
     return true;
   });
   app.h->run();
-  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+  EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
   EXPECT_EQ(app.events, (std::vector<E>{E::Start, E::Suspend}));
 }
 

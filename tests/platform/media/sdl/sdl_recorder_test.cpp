@@ -39,9 +39,11 @@ class DiskMicrophone : public ::testing::Test {
 
 TEST_F(DiskMicrophone, RecordsWhatTheMicrophoneHearsIntoAnAiff) {
   auto recorder = makeSdlRecorder();
+  EXPECT_TRUE(recorder->available());
   std::string path = dir.file("page2.aif");
   ASSERT_TRUE(recorder->start(path));
   EXPECT_TRUE(recorder->isRecording());
+  EXPECT_TRUE(recorder->available());
   EXPECT_FALSE(recorder->start(dir.file("other.aif")));  // one recording at a time
   std::this_thread::sleep_for(600ms);
   ASSERT_TRUE(recorder->stop());
@@ -179,11 +181,13 @@ TEST(Recorder, NoCaptureDeviceMeansNoRecording) {
   TempDir dir;
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   auto recorder = makeSdlRecorder();
+  EXPECT_FALSE(recorder->available());
   EXPECT_FALSE(recorder->start(dir.file("p.aif")));
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   EXPECT_FALSE(recorder->isRecording());
   EXPECT_FALSE(std::filesystem::exists(dir.file("p.aif")));
   auto none = makeNullRecorder();
+  EXPECT_FALSE(none->available());
   EXPECT_FALSE(none->start(dir.file("p.aif")));
   EXPECT_FALSE(none->stop());
   EXPECT_FALSE(none->isRecording());
