@@ -302,6 +302,9 @@ Tour buildTour(const fs::path& shots, const Parts& parts) {
   tour.wait(300);
   tour.command("suspend");
   tour.wait(500);
+  // A suspended app is held still: it goes on once resumed.
+  tour.command("resume");
+  tour.wait(300);
   // The back key on the menu asks first; the stay picture takes the question away; held down,
   // the key saves and ends the app.
   tour.command("key back");
