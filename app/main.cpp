@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/book/align_command.h"
-#include "app/shell/globals.h"
 #include "app/shell/launch.h"
 #include "app/shell/options.h"
 #include "app/shell/startup.h"
@@ -60,7 +59,6 @@ int main(int argc, char** argv) {
   if (setup.anotherInstance) return app::kExitAnotherRun;
 
   plat::Runtime runtime(std::move(launch.config));
-  app::startApp(runtime);
-  app::GTable.followMyVoice = options.followMyVoice;
+  app::startApp(runtime)->GTable.followMyVoice = options.followMyVoice;
   return runtime.run() == 0 ? app::kExitOk : app::kExitScriptOutput;
 }

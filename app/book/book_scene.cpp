@@ -1,9 +1,7 @@
 #include "app/book/book_scene.h"
 
-#include "app/shell/globals.h"
 #include "app/shell/music.h"
 #include "app/shell/scene_registry.h"
-#include "app/videos/remote_video.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/heard_clock.h"
 #include "platform/input/input.h"
@@ -19,7 +17,7 @@ std::string narrationPath(int page) { return "content/audio/page" + std::to_stri
 
 int pageForBookmark(int bookMark) { return pageSpec(bookMark) ? bookMark : 1; }
 
-BookScene::BookScene() : Screen(kBookScene) {}
+BookScene::BookScene() : LayoutScreen(kBookScene) {}
 
 BookScene::~BookScene() = default;
 
@@ -28,8 +26,9 @@ plat::Recorder& BookScene::recorder() { return recorder_ ? *recorder_ : systemRe
 void BookScene::onCreate(plat::Group& view) {
   const ContentArea area = contentArea();
   voice_.emplace(static_cast<BookOperations&>(*this), recordingExtension(device().platformName), folders(),
-                 [](std::function<void()> f) { post(std::move(f)); });
-  engine_ = std::make_unique<SyncSound>(animator(), pageStash);
+                 [this](std::function<void()> f) { post(std::move(f)); },
+                 Appdb().followMyVoice() || GTable().followMyVoice);
+  engine_ = std::make_unique<SyncSound>(animator(), pageStash());
   booklist_ = std::make_unique<Booklist>(*engine_, area);
   ui_ = createUI(view, area);
   barStep_ = ui_.ControlGroup->localBounds().height() / 4;
@@ -45,7 +44,7 @@ void BookScene::onCreate(plat::Group& view) {
   });
   listenTouchesAnywhere([this](const plat::TouchEvent& e) { return touched(e); });
 
-  openPage(pageForBookmark(Appdb.bookMark()));
+  openPage(pageForBookmark(Appdb().bookMark()));
 }
 
 void BookScene::onEnter() {
@@ -60,12 +59,10 @@ void BookScene::onExit() {
   if (voice_) voice_->leave();
   startTimer_ = barTimer_ = 0;
   if (page_) page_->clearsentence();
-  dropPageSound();
   page_ = nullptr;
 }
 
 void BookScene::onDestroy() {
-  ui_ = {};
   page_ = nullptr;
   booklist_.reset();
   engine_.reset();
@@ -154,12 +151,12 @@ void BookScene::stopReading() {
 }
 
 void BookScene::dropPageSound() {
-  ++soundGeneration_;
+  cancelSoundLoad(pageLoad_);
   soundLoading_ = false;
   startWhenLoaded_ = false;
   if (!pageSound_) return;
   audio().stop(kNarrationChannel);
-  audio().release(pageSound_);
+  releaseSound(pageSound_);
   pageSound_ = 0;
   pageSoundPath_.clear();
 }
@@ -171,13 +168,8 @@ void BookScene::replacePageSound(const std::string& path, const std::string& fal
 }
 
 void BookScene::loadPageSound(const std::string& path, const std::string& fallback) {
-  const unsigned long generation = soundGeneration_;
-  // A sound for a page or a visit that is gone is not wanted any more.
-  audio().loadAsync(path, whileVisiting([this, generation, path, fallback](plat::SoundId sound) {
-    if (generation != soundGeneration_) {
-      releaseLateSound(sound);
-      return;
-    }
+  // A sound for a page that is gone lands unseen (dropPageSound cancels it), as one for a visit that is.
+  pageLoad_ = loadSoundAsync(path, [this, path, fallback](plat::SoundId sound) {
     if (!sound && !fallback.empty()) {
       loadPageSound(fallback, {});
       return;
@@ -189,7 +181,7 @@ void BookScene::loadPageSound(const std::string& path, const std::string& fallba
       startWhenLoaded_ = false;
       beginReading();
     }
-  }, releaseLateSound));
+  });
 }
 
 void BookScene::moveBar(float offset, float iconAlpha) {
@@ -221,13 +213,13 @@ void BookScene::moveTag(float y, float alpha) {
 void BookScene::tapBookmark() {
   if (tagTween_ && animator().running(tagTween_)) return;
   if (tag_ == Tag::Off) {
-    Appdb.setBookMark(currentPage_);
-    if (GTable.saveData) GTable.saveData();
+    Appdb().setBookMark(currentPage_);
+    if (GTable().saveData) GTable().saveData();
     tag_ = Tag::On;
     moveTag(ui_.tagY2, 1);
   } else {
-    Appdb.setBookMark(1);
-    if (GTable.saveData) GTable.saveData();
+    Appdb().setBookMark(1);
+    if (GTable().saveData) GTable().saveData();
     tag_ = Tag::Off;
     moveTag(ui_.tagY1, 0);
   }
@@ -297,7 +289,7 @@ void BookScene::tapped(plat::DisplayObject& target) {
       moveBar(0, 1);
   } else if (&target == ui_.controls.HomeButton) {
     if (page_) page_->clearsentence();
-    resumeMusic();
+    music().resumeMusic();
     goHome();
   } else if (&target == ui_.Up) {
     if (arrows_ == TextArrows::OfferHide && page_) showText(false);

@@ -24,7 +24,7 @@ std::string narrationPath(int page);
 // The page a stored bookmark opens: itself when it is a page, else page 1.
 int pageForBookmark(int bookMark);
 
-class BookScene : public Screen, private BookOperations {
+class BookScene : public LayoutScreen<BookUI>, private BookOperations {
  public:
   static constexpr double kStartDelayMs = 500;
   static constexpr double kBarHideMs = 3000;
@@ -45,6 +45,7 @@ class BookScene : public Screen, private BookOperations {
   void stopReading() override;
 
   int currentPage() const override { return currentPage_; }
+  ContentArea bookArea() const override { return contentArea(); }
   bool isStopped() const { return isStopped_; }
   // The loaded sound for the open page, 0 for none (also while it is still loading).
   plat::SoundId pageSound() const { return pageSound_; }
@@ -54,7 +55,6 @@ class BookScene : public Screen, private BookOperations {
   // The open page's reading is still to begin: its start timer runs, or the start waits for the sound.
   bool startPending() const { return startTimer_ != 0 || startWhenLoaded_; }
   PageObject* page() const { return page_; }
-  const BookUI& ui() const { return ui_; }
   const OwnVoice* ownVoice() const { return voice_ ? &*voice_ : nullptr; }
   // Where the child's voice is captured: the runtime's recorder unless a harness picks another.
   void useRecorder(plat::Recorder& recorder) { recorder_ = &recorder; }
@@ -102,7 +102,6 @@ class BookScene : public Screen, private BookOperations {
   void showPlay(bool shown);  // Play over Pause when shown
   void setArrows(TextArrows a) override;
 
-  BookUI ui_;
   std::unique_ptr<SyncSound> engine_;
   std::unique_ptr<Booklist> booklist_;
   std::optional<OwnVoice> voice_;
@@ -116,7 +115,7 @@ class BookScene : public Screen, private BookOperations {
   std::string pageSoundPath_;  // the file pageSound_ was loaded from
   bool soundLoading_ = false;
   bool startWhenLoaded_ = false;
-  unsigned long soundGeneration_ = 0;
+  SoundLoad pageLoad_ = 0;  // the page sound on its way
 
   plat::TimerId startTimer_ = 0;
   plat::TimerId barTimer_ = 0;

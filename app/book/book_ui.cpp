@@ -82,13 +82,13 @@ void fillStrip(BookUI& ui) {
 BookUI createUI(plat::Group& view, ContentArea area) {
   const float W = area.width, H = area.height;
   BookUI ui;
-  beginLayout(view, ui).setName("bookUI");
+  beginLayout(view, area, ui).setName("bookUI");
   ui.PageGroup = ui.group->add<plat::Group>();
   ui.PageGroup->setName("PageGroup");
   buildStrip(ui, W, H, std::max(H, area.visible.yMax));
   buildControlBar(ui, W, H);
 
-  addCommonControls(*ui.group, ui.controls, {Control::HomeButton}, {.home = bookHomeButtonPlace()});
+  addCommonControls(*ui.group, area, ui.controls, {Control::HomeButton}, {.home = bookHomeButtonPlace(area)});
   ui.Down = placeImage(*ui.group, "Down", "content/image/bookmenu/appledown.png", kIcon, kIconHeight, 17.4f, 20.4f);
   ui.Down->setAlpha(0);
   ui.Textpad = placeImage(*ui.group, "Textpad", "content/image/bookmenu/text_area.png", 568, 116, W / 2, 58);

@@ -4,8 +4,6 @@
 
 #include "app/book/align_command.h"
 #include "app/book/book_scene.h"
-#include "app/shell/config.h"
-#include "app/shell/globals.h"
 #include "platform/media/recorder.h"
 #include "platform/system/system.h"
 
@@ -22,9 +20,9 @@ std::string recordingFile(const std::string& tempFolder, int page, const std::st
 }
 
 OwnVoice::OwnVoice(BookOperations& book, std::string recordExt, const plat::Folders& folders,
-                   std::function<void(std::function<void()>)> post)
+                   std::function<void(std::function<void()>)> post, bool followVoice)
     : book_(book), recordExt_(std::move(recordExt)), tempFolder_(folders.temp) {
-  if (Appdb.followMyVoice() || GTable.followMyVoice)
+  if (followVoice)
     follower_ = std::make_unique<VoiceFollower>(storySpeechModel(folders.content), std::move(post));
 }
 
@@ -52,7 +50,7 @@ void OwnVoice::openPanel() {
   ui.ControlGroup->setHitTestable(false);
   book_.barDownOneStep();
   book_.stopReading();
-  addRecordPanelPictures(*page, contentArea());
+  addRecordPanelPictures(*page, book_.bookArea());
   // Without a microphone the panel says so at once, rather than seem to record into nothing.
   showCanRecord(book_.recorder().available());
   page->recordgroup.group->setVisible(true);

@@ -22,9 +22,10 @@ class OwnVoice {
  public:
   static constexpr double kRecordStartMs = 500;
 
-  // post runs work on the event thread (the voice follower's results come back through it).
+  // post runs work on the event thread (the voice follower's results come back through it);
+  // followVoice: the child's voice is followed (Appdb's followMyVoice or --follow-my-voice).
   OwnVoice(BookOperations& book, std::string recordExt, const plat::Folders& folders,
-           std::function<void(std::function<void()>)> post);
+           std::function<void(std::function<void()>)> post, bool followVoice);
 
   const std::string& recordExt() const { return recordExt_; }
   bool hasRecording() const { return hasRecording_; }

@@ -32,12 +32,12 @@ plat::Point stickerSize(const std::string& path, int k) {
 
 }  // namespace
 
-PhotoboothScene::PhotoboothScene() : Screen(kBoothScene) {}
+PhotoboothScene::PhotoboothScene() : LayoutScreen(kBoothScene) {}
 
 void PhotoboothScene::onCreate(plat::Group& view) {
   // From the booth's first visit on, every screen gets the touches of several fingers.
   input().setMultitouch(true);
-  ui_ = createUI(view);
+  ui_ = createUI(view, contentArea());
 
   const ContentArea a = contentArea();
   plat::Group& photos = *ui_.photoGroup;
@@ -59,7 +59,6 @@ void PhotoboothScene::onCreate(plat::Group& view) {
 }
 
 void PhotoboothScene::onDestroy() {
-  ui_ = {};
   backing_ = nullptr;
   logo_ = nullptr;
   photo_ = nullptr;

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/render/renderer.h"
-#include "platform/runtime/runtime.h"
-
 namespace app {
 
 ContentChoice chooseContentArea(const std::string& model, int screenWidthPx, int screenHeightPx) {
@@ -35,19 +32,8 @@ const char* deviceClassName(DeviceClass c) {
   return "other";
 }
 
-ContentArea contentArea() {
-  plat::Runtime& rt = plat::Runtime::get();
-  const plat::Viewport& v = rt.config().viewport;
-  // What the window shows as the layout is built (a full screen at the display's real size).
-  return {v.contentWidth, v.contentHeight, rt.renderer().viewport().visibleContent()};
-}
-
-plat::Bounds visibleContent() {
-  const plat::Viewport& v = plat::Runtime::get().renderer().viewport();
-  const plat::Point topLeft = v.toContent(0, 0);
-  const plat::Point bottomRight = v.toContent(static_cast<float>(v.pixelWidth), static_cast<float>(v.pixelHeight));
-  return {std::max(0.0f, topLeft.x), std::max(0.0f, topLeft.y), std::min(v.contentWidth, bottomRight.x),
-          std::min(v.contentHeight, bottomRight.y)};
+ContentArea contentArea(const plat::Viewport& configured, const plat::Viewport& shown) {
+  return {configured.contentWidth, configured.contentHeight, shown.visibleContent()};
 }
 
 }  // namespace app

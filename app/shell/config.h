@@ -23,7 +23,7 @@ ContentChoice chooseContentArea(const std::string& model, int screenWidthPx, int
 plat::Viewport viewportFor(const ContentChoice& choice, int windowWidthPx, int windowHeightPx);
 const char* deviceClassName(DeviceClass c);
 
-// What the layouts read, fixed for the run (taken from the runtime in force).
+// What the layouts read, fixed for the run (a screen has it from Screen::contentArea).
 struct ContentArea {
   constexpr ContentArea(float w, float h) : ContentArea(w, h, {0, 0, w, h}) {}
   constexpr ContentArea(float w, float h, plat::Bounds shown) : width(w), height(h), visible(shown) {}
@@ -36,9 +36,8 @@ struct ContentArea {
   // More than 480 units wide: the tall iPhone, tall other and other classes.
   bool wide() const { return width > 480; }
 };
-ContentArea contentArea();
-// The part of the content area the window shows now: all of it when letterboxed, less the edges
-// a filled window of another shape cuts off.
-plat::Bounds visibleContent();
+// The content area of the run's configured viewport, with what the shown one (a full screen at the
+// display's real size) shows of content coordinates.
+ContentArea contentArea(const plat::Viewport& configured, const plat::Viewport& shown);
 
 }  // namespace app

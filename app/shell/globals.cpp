@@ -6,10 +6,6 @@
 
 namespace app {
 
-GlobalTable GTable;
-AppRecord Appdb;
-std::map<std::string, plat::TweenId> pageStash;
-
 AppRecord::AppRecord()
     : members_(std::make_unique<Members>(
           Members{plat::Json{{"volume", 1}, {"bookMark", 1}, {"colorlevel", 1}, {"puzzlelevel", 1}}})) {}
@@ -59,12 +55,5 @@ bool AppRecord::followMyVoice() const {
 
 int AppRecord::puzzlelevel() const { return static_cast<int>(number("puzzlelevel", 1)); }
 void AppRecord::setPuzzlelevel(int level) { set("puzzlelevel", level); }
-
-void resetSharedState(plat::Animator& tween) {
-  GTable = GlobalTable{};
-  GTable.tween = &tween;
-  pageStash.clear();
-  Appdb = AppRecord();
-}
 
 }  // namespace app

@@ -10,8 +10,8 @@
 
 namespace app {
 
-bool saveToLibrary(const plat::Bounds& contentRect, std::initializer_list<plat::DisplayObject*> hiddenDuringCapture) {
-  plat::Runtime& rt = plat::Runtime::get();
+bool saveToLibrary(plat::Runtime& rt, const plat::Bounds& contentRect,
+                   std::initializer_list<plat::DisplayObject*> hiddenDuringCapture) {
   std::vector<std::pair<plat::DisplayObject*, bool>> hidden;
   for (plat::DisplayObject* o : hiddenDuringCapture) {
     if (!o) continue;

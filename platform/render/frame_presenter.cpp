@@ -93,7 +93,7 @@ std::unique_ptr<FramePresenter> makeFramePresenter(SDL_Window* window, SDL_Rende
                                                    bool headless, int pixelWidth, int pixelHeight) {
   if (!headless && driver == "software") return std::make_unique<WindowSurfaceFrame>(window, renderer);
   if (!headless && driver == "opengl")
-    if (auto p = glxSubBuffer(window, renderer, pixelHeight)) return p;
+    if (auto p = glxSubBuffer(window, renderer, pixelWidth, pixelHeight)) return p;
   return std::make_unique<TextureFrame>(renderer, headless, driver != "software", pixelWidth, pixelHeight);
 }
 

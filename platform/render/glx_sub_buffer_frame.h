@@ -11,6 +11,6 @@
 namespace plat {
 
 // The presenter for a GL window on X whose server has the extension; nullptr elsewhere.
-std::unique_ptr<FramePresenter> glxSubBuffer(SDL_Window* window, SDL_Renderer* renderer, int pixelHeight);
+std::unique_ptr<FramePresenter> glxSubBuffer(SDL_Window* window, SDL_Renderer* renderer, int pixelWidth, int pixelHeight);
 
 }  // namespace plat

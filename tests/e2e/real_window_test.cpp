@@ -302,6 +302,9 @@ Tour buildTour(const fs::path& shots, const Parts& parts) {
   tour.wait(300);
   tour.command("suspend");
   tour.wait(500);
+  // A suspended app is held still: it goes on once resumed.
+  tour.command("resume");
+  tour.wait(300);
   // The back key on the menu asks first; the stay picture takes the question away; held down,
   // the key saves and ends the app.
   tour.command("key back");
@@ -498,7 +501,7 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     EXPECT_TRUE(objectNamed(objects, "stay") && objectNamed(objects, "backKey"));
     const auto shot = plat::loadImageDefensively((shots / "leave_question.png").string());
     ASSERT_TRUE(shot);
-    const plat::Viewport& vp = windowViewport();
+    const plat::Viewport vp = shownViewport(asked);
     const plat::Point disc = vp.toPixels({kLeaveStayDisc.x, kLeaveStayDisc.y});
     const std::uint32_t green = shot->at(static_cast<int>(disc.x), static_cast<int>(disc.y));
     EXPECT_LT(std::abs(channel(green, 24) - 77) + std::abs(channel(green, 16) - 184) + std::abs(channel(green, 8) - 89), 30)

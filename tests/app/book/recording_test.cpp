@@ -88,7 +88,7 @@ Controls controls(BookHarness& b) {
           b.page().b_TextBlock->alpha(),
           b.page().recordgroup.group->isVisible(),
           b.book().isStopped(),
-          pageStash.size(),
+          b.pageStash().size(),
           b.scene(),
           b.docs().exists(kSettingsFile) ? b.docs().read(kSettingsFile) : ""};
 }
@@ -262,7 +262,7 @@ TEST(RecordPanel, AStopWithin500msRecordsNothingAndPlayThenReadsWithTheNarrator)
   EXPECT_FALSE(b.book().isStopped());
   EXPECT_TRUE(b.narrating());
   EXPECT_EQ(b.audio().channelFile(kNarrationChannel), narrationPath(6));
-  EXPECT_EQ(pageStash.size(), 4 * wordTable(6).size());
+  EXPECT_EQ(b.pageStash().size(), 4 * wordTable(6).size());
 }
 
 TEST(OwnVoice, AQuickRecordDeletesTheRecordingAndTheNarratorStaysReachable) {
@@ -360,7 +360,7 @@ TEST_F(DiskMicrophoneBook, ARecordingIsPlayedBackWithThePagesHighlighting) {
   const double began = b.now();
   EXPECT_TRUE(b.narrating());
   const auto table = wordTable(2);
-  EXPECT_EQ(pageStash.size(), 4 * table.size());
+  EXPECT_EQ(b.pageStash().size(), 4 * table.size());
   b.stepUntil(began + table[0].start + kFrame);
   EXPECT_EQ(b.page().b_TextBlock->text[0]->activeText->alpha(), 1);
   b.stepUntil(began + recorded + kFrame);

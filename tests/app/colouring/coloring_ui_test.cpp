@@ -25,19 +25,19 @@ TEST(BrushWidth, SliderValuesGiveTheTableWidths) {
 TEST_F(ColoringTest, MovingTheSliderSetsTheAppWideWidth) {
   launch();
   EXPECT_EQ(ui().Slider->value(), kSliderStart);
-  EXPECT_DOUBLE_EQ(GTable.lineWidth, 12.5);
+  EXPECT_DOUBLE_EQ(app_->shell->GTable.lineWidth, 12.5);
   for (float v : {0.0f, 20.0f, 24.0f, 100.0f, 50.0f}) {
     slideTo(v);
     EXPECT_NEAR(ui().Slider->value(), v, 0.01);
-    EXPECT_DOUBLE_EQ(GTable.lineWidth, brushWidth(v)) << v;
+    EXPECT_DOUBLE_EQ(app_->shell->GTable.lineWidth, brushWidth(v)) << v;
   }
   slideTo(24);
-  ASSERT_DOUBLE_EQ(GTable.lineWidth, 6);
+  ASSERT_DOUBLE_EQ(app_->shell->GTable.lineWidth, 6);
   app_->tap(*ui().Back);
   app_->settle();
   open();
   EXPECT_EQ(ui().Slider->value(), kSliderStart) << "the slider starts in its middle on every visit";
-  EXPECT_DOUBLE_EQ(GTable.lineWidth, 6) << "the width is kept for the run";
+  EXPECT_DOUBLE_EQ(app_->shell->GTable.lineWidth, 6) << "the width is kept for the run";
 }
 
 struct Placement {

@@ -35,10 +35,10 @@ TEST(PuzzleRun, APieceLetGoOutsideTheWindowComesBackInSightAndCanBeTakenAgain) {
     const char* ending;  // how the touch that carried it out ends
     float leftEdge;      // the content the window shows starts here
   };
-  // 1024 x 768 fills the 512 x 320 area at scale 2.4, cutting 42.67 units off each side.
+  // 1000 x 600 shows the 512 x 320 area at scale 1.875, with strips of 10.67 units beside it.
   const Case cases[] = {{"lifted outside", "1024x640", "ended", 0},
                         {"cancelled outside", "1024x640", "cancelled", 0},
-                        {"lifted outside a window that cuts the edges", "1024x768", "ended", 42.67f}};
+                        {"lifted outside a wider window, past the strip beside the area", "1000x600", "ended", -10.67f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder docs("puzzle-edge");

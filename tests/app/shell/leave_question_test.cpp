@@ -132,7 +132,7 @@ TEST(LeaveQuestion, AnyOtherKeyTakesItAwayAndTheScreenAnswersAgain) {
   app.tapAt(483.5f, 28.5f);  // the mute toggle lies under the question: the tap only dismisses
   app.step(100);
   EXPECT_FALSE(app.askingToLeave());
-  EXPECT_EQ(Appdb.volume(), 1);
+  EXPECT_EQ(app.shell->Appdb.volume(), 1);
 
   app.rt->input().key({"back", true});
   app.step(300);
@@ -146,7 +146,7 @@ TEST(LeaveQuestion, AnyOtherKeyTakesItAwayAndTheScreenAnswersAgain) {
   EXPECT_FALSE(app.rt->ended());
   app.tapAt(483.5f, 28.5f);
   app.step(100);
-  EXPECT_EQ(Appdb.volume(), 0) << "the menu takes taps again";
+  EXPECT_EQ(app.shell->Appdb.volume(), 0) << "the menu takes taps again";
 }
 
 }  // namespace

@@ -22,44 +22,12 @@
 #include "tests/e2e/xvfb_server.h"
 #include "tests/support/scoped_env.h"
 
-// Last: Xlib defines words (None, Bool, Status) that other headers use as names.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/e2e/x_window.h"  // last: Xlib's names
 
 namespace plat {
 namespace {
 
 constexpr int kWindowW = 640, kWindowH = 400;
-
-// The largest window on the screen: the only one the renderer opened.
-Window shownWindow(Display* d) {
-  Window root = 0, parent = 0, *children = nullptr, best = 0;
-  unsigned int n = 0;
-  int bestArea = 0;
-  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return 0;
-  for (unsigned int i = 0; i < n; ++i) {
-    XWindowAttributes a;
-    if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.width * a.height > bestArea) {
-      best = children[i];
-      bestArea = a.width * a.height;
-    }
-  }
-  if (children) XFree(children);
-  return best;
-}
-
-// Pixels (0xRRGGBB) where the screen differs from the image; -1 if the window could not be read.
-long differingPixels(Display* d, Window w, const PixelImage& expected) {
-  XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(expected.width), static_cast<unsigned>(expected.height),
-                          AllPlanes, ZPixmap);
-  if (!img) return -1;
-  long differ = 0;
-  for (int y = 0; y < expected.height; ++y)
-    for (int x = 0; x < expected.width; ++x)
-      if ((XGetPixel(img, x, y) & 0xFFFFFF) != (expected.at(x, y) >> 8)) ++differ;
-  XDestroyImage(img);
-  return differ;
-}
 
 // Where two frames differ, as "N pixels in x0,y0 - x1,y1"; empty when they are the same.
 std::string differingBox(const PixelImage& a, const PixelImage& b) {
@@ -103,15 +71,8 @@ class XWindowTest : public testing::Test {
   }
   // Waits for the screen to show `frame`; the pixels that still differ.
   long screenDiffers(const PixelImage& frame) {
-    const Window w = shownWindow(x_);
-    if (w == 0) return -1;
-    long differ = -1;
-    for (int tries = 0; tries < 50 && differ != 0; ++tries) {
-      if (tries) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      XSync(x_, False);
-      differ = differingPixels(x_, w, frame);
-    }
-    return differ;
+    const Window w = e2e::shownWindow(x_);
+    return w == 0 ? -1 : e2e::windowDiffers(x_, w, frame);
   }
   std::optional<e2e::XvfbServer> xvfb_;  // first made, last gone
   testsupport::ScopedEnv env_;  // for the whole test: restored after the server is gone
@@ -181,6 +142,73 @@ TEST_P(FramePresenterTest, TheScreenShowsAWholeRedrawAfterEveryFrameSentInPart) 
       const std::optional<PixelImage> whole = r->readPixels();
       ASSERT_TRUE(whole);
       ASSERT_EQ(differingBox(*whole, *kept), "") << "frame " << frame << ": drawn in part, it differs from a whole redraw";
+    }
+  }
+}
+
+// Gives the window a new size in the screen's top-left corner (all of it on the screen, where it
+// can be read back), and hands the renderer that size as the runtime does once SDL has seen it.
+bool resizeWindow(Display* x, Renderer& r, int w, int h) {
+  const Window window = e2e::shownWindow(x);
+  if (window == 0) return false;
+  XMoveResizeWindow(x, window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  XSync(x, False);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type != SDL_WINDOWEVENT || e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
+      int pw = 0, ph = 0;
+      SDL_Window* sdlWindow = SDL_GetWindowFromID(e.window.windowID);
+      if (!sdlWindow || SDL_GetRendererOutputSize(SDL_GetRenderer(sdlWindow), &pw, &ph) != 0) return false;
+      r.resize(pw, ph);
+      if (pw == w && ph == h) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+TEST_P(FramePresenterTest, AWindowMadeLargerOrSmallerShowsEveryFrameAtItsNewSize) {
+  env_.set("SDL_RENDER_DRIVER", GetParam());
+  env_.set("SDL_FRAMEBUFFER_ACCELERATION", "0");
+  if (!e2e::findOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(startX()) << "Xvfb or SDL's X video did not start: " << SDL_GetError();
+  RendererOptions o;
+  o.contentDir = PEBBLE_TEST_CONTENT_DIR;
+  o.viewport = computeViewport(512, 320, Scaling::Fill, kWindowW, kWindowH);
+  renderer_ = makeSdlRenderer(o);
+  ASSERT_NE(renderer_, nullptr);
+  ASSERT_EQ(renderer_->driverName(), GetParam());
+
+  Group stage;
+  auto* sky = stage.add<Rect>(600, 400);
+  sky->setFill({0.55f, 0.8f, 0.95f, 1});
+  sky->setPosition(256, 160);
+  auto* sun = stage.add<Circle>(24);
+  sun->setFill({1, 0.85f, 0.2f, 1});
+  auto* line = stage.add<Polyline>(Point{20, 300}, Point{24, 296});
+  line->setStroke({0.2f, 0.1f, 0.6f, 1}, 6);
+  renderer_->draw(stage);
+
+  // Smaller first (a box copied by the new height lands in the wrong rows), then larger (one
+  // reaches past the buffer the window had), then the display's whole size and back below.
+  const struct {
+    int w, h;
+  } sizes[] = {{500, 330}, {900, 560}, {1280, 800}, {610, 380}};
+  int frame = 0;
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    ASSERT_TRUE(resizeWindow(x_, *renderer_, size.w, size.h)) << "SDL never saw the new size";
+    for (int i = 0; i < 4; ++i, ++frame) {
+      sun->setPosition(40 + 13.0f * static_cast<float>(frame), 60 + 3.0f * static_cast<float>(frame));
+      line->append({24 + 7.0f * static_cast<float>(frame), 296 - 8 * std::sin(static_cast<float>(frame) / 2)});
+      renderer_->draw(stage);
+      const std::optional<PixelImage> drawn = renderer_->readPixels();
+      ASSERT_TRUE(drawn);
+      ASSERT_EQ(drawn->width, size.w);
+      ASSERT_EQ(drawn->height, size.h);
+      ASSERT_EQ(screenDiffers(*drawn), 0) << "frame " << i << " at this size: the screen differs from the frame drawn";
     }
   }
 }
