@@ -16,7 +16,10 @@ async function setHidden(page, hidden) {
   return page.evaluate((h) => new Promise((resolve) => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-    if (h) addEventListener('pebble-stored', (e) => resolve(e.detail.ok), { once: true });
+    if (h) {
+      addEventListener('pebble-stored', (e) => resolve(e.detail.ok), { once: true });
+      setTimeout(() => resolve('the settings were not stored within 10 s'), 10000);
+    }
     document.dispatchEvent(new Event('visibilitychange'));
     if (!h) resolve(true);
   }), hidden);

@@ -17,20 +17,23 @@ EM_JS(int, offerToPage, (const char* pathText, int picture), {
   const type = name.endsWith('.png') ? 'image/png' : name.endsWith('.json') ? 'application/json' : 'application/octet-stream';
   const blob = new Blob([bytes], {type});
   if (!picture && typeof window.pebbleResult === 'function') { window.pebbleResult(path, blob); return 1; }
-  if (picture && navigator.canShare) {
-    const file = new File([blob], name, {type});
-    if (navigator.canShare({files: [file]})) {
-      navigator.share({files: [file]}).catch(function(error) { console.warn('pebblelite: not shared: ' + error.message); });
-      return 1;
-    }
+  const download = function() {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+  };
+  const file = new File([blob], name, {type});
+  if (picture && navigator.canShare && navigator.canShare({files: [file]})) {
+    // A share sheet the parent closes keeps nothing; one the browser cannot show falls back to
+    // the download.
+    navigator.share({files: [file]}).catch(function(error) { if (error.name !== 'AbortError') download(); });
+    return 1;
   }
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(blob);
-  link.download = name;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+  download();
   return 1;
 });
 
