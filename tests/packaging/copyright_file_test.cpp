@@ -55,8 +55,10 @@ Parsed parse(const std::string& text) {
     if (line.empty()) {
       finish();
     } else if (line[0] == ' ' || line[0] == '\t') {
-      if (field.empty()) out.problems.push_back("line " + std::to_string(lineNumber) + ": continues no field");
-      else current[field] += "\n" + line;
+      if (field.empty())
+        out.problems.push_back("line " + std::to_string(lineNumber) + ": continues no field");
+      else
+        current[field] += "\n" + line;
     } else {
       const std::size_t colon = line.find(':');
       if (colon == std::string::npos || colon == 0) {
@@ -128,7 +130,8 @@ class CopyrightFile : public ::testing::Test {
   static std::map<std::string, std::string> licenceTexts() {
     std::map<std::string, std::string> texts;
     for (const Paragraph& p : parsed_.paragraphs)
-      if (!p.count("Files") && p.count("License") && !p.count("Format")) texts[firstLine(p.at("License"))] = body(p.at("License"));
+      if (!p.count("Files") && p.count("License") && !p.count("Format"))
+        texts[firstLine(p.at("License"))] = body(p.at("License"));
     return texts;
   }
 
@@ -173,7 +176,8 @@ TEST_F(CopyrightFile, SaysWhichLicenceCoversEachInstalledFile) {
       {"usr/share/icons/hicolor/48x48/apps/" PEBBLE_APP_ID ".png", "CC-BY-SA-4.0", {}},
       {"content-src/story/story.txt", "CC-BY-SA-4.0", {}},
       // The narration carries its voice's notices: the voice's licences ask that they be kept.
-      {"usr/share/pebblelite/audio/page1.mp3", "CC-BY-SA-4.0",
+      {"usr/share/pebblelite/audio/page1.mp3",
+       "CC-BY-SA-4.0",
        {"cmu_us_slt_arctic_hts", "Carnegie Mellon University", "Nagoya Institute of Technology",
         "Tokyo Institute of Technology", "Alan W Black", "Kevin Lenzo"}},
       {"usr/share/pebblelite/fonts/PebbleType.ttf", "OFL-1.1", {"Andika"}},
@@ -207,8 +211,9 @@ TEST_F(CopyrightFile, CarriesTheWholeTextsOfTheTreesLicences) {
   EXPECT_NE(gpl.find("GNU GENERAL PUBLIC LICENSE\n                       Version 3, 29 June 2007"), std::string::npos);
   EXPECT_NE(gpl.find("END OF TERMS AND CONDITIONS"), std::string::npos);
   ASSERT_TRUE(texts.count("GPL-3.0-or-later"));
-  EXPECT_NE(texts.at("GPL-3.0-or-later").find("either version 3 of the\nLicense, or (at your option) any later version"),
-            std::string::npos);
+  EXPECT_NE(
+      texts.at("GPL-3.0-or-later").find("either version 3 of the\nLicense, or (at your option) any later version"),
+      std::string::npos);
   ASSERT_TRUE(texts.count("OFL-1.1"));
   EXPECT_NE(texts.at("OFL-1.1").find("SIL OPEN FONT LICENSE Version 1.1"), std::string::npos);
 }
