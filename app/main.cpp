@@ -11,7 +11,7 @@
 #include "app/shell/startup.h"
 #include "app/videos/remote_video.h"
 #include "app/videos/video_address.h"
-#include "platform/render/texture_cache.h"
+#include "platform/render/sdl/texture_cache.h"
 #include "platform/runtime/runtime.h"
 
 int main(int argc, char** argv) {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "bench/app_launch.h"
-#include "tests/platform/media/decode_probe.h"
-#include "tests/platform/media/hostile_photos.h"
+#include "tests/platform/media/photos/decode_probe.h"
+#include "tests/platform/media/photos/hostile_photos.h"
 #include "tests/platform/media/media_fixtures.h"
 
 namespace {

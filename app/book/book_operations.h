@@ -6,7 +6,7 @@
 
 #include "app/book/book_ui.h"
 #include "app/book/booklist.h"
-#include "platform/media/recorder.h"
+#include "platform/media/recorder/recorder.h"
 #include "platform/time/timers.h"
 
 namespace app::book {

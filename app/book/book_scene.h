@@ -13,7 +13,7 @@
 #include "app/book/recording.h"
 #include "app/book/sync_sound.h"
 #include "app/shell/screen.h"
-#include "platform/media/recorder.h"
+#include "platform/media/recorder/recorder.h"
 
 namespace app::book {
 

@@ -4,7 +4,7 @@
 
 #include "app/book/align_command.h"
 #include "app/book/book_scene.h"
-#include "platform/media/recorder.h"
+#include "platform/media/recorder/recorder.h"
 #include "platform/system/system.h"
 
 namespace app::book {

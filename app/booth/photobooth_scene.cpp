@@ -10,8 +10,8 @@
 #include "app/shell/scene_registry.h"
 #include "platform/display/image_sampler.h"
 #include "platform/input/input.h"
-#include "platform/media/camera.h"
-#include "platform/media/photo_library.h"
+#include "platform/media/camera/camera.h"
+#include "platform/media/photos/photo_library.h"
 
 namespace app::booth {
 

@@ -11,7 +11,7 @@
 #include "app/booth/dev_pinch.h"
 #include "app/shell/screen.h"
 #include "platform/input/pinch.h"
-#include "platform/media/camera.h"
+#include "platform/media/camera/camera.h"
 
 namespace app::booth {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/media/photo_library.h"
+#include "platform/media/photos/photo_library.h"
 #include "platform/runtime/runtime.h"
 
 namespace app {

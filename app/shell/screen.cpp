@@ -10,7 +10,7 @@
 #include "app/shell/shell.h"
 #include "app/videos/remote_video.h"
 #include "platform/input/input.h"
-#include "platform/media/photo_library.h"
+#include "platform/media/photos/photo_library.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"
 

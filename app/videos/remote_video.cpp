@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "app/videos/video_address.h"
-#include "platform/media/video_player.h"
+#include "platform/media/video/video_player.h"
 #include "platform/runtime/runtime.h"
 
 namespace app {

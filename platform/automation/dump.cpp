@@ -6,7 +6,7 @@
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
 #include "platform/display/widgets.h"
-#include "platform/media/video_player.h"
+#include "platform/media/video/video_player.h"
 #include "platform/render/viewport.h"
 
 namespace plat {

@@ -11,7 +11,7 @@
 
 #include "platform/automation/event_script.h"
 #include "platform/display/geometry.h"
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "platform/system/system.h"
 #include "platform/render/viewport.h"
 

@@ -11,11 +11,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "support/headless_runtime.h"
 #include "support/ordinary_user.h"
 #include "tests/e2e/child_run.h"
-#include "tests/platform/media/hostile_photos.h"
+#include "tests/platform/media/photos/hostile_photos.h"
 #include "tests/platform/media/media_fixtures.h"
 
 namespace e2e {

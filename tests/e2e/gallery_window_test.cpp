@@ -11,13 +11,13 @@
 #include <functional>
 #include <string>
 
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "platform/render/viewport.h"
 #include "support/headless_runtime.h"
 #include "tests/e2e/child_run.h"
 #include "tests/e2e/screen_pixels.h"
 #include "tests/e2e/xvfb_server.h"
-#include "tests/platform/media/photo_samples.h"
+#include "tests/platform/media/photos/photo_samples.h"
 
 namespace e2e {
 namespace {

@@ -23,7 +23,7 @@
 #include "app/shell/leave_question.h"
 #include "app/shell/scene_registry.h"
 #include "app/shell/settings.h"
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "platform/render/viewport.h"
 #include "tests/e2e/child_run.h"
 #include "tests/e2e/screen_pixels.h"

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "tests/e2e/window_run.h"
 
 namespace e2e {

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 
 namespace e2e {
 

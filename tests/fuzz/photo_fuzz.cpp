@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/media/exif_orientation.h"
-#include "platform/media/photo_decoder.h"
+#include "platform/media/photos/exif_orientation.h"
+#include "platform/media/photos/photo_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/render/fonts.h"
+#include "platform/render/sdl/fonts.h"
 #include "tests/app/book/book_harness.h"
 #include "tests/tools/image_files.h"
 

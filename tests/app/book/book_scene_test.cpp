@@ -8,7 +8,7 @@
 #include "app/shell/config.h"
 #include "app/shell/globals.h"
 #include "app/shell/startup.h"
-#include "platform/media/video_player.h"
+#include "platform/media/video/video_player.h"
 #include "tests/app/book/book_harness.h"
 
 namespace app::book {

@@ -14,8 +14,8 @@
 #include "app/book/book_scene.h"
 #include "app/shell/globals.h"
 #include "platform/audio/test_sounds.h"
-#include "platform/media/recorder.h"
-#include "platform/media/video_player.h"
+#include "platform/media/recorder/recorder.h"
+#include "platform/media/video/video_player.h"
 #include "tests/app/book/book_harness.h"
 
 namespace app::book {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "platform/runtime/mirrored_mouse.h"
 #include "platform/runtime/pointer_tracker.h"
 #include "platform/runtime/runtime.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/shell/globals.h"
-#include "platform/media/camera.h"
-#include "platform/media/photo_library.h"
-#include "platform/media/pixel_image.h"
+#include "platform/media/camera/camera.h"
+#include "platform/media/photos/photo_library.h"
+#include "platform/media/photos/pixel_image.h"
 #include "platform/render/renderer.h"
 #include "tests/app/colouring/coloring_fixture.h"
 

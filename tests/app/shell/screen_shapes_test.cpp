@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "tests/app/shell/outside_run.h"
 #include "tests/e2e/screen_pixels.h"
 #include "tests/tools/image_files.h"

@@ -13,7 +13,7 @@
 #include "app/videos/remote_video.h"
 #include "app/videos/video_screen.h"
 #include "app/videos/video_address.h"
-#include "platform/media/video_player.h"
+#include "platform/media/video/video_player.h"
 #include "tests/app/shell/app_harness.h"
 
 namespace app {
