@@ -64,7 +64,7 @@ void OwnVoice::tapRecord() {
     if (!canRecord_) return;
     showTake(true);
     const std::string file = currentFile();
-    plat::deleteFile(file);
+    (void)plat::deleteFile(file);  // none there yet is as good
     hasRecording_ = false;  // whatever was recorded before is gone with its file
     if (follower_) follower_->forget(book_.currentPage());
     if (recorderExists_) return;

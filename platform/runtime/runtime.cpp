@@ -502,7 +502,7 @@ std::optional<PixelImage> Runtime::capture(Bounds contentRect) {
 bool Runtime::writeDump(const std::string& path) {
   Json j = dumpScene(impl_->scenes->currentName(), impl_->stage, impl_->video.get(), impl_->audio.get(),
                      &impl_->renderer->viewport());
-  return writeFileAtomically(path, j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
+  return static_cast<bool>(writeFileAtomically(path, j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n"));
 }
 
 }  // namespace plat

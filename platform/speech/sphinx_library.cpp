@@ -10,13 +10,13 @@ namespace plat::speech {
 namespace {
 
 const SphinxLibrary* open() {
-  std::string why;
   // sphinxbase comes with it, and is searched through the same handle.
-  void* lib = openLibrary({"libpocketsphinx.so.3", "libpocketsphinx.so"}, why);
-  if (!lib) {
-    std::fprintf(stderr, "pebblelite: readings cannot be followed: %s\n", why.c_str());
+  const Result<void*> loaded = openLibrary({"libpocketsphinx.so.3", "libpocketsphinx.so"});
+  if (!loaded) {
+    std::fprintf(stderr, "pebblelite: readings cannot be followed: %s\n", loaded.reason().c_str());
     return nullptr;
   }
+  void* lib = *loaded;
   static SphinxLibrary s;
   const bool all =
       resolve(lib, "cmd_ln_init", s.cmdLnInit) && resolve(lib, "cmd_ln_free_r", s.cmdLnFree) &&

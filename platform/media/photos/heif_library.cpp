@@ -10,12 +10,12 @@ namespace plat {
 namespace {
 
 const HeifLibrary* open() {
-  std::string why;
-  void* lib = openLibrary({"libheif.so.1", "libheif.so"}, why);
-  if (!lib) {
-    std::fprintf(stderr, "pebblelite: HEIC photos cannot be shown: %s\n", why.c_str());
+  const Result<void*> loaded = openLibrary({"libheif.so.1", "libheif.so"});
+  if (!loaded) {
+    std::fprintf(stderr, "pebblelite: HEIC photos cannot be shown: %s\n", loaded.reason().c_str());
     return nullptr;
   }
+  void* lib = *loaded;
   static HeifLibrary h;
   const bool all =
       resolve(lib, "heif_context_alloc", h.contextAlloc) && resolve(lib, "heif_context_free", h.contextFree) &&

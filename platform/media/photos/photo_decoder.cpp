@@ -62,7 +62,7 @@ std::shared_ptr<PixelImage> decodePhotoBytes(const std::string& bytes, const Pho
 }
 
 std::shared_ptr<PixelImage> decodePhotoFile(const std::string& path, const PhotoBox& box, const std::atomic<bool>* cancel) {
-  auto bytes = readWholeFile(path, kMaxFileBytes);
+  auto bytes = readFile(path, kMaxFileBytes);
   if (!bytes) return nullptr;
   return decodePhotoBytes(*bytes, box, cancel);
 }

@@ -121,7 +121,7 @@ std::optional<ThumbnailCache::Entry> ThumbnailCache::find(const std::string& pho
 }
 
 bool ThumbnailCache::store(const std::string& photo, const FileStamp& stamp, const PhotoBox& box, const PixelImage* thumbnail) const {
-  if (folder_.empty() || stampOf(photo) != stamp || !PrivateFolder::prepare(folder_).isOpen()) return false;
+  if (folder_.empty() || stampOf(photo) != stamp || !PrivateFolder::prepare(folder_)) return false;
   std::string bytes = kMagic + keyOf(photo, stamp, box);
   const std::string path = entryPath(bytes);
   if (thumbnail) {
@@ -139,13 +139,13 @@ bool ThumbnailCache::store(const std::string& photo, const FileStamp& stamp, con
     bytes.append(reinterpret_cast<const char*>(webp), size);
     WebPFree(webp);
   }
-  return writeFileAtomically(path, bytes);
+  return static_cast<bool>(writeFileAtomically(path, bytes));
 }
 
 void ThumbnailCache::prune() const {
   if (folder_.empty()) return;
-  const PrivateFolder folder = PrivateFolder::check(folder_);
-  if (!folder.isOpen()) return;
+  const Result<PrivateFolder> folder = PrivateFolder::check(folder_);
+  if (!folder) return;
   sweepTemporariesOfDeadWriters(folder_, [](const std::string& name) {
     const auto t = parseTemporaryName(name);
     return t && t->base.ends_with(kEntrySuffix) ? t->writer : 0L;
@@ -163,7 +163,7 @@ void ThumbnailCache::prune() const {
     if (!bytes) continue;  // a link, or someone else's: not ours to judge
     const auto header = readHeader(*bytes);
     const auto now = header ? stampOf(header->photo) : std::nullopt;
-    if (!now || now->text != header->stamp) folder.remove(name);
+    if (!now || now->text != header->stamp) (void)folder->remove(name);
   }
 }
 

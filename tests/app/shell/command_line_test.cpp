@@ -126,8 +126,8 @@ TEST(CommandLineTest, MutedThenExitedComesBackMuted) {
 
   const RunResult second = runApp(headless(docs) + "--window 1024x640 --events '" + docs.file("look.txt") + "'");
   ASSERT_EQ(second.code, 0) << second.out;
-  const std::optional<plat::Json> dump = plat::decodeJson(docs.read("menu.json"), 64);
-  ASSERT_TRUE(dump.has_value()) << second.out;
+  const plat::Result<plat::Json> dump = plat::decodeJson(docs.read("menu.json"), 64);
+  ASSERT_TRUE(dump) << second.out;
   EXPECT_EQ((*dump)["scene"], "content.page.menu");
   const plat::Json* on = findField((*dump)["root"], "audio_on");
   ASSERT_NE(on, nullptr);
@@ -343,6 +343,25 @@ TEST(CommandLineTest, ASettingsFileThatIsALinkIsWrittenThrough) {
   ASSERT_EQ(::stat(docs.file("dotfiles/pebble.json").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(docs.file("dotfiles")), {}), 1) << "no temporary left";
+}
+
+// A folder that cannot be made is named at start with the reason, and the run goes on.
+TEST(CommandLineTest, AFolderThatCannotBeMadeIsNamedWithWhy) {
+  TempFolder docs("cli");
+  docs.write("in-the-way", "a file where folders were to go");
+  docs.write("quit.txt", "at 100 quit\n");
+  const std::string blocked = docs.file("in-the-way");
+  const RunResult r = runApp("--headless --content '" PEBBLE_TEST_CONTENT_DIR "' --documents '" + blocked + "/documents' --temp '" +
+                             docs.file("tmp") + "' --pictures '" + blocked + "/pictures' --video-server none --events '" +
+                             docs.file("quit.txt") + "'");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("pebblelite: cannot create the folder " + blocked + "/documents (" + blocked +
+                       " is not a folder); settings will not be saved\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("pebblelite: cannot create the folder " + blocked + "/pictures (" + blocked + " is not a folder)\n"),
+            std::string::npos)
+      << r.out;
 }
 
 // As an ordinary user: a temporary folder someone else made first, or one open to others, is

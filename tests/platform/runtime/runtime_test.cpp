@@ -89,7 +89,7 @@ TEST(Runtime, HeadlessScriptTakesAScreenshotAndADump) {
 
   std::ifstream in(out.file("tree.json"));
   std::string text((std::istreambuf_iterator<char>(in)), {});
-  std::optional<Json> dump = decodeJson(text);
+  Result<Json> dump = decodeJson(text);
   ASSERT_TRUE(dump);
   EXPECT_EQ((*dump)["scene"], "test.square");
   EXPECT_EQ((*dump)["root"]["kind"], "group");
@@ -322,7 +322,7 @@ TEST(Runtime, TheExecutableWritesAScreenshotAndADumpHeadless) {
   EXPECT_EQ(png->h, 480);
   SDL_FreeSurface(png);
   std::ifstream in(dir.file("tree.json"));
-  std::optional<Json> dump = decodeJson(std::string((std::istreambuf_iterator<char>(in)), {}));
+  Result<Json> dump = decodeJson(std::string((std::istreambuf_iterator<char>(in)), {}));
   ASSERT_TRUE(dump);
   EXPECT_TRUE(dump->contains("scene"));
   EXPECT_EQ((*dump)["root"]["kind"], "group");

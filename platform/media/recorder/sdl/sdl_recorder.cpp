@@ -35,9 +35,10 @@ class SdlRecorder : public Recorder {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return false;
     // The file is made only inside a folder that is ours alone, relative to its descriptor.
-    PrivateFolder folder = PrivateFolder::check(slash == 0 ? "/" : path.substr(0, slash));
+    Result<PrivateFolder> checked = PrivateFolder::check(slash == 0 ? "/" : path.substr(0, slash));
     const std::string name = path.substr(slash + 1);
-    if (!folder.isOpen() || !isPlainFileName(name)) return false;
+    if (!checked || !isPlainFileName(name)) return false;
+    PrivateFolder folder = std::move(checked).value();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = kRate;
@@ -52,8 +53,9 @@ class SdlRecorder : public Recorder {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
-    if (!writer_.open(folder.createFresh(name), have.freq, have.channels)) {
-      folder.remove(name);
+    const Result<int> fd = folder.createFresh(name);
+    if (!fd || !writer_.open(*fd, have.freq, have.channels)) {
+      (void)folder.remove(name);
       closeDevice();
       return false;
     }
@@ -84,7 +86,7 @@ class SdlRecorder : public Recorder {
     const bool ok = writer_.finish() && heardSomething;
     // Nothing heard, or a broken file: none that cannot be played. A disk that filled up keeps
     // what fitted.
-    if (!ok) folder_.remove(name_);
+    if (!ok) (void)folder_.remove(name_);
     folder_ = PrivateFolder();
     return ok;
   }

@@ -15,12 +15,12 @@ bool opened = false;
 
 const MpvLibrary* open() {
   opened = true;
-  std::string why;
-  void* lib = openLibrary({"libmpv.so.2", "libmpv.so.1", "libmpv.so"}, why);
-  if (!lib) {
-    std::fprintf(stderr, "pebblelite: videos cannot play: %s\n", why.c_str());
+  const Result<void*> loaded = openLibrary({"libmpv.so.2", "libmpv.so.1", "libmpv.so"});
+  if (!loaded) {
+    std::fprintf(stderr, "pebblelite: videos cannot play: %s\n", loaded.reason().c_str());
     return nullptr;
   }
+  void* lib = *loaded;
   static MpvLibrary mpv;
   const bool all = resolve(lib, "mpv_create", mpv.create) && resolve(lib, "mpv_set_option_string", mpv.setOptionString) &&
                    resolve(lib, "mpv_initialize", mpv.initialize) &&

@@ -35,7 +35,7 @@ inline long statusKb(const std::string& field) {
 // In the probe process: decodes file into the box, holding the process to headroomMb of address
 // space over what it has, and prints "decoded|refused WIDTH HEIGHT MS PEAK_KB".
 inline int runDecodeProbe(const std::string& file, const plat::PhotoBox& box, long headroomMb) {
-  const auto bytes = plat::readWholeFile(file, 1u << 30);
+  const auto bytes = plat::readFile(file, 1u << 30);
   if (!bytes) return 3;
   const rlim_t limit = static_cast<rlim_t>(statusKb("VmSize") + headroomMb * 1024) * 1024;
   const rlimit held{limit, limit};

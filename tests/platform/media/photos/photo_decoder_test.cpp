@@ -113,8 +113,8 @@ TEST(PhotoDecoder, BrokenPhotosAndLyingMetadataAreHandled) {
   const std::string heic = mediatest::heicOf(mediatest::storedQuarters(64, 48, 1), 64, 48, 0);
   // Found by the photo fuzzer: 1.2 KB that libheif would decode into 1.5 GB.
   const std::string overlayBeyondItsSize =
-      readWholeFile(std::string(PEBBLE_SOURCE_DIR) + "/tests/fuzz/corpus/photo/overlay_canvas_beyond_its_size.heic", 1 << 20)
-          .value_or("");
+      readFile(std::string(PEBBLE_SOURCE_DIR) + "/tests/fuzz/corpus/photo/overlay_canvas_beyond_its_size.heic", 1 << 20)
+          .valueOr("");
   ASSERT_FALSE(overlayBeyondItsSize.empty());
   const std::string webp = mediatest::webpOf(mediatest::storedQuarters(64, 48, 1), 64, 48);
   struct Case {
