@@ -88,8 +88,8 @@ LoadFigures loadNarrations(const std::string& content) {
     plat::SoundId sound = 0;
     const auto asked = Clock::now();
     auto call = Clock::now();
-    audio->loadAsync(app::book::narrationPath(page), [&](plat::SoundId s) {
-      sound = s;
+    audio->loadAsync(app::book::narrationPath(page), [&](plat::Result<plat::SoundId> s) {
+      sound = s.valueOr(0);
       done = true;
     });
     f.worstCallMs = std::max(f.worstCallMs, msSince(call));

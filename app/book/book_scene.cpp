@@ -169,13 +169,14 @@ void BookScene::replacePageSound(const std::string& path, const std::string& fal
 
 void BookScene::loadPageSound(const std::string& path, const std::string& fallback) {
   // A sound for a page that is gone lands unseen (dropPageSound cancels it), as one for a visit that is.
-  pageLoad_ = loadSoundAsync(path, [this, path, fallback](plat::SoundId sound) {
-    if (!sound && !fallback.empty()) {
+  pageLoad_ = loadSoundAsync(path, [this, path, fallback](const plat::Result<plat::SoundId>& sound) {
+    if (!sound && !fallback.empty()) {  // a recording not made
       loadPageSound(fallback, {});
       return;
     }
+    if (!sound) sayNotLoaded(path, sound.failure());
     soundLoading_ = false;
-    pageSound_ = sound;
+    pageSound_ = sound.valueOr(0);
     pageSoundPath_ = sound ? path : std::string();
     if (startWhenLoaded_) {
       startWhenLoaded_ = false;

@@ -127,18 +127,30 @@ int sweepStaleTemporaries(const std::string& path) {
   });
 }
 
+Result<int> openRegularFile(const std::string& path) {
+  // O_NONBLOCK: a FIFO in the file's place must not hold the start up waiting for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return systemFailure(errno);
+  struct stat st {};
+  const Failure refused = ::fstat(fd, &st) != 0 ? systemFailure(errno) : Failure{"not a regular file"};
+  if (refused.error != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return refused;
+  }
+  return fd;
+}
+
 Result<std::string> readFile(const std::string& path, std::size_t maxBytes) {
   const Failure tooLarge{"larger than " + sizeText(maxBytes), EFBIG};
-  // O_NONBLOCK: a FIFO in the file's place must not hold the start up waiting for a writer.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return systemFailure(errno);
+  const Result<int> opened = openRegularFile(path);
+  if (!opened) return opened.failure();
+  const int fd = *opened;
   auto refuse = [fd](Failure f) {
     ::close(fd);
     return f;
   };
   struct stat st {};
   if (::fstat(fd, &st) != 0) return refuse(systemFailure(errno));
-  if (!S_ISREG(st.st_mode)) return refuse({"not a regular file"});
   if (static_cast<std::size_t>(st.st_size) > maxBytes) return refuse(tooLarge);
   std::string out;
   char buf[16384];

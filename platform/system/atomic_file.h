@@ -33,6 +33,10 @@ struct TemporaryName {
 };
 std::optional<TemporaryName> parseTemporaryName(const std::string& name);
 
+// The file opened for reading, its descriptor the caller's to close. Fails with the system's
+// reason (ENOENT: there is none), and with "not a regular file" (error 0) for a FIFO, device or
+// folder in its place, which is opened without blocking and refused.
+Result<int> openRegularFile(const std::string& path);
 // The whole file. Fails with the system's reason when it cannot be opened or read (ENOENT: there
 // is none), and for what it is: "not a regular file" (error 0) for a FIFO, device or folder in its
 // place, which is opened without blocking; "larger than 64 MB" (EFBIG) for one over maxBytes.

@@ -25,7 +25,7 @@ class SimulatedAudioTest : public ::testing::Test {
   TempDir dir;
   VirtualClock clock;
   std::unique_ptr<Audio> audio = makeSimulatedAudio(clock, dir.path.string());
-  SoundId half = audio->load(testsounds::writeWavMs(dir.file("half.wav"), 500));
+  SoundId half = audio->load(testsounds::writeWavMs(dir.file("half.wav"), 500)).valueOr(0);
   // Steps the clock frame by frame as the runtime does, pumping after each.
   void run(double ms) {
     for (double t = 0; t < ms; t += 10) {
@@ -38,25 +38,34 @@ class SimulatedAudioTest : public ::testing::Test {
 TEST_F(SimulatedAudioTest, DurationComesFromTheDecodedFile) {
   ASSERT_NE(half, 0);
   EXPECT_NEAR(audio->durationMs(half), 500.0, 0.05);
-  SoundId other = audio->load(testsounds::writeWav(dir.file("r22.wav"), testsounds::tone(11025, 22050), 22050));
+  SoundId other = audio->load(testsounds::writeWav(dir.file("r22.wav"), testsounds::tone(11025, 22050), 22050)).valueOr(0);
   EXPECT_NEAR(audio->durationMs(other), 500.0, 0.05);
 }
 
-TEST_F(SimulatedAudioTest, BrokenOrMissingFilesLoadAsNothing) {
+// A file that is broken or missing fails to load with the decoder's reason; a play of nothing,
+// or on a channel that is not there, is refused saying which.
+TEST_F(SimulatedAudioTest, BrokenOrMissingFilesFailToLoadSayingWhy) {
   std::ofstream(dir.file("junk.mp3")) << "this is not a sound at all, just text";
-  EXPECT_EQ(audio->load(dir.file("junk.mp3")), 0);
-  EXPECT_EQ(audio->load(dir.file("missing.wav")), 0);
-  EXPECT_EQ(audio->load("content/audio/none.mp3"), 0);
-  EXPECT_FALSE(audio->play(1, 0));
-  EXPECT_FALSE(audio->play(0, half));
-  EXPECT_FALSE(audio->play(kChannels + 1, half));
+  const std::pair<std::string, const char*> files[] = {
+      {dir.file("junk.mp3"), "Format not recognised"},
+      {dir.file("missing.wav"), "No such file or directory"},
+      {"content/audio/none.mp3", "No such file or directory"},
+  };
+  for (const auto& [file, why] : files) {
+    const Result<SoundId> loaded = audio->load(file);
+    ASSERT_FALSE(loaded) << file;
+    EXPECT_NE(loaded.reason().find(why), std::string::npos) << file << ": " << loaded.reason();
+  }
+  EXPECT_EQ(audio->play(1, 0).reason(), "no sound 0 is loaded");
+  EXPECT_EQ(audio->play(0, half).reason(), "there is no channel 0");
+  EXPECT_EQ(audio->play(kChannels + 1, half).reason(), "there is no channel 17");
   EXPECT_FALSE(audio->isPlaying(1));
 }
 
 TEST_F(SimulatedAudioTest, ContentPathsResolveInsideTheContentFolder) {
   std::filesystem::create_directories(dir.path / "audio");
   testsounds::writeWavMs(dir.file("audio/page1.wav"), 250);
-  SoundId id = audio->load("content/audio/page1.wav");
+  SoundId id = audio->load("content/audio/page1.wav").valueOr(0);
   ASSERT_NE(id, 0);
   EXPECT_NEAR(audio->durationMs(id), 250.0, 0.05);
 }
@@ -160,7 +169,7 @@ TEST_F(SimulatedAudioTest, ReleaseWhilePlayingStopsAndForgetsTheSound) {
 
 TEST_F(SimulatedAudioTest, CallbackMayStartTheNextSound) {
   // A completion handler that plays on another channel (a finishing sound after the last piece).
-  SoundId quick = audio->load(testsounds::writeWavMs(dir.file("quick.wav"), 100));
+  SoundId quick = audio->load(testsounds::writeWavMs(dir.file("quick.wav"), 100)).valueOr(0);
   Calls finish;
   audio->play(2, quick, 0, [&](bool) { audio->play(1, half, 0, finish.record()); });
   run(110);
@@ -183,14 +192,16 @@ TEST_F(SimulatedAudioTest, VolumeIsClampedAndKeptPerChannelAcrossPlays) {
 }
 
 TEST_F(SimulatedAudioTest, LoadAsyncAnswersOnALaterPump) {
-  std::vector<SoundId> got;
-  audio->loadAsync(dir.file("half.wav"), [&](SoundId id) { got.push_back(id); });
-  audio->loadAsync(dir.file("nothing.wav"), [&](SoundId id) { got.push_back(id); });
+  std::vector<Result<SoundId>> got;
+  audio->loadAsync(dir.file("half.wav"), [&](Result<SoundId> id) { got.push_back(std::move(id)); });
+  audio->loadAsync(dir.file("nothing.wav"), [&](Result<SoundId> id) { got.push_back(std::move(id)); });
   EXPECT_TRUE(got.empty());
   audio->pump();
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_NEAR(audio->durationMs(got[0]), 500, 0.05);
-  EXPECT_EQ(got[1], 0);
+  ASSERT_TRUE(got[0]);
+  EXPECT_NEAR(audio->durationMs(*got[0]), 500, 0.05);
+  ASSERT_FALSE(got[1]);
+  EXPECT_NE(got[1].reason().find("No such file or directory"), std::string::npos) << got[1].reason();
 }
 
 }  // namespace
