@@ -23,10 +23,10 @@ bool saveToLibrary(plat::Runtime& rt, const plat::Bounds& contentRect,
   for (auto& [o, visible] : hidden) o->setVisible(visible);
 
   plat::PhotoLibrary& library = rt.photos();
-  const plat::PhotoLibrary::Saved saved = shot ? library.save(*shot) : plat::PhotoLibrary::Saved{"", "the screen could not be captured"};
+  const plat::Result<std::string> saved = shot ? library.save(*shot) : plat::Failure{"the screen could not be captured"};
   if (!saved)
-    std::fprintf(stderr, "pebblelite: the picture could not be saved in %s: %s\n", library.folder().c_str(), saved.error.c_str());
-  return static_cast<bool>(saved);
+    std::fprintf(stderr, "pebblelite: the picture could not be saved in %s: %s\n", library.folder().c_str(), saved.reason().c_str());
+  return saved.ok();
 }
 
 void SaveNotice::show(bool stored) const {

@@ -63,12 +63,15 @@ bool lacksTheWay(Publish way, int error) {
 
 }  // namespace
 
-NewFile writeNewPicture(const std::string& folder, const std::string& data, const std::function<std::string(int)>& nameFor,
-                        Publish first) {
+Result<std::string> writeNewPicture(const std::string& folder, const std::string& data,
+                                    const std::function<std::string(int)>& nameFor, Publish first) {
   static std::atomic<unsigned> counter{0};
-  NewFile out;
+  struct {
+    std::string path;
+    int error = 0;
+  } out;
   const int dir = openFolder(folder, out.error);
-  if (dir < 0) return out;
+  if (dir < 0) return systemFailure(out.error);
   // The whole file is written under a hidden name first and then given its own, so the name
   // never shows a part-written picture; only the last fallback writes under the name itself.
   const std::string staged = kStagedPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++) + kStagedSuffix;
@@ -98,7 +101,8 @@ NewFile writeNewPicture(const std::string& folder, const std::string& data, cons
   if (first != Publish::ExclusiveCreate) ::unlinkat(dir, staged.c_str(), 0);  // gone already after a rename
   if (!out.path.empty()) ::fsync(dir);
   ::close(dir);
-  return out;
+  if (out.error != 0) return systemFailure(out.error);
+  return out.path;
 }
 
 int sweepStalePictureParts(const std::string& folder) { return sweepTemporariesOfDeadWriters(folder, stagedPictureWriter); }

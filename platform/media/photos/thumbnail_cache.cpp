@@ -115,31 +115,34 @@ std::optional<ThumbnailCache::Entry> ThumbnailCache::find(const std::string& pho
   // The whole key is in the entry: another photo whose key hashes alike is not taken for this one.
   if (!bytes || bytes->compare(0, head.size(), head) != 0) return std::nullopt;
   if (bytes->size() == head.size()) return Entry{nullptr};
-  auto thumb = decodePhotoBytes(bytes->substr(head.size()), box);
-  if (!thumb) return std::nullopt;
-  return Entry{std::move(thumb)};
+  Result<std::shared_ptr<PixelImage>> thumb = decodePhotoBytes(bytes->substr(head.size()), box);
+  if (!thumb) return std::nullopt;  // decoded afresh, as if it were not kept
+  return Entry{std::move(thumb).value()};
 }
 
-bool ThumbnailCache::store(const std::string& photo, const FileStamp& stamp, const PhotoBox& box, const PixelImage* thumbnail) const {
-  if (folder_.empty() || stampOf(photo) != stamp || !PrivateFolder::prepare(folder_)) return false;
+Result<> ThumbnailCache::store(const std::string& photo, const FileStamp& stamp, const PhotoBox& box,
+                               const PixelImage* thumbnail) const {
+  if (folder_.empty()) return Failure{"no folder keeps thumbnails", ENOENT};
+  if (stampOf(photo) != stamp) return Failure{"the photo changed while it decoded", EAGAIN};
+  if (const Result<PrivateFolder> folder = PrivateFolder::prepare(folder_); !folder) return folder.failure();
   std::string bytes = kMagic + keyOf(photo, stamp, box);
   const std::string path = entryPath(bytes);
   if (thumbnail) {
     // Lossless WebP: a tenth of the raw pixels, alpha kept, and libwebp is safe on any thread.
     if (thumbnail->width <= 0 || thumbnail->height <= 0 ||
         thumbnail->rgba.size() != static_cast<std::size_t>(thumbnail->width) * thumbnail->height)
-      return false;
+      return Failure{"the thumbnail is empty or its pixels do not fill it", EINVAL};
     std::vector<std::uint8_t> rgba;
     rgba.reserve(thumbnail->rgba.size() * 4);
     for (std::uint32_t p : thumbnail->rgba)
       for (int shift = 24; shift >= 0; shift -= 8) rgba.push_back(static_cast<std::uint8_t>(p >> shift));
     std::uint8_t* webp = nullptr;
     const std::size_t size = WebPEncodeLosslessRGBA(rgba.data(), thumbnail->width, thumbnail->height, thumbnail->width * 4, &webp);
-    if (size == 0) return false;
+    if (size == 0) return Failure{"libwebp could not encode it", EIO};
     bytes.append(reinterpret_cast<const char*>(webp), size);
     WebPFree(webp);
   }
-  return static_cast<bool>(writeFileAtomically(path, bytes));
+  return writeFileAtomically(path, bytes);
 }
 
 void ThumbnailCache::prune() const {

@@ -56,7 +56,7 @@ TEST_F(BoothSave, ThePictureIsTheWorkAreaOnWhiteWithTheLogoAndWithoutTheControls
   tap(*ui().save_button);
   const std::vector<std::string> files = saved(pictures());
   ASSERT_EQ(files.size(), 1u);
-  std::shared_ptr<plat::PixelImage> png = plat::loadImageDefensively(files[0]);
+  std::shared_ptr<plat::PixelImage> png = plat::loadImageDefensively(files[0]).valueOr(nullptr);
   ASSERT_NE(png, nullptr);
   EXPECT_NEAR(png->width, 382, 1);
   EXPECT_NEAR(png->height, 242, 1);

@@ -42,7 +42,7 @@ inline int runDecodeProbe(const std::string& file, const plat::PhotoBox& box, lo
   if (::setrlimit(RLIMIT_AS, &held) != 0) return 4;
   const long before = statusKb("VmRSS");
   const auto t0 = std::chrono::steady_clock::now();
-  const auto img = plat::decodePhotoBytes(*bytes, box);
+  const auto img = plat::decodePhotoBytes(*bytes, box).valueOr(nullptr);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   std::printf("%s %d %d %.1f %ld\n", img ? "decoded" : "refused", img ? img->width : 0, img ? img->height : 0, ms,
               statusKb("VmHWM") - before);
