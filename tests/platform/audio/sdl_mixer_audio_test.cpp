@@ -95,7 +95,7 @@ TEST_P(SdlMixerAudioTest, StopAndReplayEachCallBackForTheirOwnPlay) {
 TEST_P(SdlMixerAudioTest, PauseHoldsTheSoundAndItsPosition) {
   SoundId sound = audio->load(testsounds::writeWavMs(dir.file("s.wav"), 300)).valueOr(0);
   Outcome out;
-  audio->play(2, sound, 0, out.record());
+  EXPECT_TRUE(audio->play(2, sound, 0, out.record()));
   std::this_thread::sleep_for(100ms);
   audio->pause(2);
   double held = audio->positionMs(2);
@@ -143,7 +143,7 @@ TEST_P(SdlMixerAudioTest, HeardSoundTrailsThePlayedCountSmoothlyAndCatchesUpWhil
 TEST_P(SdlMixerAudioTest, ReleaseStopsItsChannelsAndBadInputIsRefused) {
   SoundId sound = audio->load(testsounds::writeWavMs(dir.file("s.wav"), 2000)).valueOr(0);
   Outcome out;
-  audio->play(7, sound, -1, out.record());
+  EXPECT_TRUE(audio->play(7, sound, -1, out.record()));
   audio->setVolume(7, 0.5f);
   EXPECT_NEAR(audio->volume(7), 0.5f, 0.01f);
   audio->release(sound);

@@ -108,7 +108,7 @@ TEST_F(SimulatedAudioTest, EndlessLoopPositionWrapsWithinTheSound) {
 
 TEST_F(SimulatedAudioTest, PauseDelaysTheCompletion) {
   Calls calls;
-  audio->play(2, half, 0, calls.record());
+  EXPECT_TRUE(audio->play(2, half, 0, calls.record()));
   run(200);
   audio->pause(2);
   run(5000);
@@ -125,7 +125,7 @@ TEST_F(SimulatedAudioTest, PauseDelaysTheCompletion) {
 
 TEST_F(SimulatedAudioTest, StopCallsBackStoppedOnTheNextPump) {
   Calls calls;
-  audio->play(2, half, 0, calls.record());
+  EXPECT_TRUE(audio->play(2, half, 0, calls.record()));
   run(100);
   audio->stop(2);
   EXPECT_FALSE(audio->isPlaying(2));
@@ -139,9 +139,9 @@ TEST_F(SimulatedAudioTest, StopCallsBackStoppedOnTheNextPump) {
 
 TEST_F(SimulatedAudioTest, ReplayingAChannelEndsTheOldPlayOnlyWithItsOwnCallback) {
   Calls first, second;
-  audio->play(2, half, 0, first.record());
+  EXPECT_TRUE(audio->play(2, half, 0, first.record()));
   run(100);
-  audio->play(2, half, 0, second.record());
+  EXPECT_TRUE(audio->play(2, half, 0, second.record()));
   audio->pump();
   EXPECT_EQ(first.results, std::vector<bool>{false});
   EXPECT_TRUE(second.results.empty());
@@ -154,8 +154,8 @@ TEST_F(SimulatedAudioTest, ReplayingAChannelEndsTheOldPlayOnlyWithItsOwnCallback
 
 TEST_F(SimulatedAudioTest, ReleaseWhilePlayingStopsAndForgetsTheSound) {
   Calls calls;
-  audio->play(1, half, -1, calls.record());
-  audio->play(2, half, 0);
+  EXPECT_TRUE(audio->play(1, half, -1, calls.record()));
+  EXPECT_TRUE(audio->play(2, half, 0));
   run(100);
   audio->release(half);
   EXPECT_FALSE(audio->isPlaying(1));
@@ -171,7 +171,7 @@ TEST_F(SimulatedAudioTest, CallbackMayStartTheNextSound) {
   // A completion handler that plays on another channel (a finishing sound after the last piece).
   SoundId quick = audio->load(testsounds::writeWavMs(dir.file("quick.wav"), 100)).valueOr(0);
   Calls finish;
-  audio->play(2, quick, 0, [&](bool) { audio->play(1, half, 0, finish.record()); });
+  EXPECT_TRUE(audio->play(2, quick, 0, [&](bool) { EXPECT_TRUE(audio->play(1, half, 0, finish.record())); }));
   run(110);
   EXPECT_TRUE(audio->isPlaying(1));
   run(500);
@@ -183,9 +183,9 @@ TEST_F(SimulatedAudioTest, VolumeIsClampedAndKeptPerChannelAcrossPlays) {
   audio->setVolume(10, 0);
   audio->setVolume(11, 0.25f);
   audio->setVolume(12, 7);
-  audio->play(10, half, -1);
+  EXPECT_TRUE(audio->play(10, half, -1));
   audio->stop(10);
-  audio->play(10, half, -1);
+  EXPECT_TRUE(audio->play(10, half, -1));
   EXPECT_EQ(audio->volume(10), 0.0f);
   EXPECT_EQ(audio->volume(11), 0.25f);
   EXPECT_EQ(audio->volume(12), 1.0f);

@@ -201,8 +201,8 @@ TEST(Runtime, ASuspendedAppStandsStillAndResumesOnlyWhatItPaused) {
   ASSERT_NE(page, 0);
   ASSERT_NE(tune, 0);
   constexpr int kReading = 15, kPausedByTheApp = 10, kStartedMeanwhile = 2;
-  audio.play(kReading, page);
-  audio.play(kPausedByTheApp, tune, -1);
+  EXPECT_TRUE(audio.play(kReading, page));
+  EXPECT_TRUE(audio.play(kPausedByTheApp, tune, -1));
   audio.pause(kPausedByTheApp);
   bool fired = false;
   app.h->timers().after(300, [&] { fired = true; });
@@ -222,7 +222,7 @@ TEST(Runtime, ASuspendedAppStandsStillAndResumesOnlyWhatItPaused) {
   EXPECT_EQ(square.x(), squareAt);
   EXPECT_EQ(app.h->framesDrawn(), frames) << "an animation stood still, yet frames were drawn";
   // A sound that starts while the app is suspended waits with the rest.
-  audio.play(kStartedMeanwhile, page);
+  EXPECT_TRUE(audio.play(kStartedMeanwhile, page));
   app.h->step(20);
   EXPECT_TRUE(audio.isPaused(kStartedMeanwhile));
 

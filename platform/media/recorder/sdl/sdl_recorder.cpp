@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -27,19 +28,19 @@ constexpr auto kFlushEvery = std::chrono::milliseconds(250);
 class SdlRecorder : public Recorder {
  public:
   ~SdlRecorder() override {
-    if (device_) stop();
+    if (device_) (void)stop();  // what was heard stays in the file
   }
 
-  bool start(const std::string& path) override {
-    if (device_) return false;
+  Result<> start(const std::string& path) override {
+    if (device_) return Failure{"it is recording already", EBUSY};
     const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return false;
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (slash == std::string::npos || !isPlainFileName(name)) return Failure{"not a file in a folder: " + path, EINVAL};
     // The file is made only inside a folder that is ours alone, relative to its descriptor.
     Result<PrivateFolder> checked = PrivateFolder::check(slash == 0 ? "/" : path.substr(0, slash));
-    const std::string name = path.substr(slash + 1);
-    if (!checked || !isPlainFileName(name)) return false;
+    if (!checked) return Failure{"its folder cannot be used: " + checked.reason(), checked.failure().error};
     PrivateFolder folder = std::move(checked).value();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failure{SDL_GetError(), ENODEV};
     SDL_AudioSpec want{}, have{};
     want.freq = kRate;
     want.format = AUDIO_S16SYS;
@@ -50,14 +51,16 @@ class SdlRecorder : public Recorder {
     // Any rate or channel count the device offers; SDL converts the sample format for us.
     device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device_ == 0) {
+      const Failure none{std::string("no microphone opens: ") + SDL_GetError(), ENODEV};
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return false;
+      return none;
     }
     const Result<int> fd = folder.createFresh(name);
-    if (!fd || !writer_.open(*fd, have.freq, have.channels)) {
+    const Result<> opened = fd ? writer_.open(*fd, have.freq, have.channels) : fd.failure();
+    if (!opened) {
       (void)folder.remove(name);
       closeDevice();
-      return false;
+      return Failure{"the file cannot be made: " + opened.reason(), opened.failure().error};
     }
     folder_ = std::move(folder);
     name_ = name;
@@ -70,11 +73,11 @@ class SdlRecorder : public Recorder {
     }
     writerThread_ = std::thread([this] { drain(); });
     SDL_PauseAudioDevice(device_, 0);
-    return true;
+    return {};
   }
 
-  bool stop() override {
-    if (!device_) return false;
+  Result<> stop() override {
+    if (!device_) return Failure{"nothing is recording", EINVAL};
     closeDevice();  // waits for a running callback; none comes after
     {
       std::lock_guard lock(mutex_);
@@ -83,12 +86,13 @@ class SdlRecorder : public Recorder {
     wake_.notify_one();
     writerThread_.join();  // everything heard is in the file now
     const bool heardSomething = writer_.frames() > 0;
-    const bool ok = writer_.finish() && heardSomething;
+    Result<> made = writer_.finish();
+    if (made && !heardSomething) made = Failure{"nothing was heard", ENODATA};
     // Nothing heard, or a broken file: none that cannot be played. A disk that filled up keeps
     // what fitted.
-    if (!ok) (void)folder_.remove(name_);
+    if (!made) (void)folder_.remove(name_);
     folder_ = PrivateFolder();
-    return ok;
+    return made;
   }
 
   bool isRecording() const override { return device_ != 0; }
@@ -125,8 +129,10 @@ class SdlRecorder : public Recorder {
         batch.swap(pending_);
       }
       if (batch.empty()) continue;
-      writer_.append(batch.data(), batch.size());
-      writer_.commit();
+      // A write that fails (a full disk) ends the appending; what was written stays, and the
+      // header still says so.
+      (void)writer_.append(batch.data(), batch.size());
+      (void)writer_.commit();
       batch.clear();
     }
   }
