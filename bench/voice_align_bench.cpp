@@ -46,8 +46,8 @@ int main() {
       std::filesystem::temp_directory_path() / ("pebble-align-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(work);
   plat::speech::ForcedAligner aligner(storyModel());
-  if (!aligner.ready()) {
-    std::fprintf(stderr, "the recogniser's model did not load\n");
+  if (const plat::Result<> ready = aligner.ready(); !ready) {
+    std::fprintf(stderr, "the recogniser's model did not load: %s\n", ready.reason().c_str());
     return 1;
   }
   std::printf("aligned word starts against the synthesiser's (limits: median 60 ms, 90th percentile 150 ms)\n");
@@ -66,11 +66,12 @@ int main() {
   const auto samples = plat::speech::readSpeechSamples(narration);
   const double readMs = msSince(start);
   plat::speech::ForcedAligner fresh(storyModel());
-  const auto aligned = samples ? app::book::alignToRecording(app::book::wordTable(1), fresh, *samples) : std::nullopt;
+  const plat::Result<std::vector<app::book::WordRecord>> aligned =
+      samples ? app::book::alignToRecording(app::book::wordTable(1), fresh, *samples) : samples.failure();
   const double totalMs = msSince(start);
   const double seconds = samples ? samples->size() / static_cast<double>(plat::speech::kAlignRate) : 0;
   std::printf("aligning page 1's narration (%.1f s) on one core: %.0f ms in all (reading the file %.0f, loading the"
               " model and listening %.0f)%s (limit 2000 ms)\n",
-              seconds, totalMs, readMs, totalMs - readMs, aligned ? "" : ", no alignment");
+              seconds, totalMs, readMs, totalMs - readMs, aligned ? "" : (", no alignment: " + aligned.reason()).c_str());
   return aligned ? 0 : 1;
 }

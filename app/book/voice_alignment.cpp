@@ -1,5 +1,7 @@
 #include "app/book/voice_alignment.h"
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cctype>
 
@@ -121,13 +123,15 @@ std::vector<WordRecord> retimed(std::span<const WordRecord> table, const plat::s
   return out;
 }
 
-std::optional<std::vector<WordRecord>> alignToRecording(std::span<const WordRecord> table,
-                                                        plat::speech::ForcedAligner& aligner,
-                                                        std::span<const int16_t> samples,
-                                                        const std::atomic<bool>* cancel) {
+plat::Result<std::vector<WordRecord>> alignToRecording(std::span<const WordRecord> table,
+                                                       plat::speech::ForcedAligner& aligner,
+                                                       std::span<const int16_t> samples,
+                                                       const std::atomic<bool>* cancel) {
   const PageWords page = pageWords(table);
-  const auto heard = aligner.align(samples, page.words, cancel);
-  if (!heard || heard->heardShare < kMinHeardShare) return std::nullopt;
+  const plat::Result<plat::speech::Alignment> heard = aligner.align(samples, page.words, cancel);
+  if (!heard) return heard.failure();
+  if (heard->heardShare < kMinHeardShare)
+    return plat::Failure{std::to_string(static_cast<int>(heard->heardShare * 100)) + " % of its words were heard", ENODATA};
   return retimed(table, *heard);
 }
 

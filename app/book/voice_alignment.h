@@ -24,11 +24,11 @@ std::vector<std::string> spokenWords(std::string_view name);
 // neighbours, so the table keeps the order and spacing rules of the narrator's.
 std::vector<WordRecord> retimed(std::span<const WordRecord> table, const plat::speech::Alignment& heard);
 
-// The page's table aligned to a recording (mono 16 kHz); nothing when alignment fails or hears
-// too little of the page.
-std::optional<std::vector<WordRecord>> alignToRecording(std::span<const WordRecord> table,
-                                                        plat::speech::ForcedAligner& aligner,
-                                                        std::span<const int16_t> samples,
-                                                        const std::atomic<bool>* cancel = nullptr);
+// The page's table aligned to a recording (mono 16 kHz). Fails as the aligner does, and (ENODATA)
+// when it hears too little of the page.
+plat::Result<std::vector<WordRecord>> alignToRecording(std::span<const WordRecord> table,
+                                                       plat::speech::ForcedAligner& aligner,
+                                                       std::span<const int16_t> samples,
+                                                       const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace app::book

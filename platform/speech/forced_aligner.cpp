@@ -55,7 +55,7 @@ class ForcedAligner::Decoder {
  public:
   Decoder(const SpeechModel& model, const char* scale,
           const std::unordered_map<std::string, std::string>& extra)
-      : sphinx_(sphinxLibrary()), extra_(extra) {
+      : sphinx_(sphinxLibrary().valueOr(nullptr)), extra_(extra) {
     if (!sphinx_) return;
     // A wide beam keeps hard-to-hear readings on the path; VAD stays off, as it shifts word
     // times across the blocks the samples come in.
@@ -168,20 +168,34 @@ ForcedAligner::ForcedAligner(const SpeechModel& model)
 
 ForcedAligner::~ForcedAligner() = default;
 
-bool ForcedAligner::ready() const { return Decoder(model_, kAdultScale, extra_).ready(); }
+// Why a decoder is not ready.
+Failure ForcedAligner::notReady() const {
+  if (const Result<const SphinxLibrary*>& lib = sphinxLibrary(); !lib) return lib.failure();
+  return {"the speech model does not load from " + model_.acousticModel, ENOENT};
+}
 
-std::optional<Alignment> ForcedAligner::align(std::span<const int16_t> samples,
-                                              const std::vector<std::string>& words,
-                                              const std::atomic<bool>* cancel) {
-  if (words.empty() || samples.empty()) return std::nullopt;
+Result<> ForcedAligner::ready() const {
+  if (Decoder(model_, kAdultScale, extra_).ready()) return {};
+  return notReady();
+}
+
+Result<Alignment> ForcedAligner::align(std::span<const int16_t> samples, const std::vector<std::string>& words,
+                                       const std::atomic<bool>* cancel) {
+  if (words.empty()) return Failure{"there are no words to follow", EINVAL};
+  if (samples.empty()) return Failure{"the recording holds no sound", ENODATA};
+  const Failure cancelled{"no longer wanted", ECANCELED};
   // A fresh decoder for each listening: one that has listened before numbers the frames of the
   // next utterance on from the last, so its word times would drift by the earlier recordings.
-  std::optional<Alignment> best = Decoder(model_, kAdultScale, extra_).align(samples, words, cancel);
-  if (best && best->heardShare >= kEnoughHeard) return best;
-  if (cancel && cancel->load()) return std::nullopt;
+  Decoder adult(model_, kAdultScale, extra_);
+  if (!adult.ready()) return notReady();
+  std::optional<Alignment> best = adult.align(samples, words, cancel);
+  if (best && best->heardShare >= kEnoughHeard) return *best;
+  if (cancel && cancel->load()) return cancelled;
   std::optional<Alignment> warped = Decoder(model_, kChildScale, extra_).align(samples, words, cancel);
   if (warped && (!best || warped->heardShare > best->heardShare)) best = std::move(warped);
-  return best;
+  if (cancel && cancel->load()) return cancelled;
+  if (!best) return Failure{"no path through the page's words fits the recording", ENODATA};
+  return *best;
 }
 
 }  // namespace plat::speech

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/system/result.h"
+
 namespace plat::speech {
 
 // Where the recogniser's acoustic model and pronunciations are.
@@ -45,16 +47,17 @@ class ForcedAligner {
   ForcedAligner(const ForcedAligner&) = delete;
   ForcedAligner& operator=(const ForcedAligner&) = delete;
 
-  // Whether the model loads.
-  bool ready() const;
+  // Whether the model loads; when it does not, why (pocketsphinx missing, the model not found).
+  Result<> ready() const;
   // Aligns lower-case words, in reading order, against mono 16 kHz samples. Words may be
-  // skipped or said twice; silence may fall anywhere. Nothing when no path through the words fits,
-  // or when cancel turns true while it listens.
-  std::optional<Alignment> align(std::span<const int16_t> samples, const std::vector<std::string>& words,
-                                 const std::atomic<bool>* cancel = nullptr);
+  // skipped or said twice; silence may fall anywhere. Fails (ENODATA) when no path through the
+  // words fits, ECANCELED when cancel turns true while it listens, and as ready() does.
+  Result<Alignment> align(std::span<const int16_t> samples, const std::vector<std::string>& words,
+                          const std::atomic<bool>* cancel = nullptr);
 
  private:
   class Decoder;
+  Failure notReady() const;
   SpeechModel model_;
   std::unordered_map<std::string, std::string> extra_;  // the extra dictionary's entries
 };

@@ -1,7 +1,6 @@
 #include "platform/speech/sphinx_library.h"
 
-#include <cstdio>
-#include <string>
+#include <cerrno>
 
 #include "platform/system/shared_library.h"
 
@@ -9,13 +8,10 @@ namespace plat::speech {
 
 namespace {
 
-const SphinxLibrary* open() {
+Result<const SphinxLibrary*> open() {
   // sphinxbase comes with it, and is searched through the same handle.
   const Result<void*> loaded = openLibrary({"libpocketsphinx.so.3", "libpocketsphinx.so"});
-  if (!loaded) {
-    std::fprintf(stderr, "pebblelite: readings cannot be followed: %s\n", loaded.reason().c_str());
-    return nullptr;
-  }
+  if (!loaded) return Failure{"pocketsphinx cannot be loaded: " + loaded.reason(), ENOSYS};
   void* lib = *loaded;
   static SphinxLibrary s;
   const bool all =
@@ -32,17 +28,14 @@ const SphinxLibrary* open() {
       resolve(lib, "ps_get_hyp", s.hyp) && resolve(lib, "ps_seg_iter", s.segIter) &&
       resolve(lib, "ps_seg_next", s.segNext) && resolve(lib, "ps_seg_word", s.segWord) &&
       resolve(lib, "ps_seg_frames", s.segFrames);
-  if (!all) {
-    std::fprintf(stderr, "pebblelite: readings cannot be followed: this pocketsphinx lacks a function the aligner needs\n");
-    return nullptr;
-  }
+  if (!all) return Failure{"this pocketsphinx lacks a function the aligner needs", ENOSYS};
   return &s;
 }
 
 }  // namespace
 
-const SphinxLibrary* sphinxLibrary() {
-  static const SphinxLibrary* lib = open();
+const Result<const SphinxLibrary*>& sphinxLibrary() {
+  static const Result<const SphinxLibrary*> lib = open();
   return lib;
 }
 

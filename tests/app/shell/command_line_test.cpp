@@ -457,15 +457,16 @@ TEST(CommandLineTest, AlignPrintsWherePageWordsAreSaidOrRefusesWithStatusTwo) {
 
   const struct {
     std::string args;
-    const char* says;
+    std::string says;
   } refused[] = {
       {"--align 0 '" + wav + "'", "a page from 1 to 14"},
       {"--align 15 '" + wav + "'", "a page from 1 to 14"},
       {"--align three '" + wav + "'", "a page from 1 to 14"},
-      {"--align 3 '" + work.file("missing.aif") + "'", "cannot read the recording"},
-      {"--align 3 /etc/hostname", "cannot read the recording"},
-      {"--align 3 '" + work.str() + "'", "cannot read the recording"},
-      {"--align 3 '" + work.file("fifo.wav") + "'", "cannot read the recording"},  // never waited on
+      {"--align 3 '" + work.file("missing.aif") + "'",
+       "cannot read the recording " + work.file("missing.aif") + ": No such file or directory (AIFF or WAV, at most 10 minutes)"},
+      {"--align 3 /etc/hostname", "cannot read the recording /etc/hostname: Format not recognised (AIFF or WAV"},
+      {"--align 3 '" + work.str() + "'", "cannot read the recording " + work.str() + ": not a regular file"},
+      {"--align 3 '" + work.file("fifo.wav") + "'", "cannot read the recording " + work.file("fifo.wav") + ": not a regular file"},  // never waited on
   };
   ASSERT_EQ(::mkfifo(work.file("fifo.wav").c_str(), 0644), 0);
   for (const auto& r : refused) {
@@ -492,7 +493,7 @@ TEST(CommandLineTest, AlignPrintsWherePageWordsAreSaidOrRefusesWithStatusTwo) {
   }
   const RunResult quiet = runApp(content + "--align 3 '" + silence + "'");
   EXPECT_EQ(quiet.code, kExitTooLittleHeard) << quiet.out;
-  EXPECT_NE(quiet.out.find("too little of page 3 was heard"), std::string::npos) << quiet.out;
+  EXPECT_NE(quiet.out.find("too little of page 3 was heard in " + silence + " to follow it ("), std::string::npos) << quiet.out;
 }
 
 }  // namespace
