@@ -278,7 +278,8 @@ struct Reading {
 // Reads the longest page aloud with its pauses; the runtime, and with it the audio device (and
 // the disk driver's file), is closed when this returns.
 std::optional<Reading> readPage(const bench::Scratch& scratch) {
-  plat::Runtime rt(bench::appConfig(false, scratch));
+  const std::unique_ptr<plat::Runtime> opened = plat::Runtime::open(bench::appConfig(false, scratch)).value();
+  plat::Runtime& rt = *opened;
   if (!dynamic_cast<plat::SdlMixerAudio*>(&rt.audio())) {
     std::printf("narration drift: no SDL_mixer device opened (SDL_AUDIODRIVER=%s)\n", std::getenv("SDL_AUDIODRIVER"));
     return std::nullopt;

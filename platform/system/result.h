@@ -5,6 +5,7 @@
 // keeps the errno behind it, for the callers that take another road on one of them (ENOENT: there
 // is no file, which may be no failure at all to them).
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -56,12 +57,13 @@ class [[nodiscard]] Result {
  private:
   using Held = std::variant<T, Failure>;
   Held& checked(bool wantValue) {
-    if (ok() != wantValue) std::abort();
-    return held_;
+    return const_cast<Held&>(static_cast<const Result*>(this)->checked(wantValue));
   }
   const Held& checked(bool wantValue) const {
-    if (ok() != wantValue) std::abort();
-    return held_;
+    if (ok() == wantValue) return held_;
+    // The reason of a failure read as a value is the one thing worth knowing about the fault.
+    if (!ok()) std::fprintf(stderr, "pebblelite: the value of a failure was read: %s\n", std::get_if<1>(&held_)->reason.c_str());
+    std::abort();
   }
   Held held_;
 };

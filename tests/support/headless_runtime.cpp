@@ -37,6 +37,6 @@ plat::RuntimeConfig headlessConfig(const HeadlessOptions& o, const std::string& 
 }
 
 HeadlessRuntime::HeadlessRuntime(HeadlessOptions options)
-    : runtime_(std::make_unique<plat::Runtime>(headlessConfig(options, folder_.path()))) {}
+    : runtime_(plat::Runtime::open(headlessConfig(options, folder_.path())).value()) {}
 
 }  // namespace testsupport

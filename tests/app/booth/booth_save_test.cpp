@@ -80,7 +80,7 @@ TEST_F(BoothSave, ThePictureIsTheWorkAreaOnWhiteWithTheLogoAndWithoutTheControls
                                        static_cast<const plat::DisplayObject*>(ui().controls.AudioIcon.group),
                                        static_cast<const plat::DisplayObject*>(ui().trash)})
     EXPECT_EQ(c->alpha(), 1) << c->name();
-  std::optional<plat::PixelImage> screen = app_->rt->capture(work);
+  plat::Result<plat::PixelImage> screen = app_->rt->capture(work);
   ASSERT_TRUE(screen);
   EXPECT_NE(pixelAt(*screen, trashSpot), kWhite);
 }

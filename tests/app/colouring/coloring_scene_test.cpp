@@ -283,7 +283,7 @@ TEST_F(SaveTest, TheSavedPictureHoldsExactlyTheDrawingAreaWithTheLogoInItsCorner
   // A dot whose left half spills past the picture's box into the white of the drawing area.
   app_->rt->tap(pic.xMin + 3, y);
   app_->step(1000.0 / 60);
-  std::optional<plat::PixelImage> frame = app_->rt->renderer().readPixels();
+  plat::Result<plat::PixelImage> frame = app_->rt->renderer().readPixels();
   ASSERT_TRUE(frame);
   app_->tap(*ui().Save);
   const std::vector<std::string> files = app_->rt->photos().list().valueOr({});

@@ -92,7 +92,21 @@ TEST(CommandLineTest, AScriptedDumpThatCannotBeWrittenEndsWithItsOwnStatus) {
   docs.write("events.txt", "at 100 dump " + docs.file("missing/dump.json") + "  # no such folder\nat 200 quit\n");
   const RunResult r = runApp(headless(docs) + "--events '" + docs.file("events.txt") + "'");
   EXPECT_EQ(r.code, kExitScriptOutput) << r.out;
-  EXPECT_NE(r.out.find("cannot write the dump"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("pebblelite: line 1: cannot write the dump " + docs.file("missing/dump.json") +
+                       " (No such file or directory)\n"),
+            std::string::npos)
+      << r.out;
+}
+
+// A window that cannot be opened is named with SDL's reason and a status of its own, not a crash.
+TEST(CommandLineTest, AWindowThatCannotOpenEndsWithWhyAndItsOwnStatus) {
+  TempFolder docs("cli");
+  const RunResult r = runApp("--content '" PEBBLE_TEST_CONTENT_DIR "' --documents '" + docs.str() + "' --temp '" + docs.file("tmp") +
+                                 "' --pictures '" + docs.file("pictures") + "' --video-server none",
+                             "env SDL_VIDEODRIVER=no-such-driver ");
+  EXPECT_EQ(r.code, kExitNoWindow) << r.out;
+  EXPECT_NE(r.out.find("pebblelite: cannot start SDL video: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("no-such-driver"), std::string::npos) << "SDL's words name the driver: " << r.out;
 }
 
 TEST(CommandLineTest, AMalformedScriptLineIsNamedAndFails) {

@@ -300,7 +300,7 @@ TEST(Runtime, CaptureSeesChangesMadeInTheSameEvent) {
   app.h->step(20);
   Rect& square = static_cast<Rect&>(app.h->scenes().currentView()->child(0));
   square.setFill({0, 0, 1, 1});
-  std::optional<PixelImage> cap = app.h->capture({230, 150, 250, 170});
+  Result<PixelImage> cap = app.h->capture({230, 150, 250, 170});
   ASSERT_TRUE(cap);
   EXPECT_EQ(cap->width, 40);
   EXPECT_EQ(cap->height, 40);
