@@ -112,12 +112,12 @@ Launch launchConfig(const Options& o, const Desktop& desktop) {
   if (o.events) {
     std::optional<std::string> text = readScript(*o.events, out.error);
     if (!text) return out;
-    plat::ParsedScript script = plat::parseEventScript(*text, *o.events);
-    if (script.error) {
-      out.error = script.error->message;
+    plat::Result<std::vector<plat::ScriptCommand>> script = plat::parseEventScript(*text, *o.events);
+    if (!script) {
+      out.error = script.reason();
       return out;
     }
-    c.script = std::move(script.commands);
+    c.script = std::move(script).value();
   }
   return out;
 }

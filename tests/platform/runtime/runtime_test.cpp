@@ -45,9 +45,9 @@ class SquareScene : public Scene {
 };
 
 std::vector<ScriptCommand> script(const std::string& text) {
-  ParsedScript s = parseEventScript(text, "test-events");
-  EXPECT_FALSE(s.error) << s.error->message;
-  return s.commands;
+  Result<std::vector<ScriptCommand>> s = parseEventScript(text, "test-events");
+  EXPECT_TRUE(s) << s.reason();
+  return std::move(s).valueOr({});
 }
 
 // A runtime whose start event opens the square scene and which records its lifecycle events.
