@@ -174,13 +174,8 @@ void curlyMoustache(cairo_t* cr, Size d) { moustacheShape(cr, d, 1, hex(0x3b2a2a
 void catEars(cairo_t* cr, Size) {
   cairo_move_to(cr, 3, 29);
   cairo_curve_to(cr, 5, 12, 29, 12, 31, 29);
-  cairo_set_line_width(cr, 4.5);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  setColour(cr, pal::ink);
-  cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 2.5);
-  setColour(cr, pal::plum);
-  cairo_stroke(cr);
+  rimmedStroke(cr, pal::plum, 2.5, 4.5);
   for (int side = -1; side <= 1; side += 2) {
     double cx = 17 + side * 9;
     cairo_move_to(cr, cx - 6, 17);
@@ -301,12 +296,7 @@ void wowBubble(cairo_t* cr, Size d) {
 void wand(cairo_t* cr, Size) {
   cairo_move_to(cr, 6.5, 33);
   cairo_line_to(cr, 6.5, 12);
-  cairo_set_line_width(cr, 3.6);
-  setColour(cr, pal::ink);
-  cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 1.8);
-  setColour(cr, pal::plum);
-  cairo_stroke(cr);
+  rimmedStroke(cr, pal::plum, 1.8, 3.6);
   star(cr, 6.5, 7, 6.2, 2.8);
   shade(cr, pal::gold, L);
 }
