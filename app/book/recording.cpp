@@ -28,9 +28,9 @@ OwnVoice::OwnVoice(BookOperations& book, std::string recordExt, const plat::Fold
 }
 
 std::span<const WordRecord> OwnVoice::readingTimes(int page, const std::string& soundFile) const {
-  const std::vector<WordRecord>* followed =
+  const FollowedReading* followed =
       follower_ && !soundFile.empty() && soundFile == currentFile() ? follower_->tableFor(page, soundFile) : nullptr;
-  if (followed) return *followed;
+  if (followed) return followed->lit();
   return wordTable(page);
 }
 
