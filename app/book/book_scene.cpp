@@ -311,6 +311,11 @@ void BookScene::tapped(plat::DisplayObject& target) {
   }
 }
 
+plat::Json BookScene::dumpState() const {
+  if (!voice_) return nullptr;
+  return {{"reading", {{"timing", voice_->timing(currentPage_, pageSoundPath_)}}}};
+}
+
 bool BookScene::touched(const plat::TouchEvent& e) {
   if (voice_->isPanelOpen()) return true;
   moveStrip(Strip::Hidden);

@@ -77,6 +77,8 @@ class BookScene : public Screen, private BookOperations {
   void onDestroy() override;
   void tapped(plat::DisplayObject& target) override;
   bool touched(const plat::TouchEvent& e);
+  // {"reading": {"timing": ...}}: whose times the page's sound lights the words by.
+  plat::Json dumpState() const override;
 
   // Releases the page sound (stopping the narration) and loads path in its place, off the event
   // thread; fallback, when given, is loaded instead if path does not load.

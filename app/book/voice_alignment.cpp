@@ -6,6 +6,8 @@
 namespace app::book {
 namespace {
 
+constexpr double kMostMsPerLetter = 80;
+
 std::string straightApostrophes(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -67,13 +69,22 @@ struct HeardRecord {
 std::vector<HeardRecord> heardRecords(std::span<const WordRecord> table, const PageWords& page,
                                       const plat::speech::Alignment& heard) {
   std::vector<HeardRecord> records(table.size());
+  std::vector<size_t> lettersBefore(table.size());  // of the record's words before the one at hand
   for (size_t w = 0; w < page.words.size(); ++w) {
-    HeardRecord& r = records[page.recordOf[w]];
+    const size_t index = page.recordOf[w];
+    HeardRecord& r = records[index];
     r.spoken = true;
-    if (w >= heard.words.size() || !heard.words[w]) continue;
-    if (!r.heard) r.start = heard.words[w]->startMs;
-    r.out = heard.words[w]->endMs;
-    r.heard = true;
+    const auto letters = static_cast<double>(page.words[w].size());
+    if (w < heard.words.size() && heard.words[w]) {
+      const plat::speech::WordSpan& said = *heard.words[w];
+      // A record of several words whose first was not heard begins earlier than the one that
+      // was, by the time the letters before it take at that word's pace (a brisk one at most).
+      const double msPerLetter = std::min((said.endMs - said.startMs) / letters, kMostMsPerLetter);
+      if (!r.heard) r.start = said.startMs - msPerLetter * static_cast<double>(lettersBefore[index]);
+      r.out = said.endMs;
+      r.heard = true;
+    }
+    lettersBefore[index] += page.words[w].size();
   }
   return records;
 }

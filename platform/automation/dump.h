@@ -18,7 +18,7 @@ Json dumpObject(const DisplayObject& obj);
 // channel holding a sound, paused ones included; "playing" means the sound is running on.
 Json dumpAudio(const Audio& audio);
 // {"scene": name, "root": {...}, "video": {"showing": bool, "url": ...}, "audio": {...}}
-// (video and audio only when given)
+// (video and audio only when given); the runtime adds the scene's own "state" where it has one.
 Json dumpScene(const std::string& sceneName, const DisplayObject& root, const VideoPlayer* video = nullptr,
                const Audio* audio = nullptr);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/display/display_object.h"
+#include "platform/system/json_store.h"
 #include "platform/time/animator.h"
 
 namespace plat {
@@ -29,6 +30,8 @@ class Scene {
   virtual void exit() {}
   // After the exit transition: the view is about to be destroyed.
   virtual void destroy() {}
+  // What the scene holds that its display tree does not show, for the dump; null for nothing.
+  virtual Json dumpState() const { return nullptr; }
 };
 
 enum class Effect { None, SlideLeft, SlideRight };

@@ -33,6 +33,7 @@ constexpr size_t kWholeListenings = 2;
 constexpr double kSpeechAfterReadingMs = 1500;
 // A stretch shorter than this is not listened to again.
 constexpr int kLeastStretchFrames = 10;
+constexpr double kStretchSkip = 0.001, kStretchWeight = 3;
 constexpr size_t kSamplesPerFrame = kAlignRate / 100;
 constexpr size_t kBreathFrames = 30;
 
@@ -52,6 +53,14 @@ Grammar stretchOf(const Grammar& page, size_t first, size_t end, bool mayStop) {
   g.words.assign(page.words.begin() + static_cast<std::ptrdiff_t>(first), page.words.begin() + static_cast<std::ptrdiff_t>(end));
   if (!mayStop) g.stop = 0;
   return g;
+}
+
+// How many phones each word of the grammar has (its first way of saying it).
+std::vector<int> phoneCounts(const Grammar& g) {
+  std::vector<int> counts;
+  for (const GrammarWord& w : g.words)
+    counts.push_back(w.phones.empty() ? 0 : static_cast<int>(std::count(w.phones[0].begin(), w.phones[0].end(), ' ')) + 1);
+  return counts;
 }
 
 // The first frame of the reading's sound, less a breath.
@@ -157,6 +166,7 @@ std::optional<Alignment> ForcedAligner::align(std::span<const int16_t> samples, 
   // the part read without places is listened to again on its own, between the sounds of the
   // words placed around it, for its words in order.
   doubtWordsNearUnreadSound(voiced, at);
+  doubtLongWords(phoneCounts(page), at);
   for (size_t a = 0; a < read;) {
     if (at[a]) {
       ++a;
@@ -169,7 +179,10 @@ std::optional<Alignment> ForcedAligner::align(std::span<const int16_t> samples, 
     if (end - first >= kLeastStretchFrames) {
       const auto start = static_cast<size_t>(first) * kSamplesPerFrame;
       const auto stretch = samples.subspan(start, std::min(samples.size(), static_cast<size_t>(end) * kSamplesPerFrame) - start);
-      if (const auto again = listen(warp, stretchOf(page, a, b, b == words.size()), stretch))
+      Grammar g = stretchOf(page, a, b, b == words.size());
+      g.skip = kStretchSkip;
+      g.weight = kStretchWeight;
+      if (const auto again = listen(warp, g, stretch))
         placeStretch(*again, first, a, b, voiced, at);
       if (cancelled()) return std::nullopt;
     }

@@ -6,17 +6,32 @@ namespace plat::speech {
 namespace {
 
 // A word the recogniser placed where the recording is mostly quiet was not said there.
-constexpr double kLeastVoicedShare = 0.25;
+constexpr double kLeastVoicedShare = 0.4;
 // Sound of at least this many frames that a hearing left out of its words, with gaps of quiet
 // no longer than the second, is text it lost; words this near it are doubted.
 constexpr size_t kUnreadRunFrames = 15, kUnreadGapFrames = 5;
 constexpr int kDoubtReachFrames = 50;
+// A word's opening may be this quiet for this long (a stop's closure, a soft h); longer, and
+// its start moves to the sound after, less the second.
+constexpr int kLongestQuietOpening = 15, kQuietBeforeSound = 2;
+// The longest a word takes: this much, and this much a phone.
+constexpr int kLongWordFrames = 30, kLongPhoneFrames = 12;
 
 void place(const HeardWord& w, const std::vector<bool>& voiced, Placed& at) {
   const auto i = static_cast<size_t>(w.position);
   if (i >= at.size() || voicedShare(voiced, w.firstFrame, w.lastFrame) < kLeastVoicedShare) return;
   HeardWord kept = w;
   kept.lastFrame = std::min(kept.lastFrame, static_cast<int>(voiced.size()) - 1);  // not into the quiet after
+  // A word that holds a long quiet before its last sound has taken in the pause before it (and
+  // perhaps the end of the word before): it begins with the sound after that quiet.
+  for (int f = std::max(kept.firstFrame, 0), quiet = 0; f <= kept.lastFrame; ++f) {
+    if (!voiced[static_cast<size_t>(f)]) {
+      ++quiet;
+    } else {
+      if (quiet > kLongestQuietOpening) kept.firstFrame = f - kQuietBeforeSound;
+      quiet = 0;
+    }
+  }
   if (at[i]) at[i]->lastFrame = kept.lastFrame;
   else at[i] = kept;
 }
@@ -93,6 +108,11 @@ void doubtWordsNearUnreadSound(const std::vector<bool>& voiced, Placed& at) {
         break;
       }
   }
+}
+
+void doubtLongWords(const std::vector<int>& phones, Placed& at) {
+  for (size_t i = 0; i < at.size() && i < phones.size(); ++i)
+    if (at[i] && at[i]->lastFrame - at[i]->firstFrame + 1 > kLongWordFrames + kLongPhoneFrames * phones[i]) at[i].reset();
 }
 
 }  // namespace plat::speech

@@ -33,5 +33,8 @@ inline constexpr double kUnreadSoundCost = 100;
 // recogniser lost the text there, and beside such a run it has matched words to the wrong sound
 // more often than not.
 void doubtWordsNearUnreadSound(const std::vector<bool>& voiced, Placed& at);
+// Takes the places of the words heard far longer than their phones take even read slowly (given
+// each word's count of phones): such a word has taken in a word passed over, or a pause.
+void doubtLongWords(const std::vector<int>& phones, Placed& at);
 
 }  // namespace plat::speech

@@ -100,7 +100,10 @@ bool SphinxDecoder::useGrammar(const Grammar& grammar) {
     if (w.phones.empty() || !addWord(name, w.phones)) continue;
     const int wid = sphinx_.fsgWordAdd(fsg, name.c_str());
     sphinx_.fsgTransAdd(fsg, before(i), said(i), logOf(1 - grammar.skip - grammar.stop), wid);
-    sphinx_.fsgTransAdd(fsg, said(i), before(i + 1), logOf(grammar.repeat), wid);
+    // A word the text itself says again next ("up, up, up") is not said again by itself: each
+    // saying is the text's own.
+    const bool textRepeats = i + 1 < n && grammar.words[static_cast<size_t>(i) + 1].phones == w.phones;
+    if (!textRepeats) sphinx_.fsgTransAdd(fsg, said(i), before(i + 1), logOf(grammar.repeat), wid);
     sphinx_.fsgNullTransAdd(fsg, said(i), before(i + 1), logOf((1 - grammar.repeat) * (1 - grammar.skip)));
     if (i + 2 <= n) sphinx_.fsgNullTransAdd(fsg, said(i), before(i + 2), logOf((1 - grammar.repeat) * grammar.skip));
   }

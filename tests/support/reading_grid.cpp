@@ -29,6 +29,21 @@ std::vector<GridCell> gridCells() {
   return cells;
 }
 
+const std::vector<GridReading>& gridSpread() {
+  using E = ReadingEdit;
+  enum { Slt, Kal, F2, F4, M3 };
+  static const std::vector<GridReading> spread = {
+      {{Slt, 0, 1.0}, 1, E::None},     {{Kal, 100, 0.7}, 2, E::Pause},  {{F2, 200, 1.3}, 3, E::Skip},
+      {{F4, 300, 0.85}, 4, E::Repeat}, {{M3, 400, 1.15}, 5, E::None},   {{Slt, 500, 0.7}, 6, E::Repeat},
+      {{Kal, 500, 1.3}, 7, E::Skip},   {{F2, 0, 0.85}, 8, E::Pause},    {{F4, 100, 1.15}, 9, E::None},
+      {{M3, 200, 0.7}, 10, E::Repeat}, {{Slt, 300, 1.3}, 11, E::Pause}, {{Kal, 400, 1.0}, 12, E::Skip},
+      {{F2, 500, 1.15}, 13, E::Repeat}, {{F4, 500, 1.3}, 14, E::Pause}, {{M3, 0, 1.3}, 7, E::Skip},
+      // A child's voice a third higher, read slowly, on the pages that say a phrase twice.
+      {{Slt, 400, 0.85}, 5, E::None},  {{Slt, 300, 0.85}, 7, E::None},
+  };
+  return spread;
+}
+
 ReadingEdit gridEdit(const GridCell& cell, int page) {
   const int pitchStep = static_cast<int>(cell.cents / 100);
   const int speedStep = static_cast<int>((cell.speed - 0.7) / 0.15 + 0.5);

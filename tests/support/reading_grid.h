@@ -36,6 +36,9 @@ struct GridReading {
 
 // Every cell: each voice at each pitch and speed.
 std::vector<GridCell> gridCells();
+// A spread of the grid for the tests: every page, every voice, the lowest and highest pitch and
+// speed and the edits, each reading a cell of its own.
+const std::vector<GridReading>& gridSpread();
 // The edit page brings in cell: the edits take turns over the pages and cells, so each cell has
 // a few of each and each page is paused, skipped and repeated in some cell.
 ReadingEdit gridEdit(const GridCell& cell, int page);

@@ -224,6 +224,13 @@ SpokenPage withWordSkipped(const SpokenPage& page, size_t i) {
   return skipped;
 }
 
+SpokenPage withWordSilenced(const SpokenPage& page, size_t i) {
+  const auto [from, to] = wordSpan(page, i);
+  SpokenPage silenced = page;
+  std::fill(silenced.samples.begin() + static_cast<std::ptrdiff_t>(from), silenced.samples.begin() + static_cast<std::ptrdiff_t>(to), 0);
+  return silenced;
+}
+
 SpokenPage withWordRepeated(const SpokenPage& page, size_t i) {
   const auto [from, to] = wordSpan(page, i);
   SpokenPage repeated = shiftedAfter(page, i + 1, static_cast<double>(to - from) / kSamplesPerMs);

@@ -40,6 +40,8 @@ std::optional<SpokenPage> withTempoAndPitch(const SpokenPage& page, double tempo
 SpokenPage withPauseBefore(const SpokenPage& page, size_t i, double ms);
 // Word i cut out (up to the next word's start): it has no truth any more.
 SpokenPage withWordSkipped(const SpokenPage& page, size_t i);
+// Word i mouthed without a sound: silence in its place, its truth kept.
+SpokenPage withWordSilenced(const SpokenPage& page, size_t i);
 // Word i said twice; its truth stays at the first saying.
 SpokenPage withWordRepeated(const SpokenPage& page, size_t i);
 // The reading stopped before word i: its words from i on have no truth, and the recording ends
