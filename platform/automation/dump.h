@@ -15,7 +15,8 @@ class VideoPlayer;
 
 Json dumpObject(const DisplayObject& obj);
 // {"channels": [{"channel", "playing", "paused", "volume", "file", "positionMs"}, ...]} for every
-// channel holding a sound, paused ones included; "playing" means the sound is running on.
+// channel holding a sound, paused ones included; "playing" means the sound is running on. A
+// channel playing a part of its sound adds "fromMs" and "untilMs", and its positionMs is in the sound.
 Json dumpAudio(const Audio& audio);
 // {"scene": name, "root": {...}, "video": {"showing": bool, "url": ...}, "audio": {...}}
 // (video and audio only when given); the runtime adds the scene's own "state" where it has one.

@@ -137,6 +137,14 @@ TEST_F(FollowMyVoiceBook, TheDumpSaysTheTableIsPartlyAlignedWhereAWordWasNotHear
   ASSERT_EQ(times.size(), wordTable(kPage).size());
   EXPECT_GT(times[24].start, times[23].start);
   EXPECT_LT(times[24].start, times[25].start);
+  // Touched now (the reading stands stopped), a word is said from the child's recording.
+  b.tap(*b.page().b_TextBlock->text[30]);
+  b.step(kFrame);
+  const auto part = b.audio().partMs(WordTouch::kChannel);
+  ASSERT_TRUE(part) << "the touched word is not sounding";
+  EXPECT_EQ(b.audio().channelFile(WordTouch::kChannel), recordingFile(b.rt().folders().temp, kPage, ".aif"));
+  EXPECT_NEAR(part->first, times[30].start, 30);
+  EXPECT_NEAR(part->second, times[30].out, 30);
   b.tap(*b.ui().MyVoice);  // back to the narrator
   for (int i = 0; i < 100 && b.book().soundLoading(); ++i) b.step(kFrame);
   EXPECT_EQ(dump(b)["state"]["reading"]["timing"], "narrator");
