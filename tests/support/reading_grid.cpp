@@ -67,6 +67,8 @@ std::string describe(const GridReading& reading) {
   return describe(reading.cell) + " page " + std::to_string(reading.page) + (edit.empty() ? "" : ", " + edit);
 }
 
+void PrintTo(const GridReading& reading, std::ostream* out) { *out << describe(reading); }
+
 std::optional<SpokenPage> voiceReading(int voice, double speed, int page, const std::string& workFolder) {
   const std::vector<std::string> names = recordNames(page);
   const std::string text = readableText(names);

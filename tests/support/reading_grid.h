@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ std::string describe(const GridCell& cell);
 // "a pause", "a word skipped", "a word said twice", or nothing.
 const char* describe(ReadingEdit edit);
 std::string describe(const GridReading& reading);
+// How the tests name a reading they are given.
+void PrintTo(const GridReading& reading, std::ostream* out);
 
 // The voice's reading of page at the cell's speed, before its pitch is raised: the part of a
 // reading cells of one voice and speed share.

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct Reading {
                                           const std::string& workFolder)>
       make;
 };
+
+// How the tests name a reading they are given.
+inline void PrintTo(const Reading& reading, std::ostream* out) { *out << reading.name << ", page " << reading.page; }
 
 // The readings the aligner must follow closely.
 const std::vector<Reading>& alignmentReadings();

@@ -84,6 +84,10 @@ struct EarlyStop {
   double share;
 };
 
+void PrintTo(const EarlyStop& stop, std::ostream* out) {
+  *out << "page " << stop.page << " stopped at " << stop.share * 100 << " %";
+}
+
 class ReadingThatStopsEarly : public testing::TestWithParam<EarlyStop> {};
 
 TEST_P(ReadingThatStopsEarly, IsFollowedAsFarAsItGoes) {
