@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "app/book/align_command.h"
-#include "app/shell/globals.h"
 #include "app/shell/launch.h"
 #include "app/shell/options.h"
 #include "app/shell/startup.h"
 #include "app/videos/remote_video.h"
 #include "app/videos/video_address.h"
-#include "platform/render/texture_cache.h"
+#include "platform/render/sdl/texture_cache.h"
 #include "platform/runtime/runtime.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +19,7 @@ int main(int argc, char** argv) {
   const app::ParsedOptions parsed = app::parseOptions(args, app::defaultContentFolder());
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "pebblelite: %s\n(pebblelite --help lists the options)\n", parsed.error.c_str());
-    return 2;
+    return app::kExitRefused;
   }
   const app::Options& options = parsed.options;
   if (options.help) {
@@ -43,7 +42,7 @@ int main(int argc, char** argv) {
   app::Launch launch = app::launchConfig(options, app::queryDesktop(askDisplay));
   if (!launch.error.empty()) {
     std::fprintf(stderr, "pebblelite: %s\n", launch.error.c_str());
-    return 2;
+    return app::kExitRefused;
   }
 
   if (!askDisplay && !options.headless)
@@ -51,16 +50,15 @@ int main(int argc, char** argv) {
 
   const app::VideoServer& server =
       app::setVideoServer(app::chooseVideoBase(options.videoServer, std::getenv(app::kVideoServerEnv)));
-  if (!server.base) std::fprintf(stderr, "pebblelite: %s; videos will not play\n", server.error.c_str());
+  if (!server.error.empty()) std::fprintf(stderr, "pebblelite: %s; videos will not play\n", server.error.c_str());
 
   // Folders that cannot be used are reported, not fatal: the app still runs, it just cannot keep
   // what it writes there. A second run on the same documents folder is.
   const app::FolderSetup setup = app::prepareFolders(launch.config);
   for (const std::string& line : setup.notices) std::fprintf(stderr, "pebblelite: %s\n", line.c_str());
-  if (setup.anotherInstance) return 1;
+  if (setup.anotherInstance) return app::kExitAnotherRun;
 
   plat::Runtime runtime(std::move(launch.config));
-  app::startApp(runtime);
-  app::GTable.followMyVoice = options.followMyVoice;
-  return runtime.run();
+  app::startApp(runtime)->GTable.followMyVoice = options.followMyVoice;
+  return runtime.run() == 0 ? app::kExitOk : app::kExitScriptOutput;
 }

@@ -4,7 +4,8 @@
 //
 //   app_bench startup [--window] [runs]   process start to the first drawn menu frame
 //   app_bench screens [--window]          each screen: memory, entry slide, frames while touched
-//   app_bench tour [--window]             one process through every screen: memory against the menu's
+//   app_bench tour [--window] [WxH]       one process through every screen: memory against the menu's
+//                                         (in a window of WxH pixels, 1024x640 unless given)
 
 #include <SDL.h>
 #include <spawn.h>
@@ -243,11 +244,12 @@ int screens(bool window) {
   return failures ? 1 : 0;
 }
 
-// One process visits every screen from the menu and comes back; what the visits leave resident
-// (textures of screens no longer shown must go) against the menu's own figure.
-int tour(bool window) {
+// One process visits every screen from the menu and comes back; each screen's memory a second
+// after it is reached, and what the visits leave resident (textures of screens no longer shown
+// must go), against the menu's own figure.
+int tour(bool window, const std::string& size) {
   bench::Scratch scratch("tour");
-  plat::Runtime rt(bench::appConfig(!window, scratch));
+  plat::Runtime rt(bench::appConfig(!window, scratch, size));
   app::startApp(rt);
   rt.start();
   settle(rt, window, 60);
@@ -260,7 +262,9 @@ int tour(bool window) {
     if (name == kMenu || std::find(registered.begin(), registered.end(), name) == registered.end()) continue;
     if (!rt.scenes().gotoScene(name, plat::Effect::SlideLeft)) return 1;
     settle(rt, window, 60);
-    if (const long kb = bench::residentKb(); kb > peakKb) {
+    const long kb = bench::residentKb();
+    std::printf("  %-26s %+7.1f MB\n", name.c_str(), (kb - menuKb) / 1024.0);
+    if (kb > peakKb) {
       peakKb = kb;
       peakAt = name;
     }
@@ -270,10 +274,11 @@ int tour(bool window) {
   settle(rt, window, 60);
   const long endKb = bench::residentKb();
   const plat::RenderStats st = rt.renderer().stats();
-  std::printf("tour of every screen, %s: menu %.1f MB, peak %.1f MB (+%.1f, on %s), back on the menu %.1f MB (+%.1f); "
+  const plat::Viewport& vp = rt.config().viewport;
+  std::printf("tour of every screen, %s, %dx%d: menu %.1f MB, peak %.1f MB (+%.1f, on %s), back on the menu %.1f MB (+%.1f); "
               "textures held at the end %.1f MB\n",
-              window ? "in an X11 window" : "headless", menuKb / 1024.0, peakKb / 1024.0, (peakKb - menuKb) / 1024.0,
-              peakAt.c_str(), endKb / 1024.0, (endKb - menuKb) / 1024.0, static_cast<double>(st.textureBytes) / (1 << 20));
+              window ? "in an X11 window" : "headless", vp.pixelWidth, vp.pixelHeight, menuKb / 1024.0, peakKb / 1024.0,
+              (peakKb - menuKb) / 1024.0, peakAt.c_str(), endKb / 1024.0, (endKb - menuKb) / 1024.0, static_cast<double>(st.textureBytes) / (1 << 20));
   rt.requestExit();
   return 0;
 }
@@ -295,7 +300,12 @@ int main(int argc, char** argv) {
     return startup(window, runs);
   }
   if (command == "screens") return screens(window);
-  if (command == "tour") return tour(window);
-  std::fprintf(stderr, "usage: app_bench startup [--window] [runs] | screens [--window] | tour [--window]\n");
+  if (command == "tour") {
+    std::string size;
+    for (std::size_t i = 1; i < args.size(); ++i)
+      if (args[i] != "--window") size = args[i];
+    return tour(window, size);
+  }
+  std::fprintf(stderr, "usage: app_bench startup [--window] [runs] | screens [--window] | tour [--window] [WxH]\n");
   return 2;
 }

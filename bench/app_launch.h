@@ -43,11 +43,13 @@ class Scratch {
 
 // The runtime configuration main() builds from the command line, headless (virtual clock,
 // simulated mixer) or not (real clock, SDL_mixer, a window of the default size on SDL's video
-// driver), keeping everything it writes inside the scratch folder.
-inline plat::RuntimeConfig appConfig(bool headless, const Scratch& scratch) {
+// driver), keeping everything it writes inside the scratch folder. windowSize ("1280x800") replaces
+// the default window size when given.
+inline plat::RuntimeConfig appConfig(bool headless, const Scratch& scratch, const std::string& windowSize = {}) {
   std::vector<std::string> args{"--documents", scratch.path() + "/documents", "--temp", scratch.path() + "/tmp",
                                 "--pictures", scratch.path() + "/pictures"};
   if (headless) args.push_back("--headless");
+  if (!windowSize.empty()) args.insert(args.end(), {"--window", windowSize});
   const app::ParsedOptions parsed = app::parseOptions(args, PEBBLE_BENCH_CONTENT_DIR);
   app::Launch launch = app::launchConfig(parsed.options, app::queryDesktop(false));
   app::setVideoServer(app::chooseVideoBase(parsed.options.videoServer, std::getenv(app::kVideoServerEnv)));

@@ -48,10 +48,10 @@ struct Figures {
 // touch handling counted into the frame that follows it.
 Figures turnPages(const std::string& content, const std::string& docs, int width, int height) {
   plat::Runtime rt(app::testing::headlessAppConfig(content, docs, {"Desktop", width, height}));
-  app::startApp(rt);
+  const std::shared_ptr<app::Shell> shell = app::startApp(rt);
   rt.start();
   rt.step(kFrame);
-  app::pauseMusic();
+  shell->music.pauseMusic();
   rt.scenes().gotoScene(app::book::kBookScene, plat::Effect::SlideLeft);
   rt.step(1000);
 

@@ -316,11 +316,11 @@ std::optional<Reading> readPage(const bench::Scratch& scratch) {
     }
   }
 
-  app::startApp(rt);
+  const std::shared_ptr<app::Shell> shell = app::startApp(rt);
   rt.start();
   rt.step(0);
-  app::pauseMusic();
-  app::Appdb.setBookMark(r.page);
+  shell->music.pauseMusic();
+  shell->Appdb.setBookMark(r.page);
   rt.scenes().gotoScene(app::book::kBookScene, plat::Effect::None);
   auto* book = dynamic_cast<app::book::BookScene*>(rt.scenes().current());
   if (!book || book->currentPage() != r.page) {

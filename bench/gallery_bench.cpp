@@ -15,10 +15,10 @@
 #include "bench/app_launch.h"
 #include "platform/display/group.h"
 #include "platform/input/input.h"
-#include "platform/media/camera.h"
-#include "platform/media/photo_library.h"
+#include "platform/media/camera/camera.h"
+#include "platform/media/photos/photo_library.h"
 #include "platform/scene/scene_manager.h"
-#include "tests/platform/media/photo_samples.h"
+#include "tests/platform/media/photos/photo_samples.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// Writes the manual page pebblelite(6) from the option table behind --help, so the two never differ.
+// Writes the manual page pebblelite(6) from the option and exit status tables behind --help, so the
+// two never differ.
 // usage: pebble_manpage OUT_FILE
 
 #include <cstdio>
@@ -55,7 +56,13 @@ std::string manual() {
        ".PP\n.RS\n.nf\n" +
        roff(PEBBLE_INSTALLED_VIDEO_SCRIPT " " PEBBLE_INSTALLED_CONTENT_FULL " " PEBBLE_INSTALLED_PROGRAM) + "\n"
        ".fi\n.RE\n.PP\n"
-       "Without lighttpd, or without that script, the app runs as usual and the videos do not play.\n";
+       "lighttpd ends with the script, however the script ends. Without lighttpd, or when none of ports 8765 to "
+       "8774 is free, the script starts the app with \\fB\\-\\-video\\-server none\\fR and the videos do not play.\n"
+       ".PP\n"
+       "A server on this computer (a loopback name or address, or one of the computer's own) is used only while "
+       "every socket listening there belongs to the user running the app: any other account could listen on a "
+       "free port and serve its own files. Otherwise the app says so on standard error and the video does not "
+       "play. Addresses elsewhere are used as given.\n";
   m += ".SH ENVIRONMENT\n"
        ".TP\n.B PEBBLE_VIDEO_SERVER\nthe video server's base address when \\fB\\-\\-video\\-server\\fR is not "
        "given\n"
@@ -68,8 +75,9 @@ std::string manual() {
        "picture and puzzle\n"
        ".TP\n.I ~/Pictures/pebblelite\nsaved colouring and photo booth pictures (the pictures folder of "
        "\\fI~/.config/user\\-dirs.dirs\\fR when set)\n";
-  m += ".SH EXIT STATUS\n0 when the app ended normally, 1 when another pebblelite already runs with the same "
-       "documents folder, 2 for an option or an events script it cannot use.\n";
+  m += ".SH EXIT STATUS\n";
+  for (const app::ExitStatusDoc& d : app::exitStatusDocs())
+    m += ".TP\n.B " + std::to_string(static_cast<int>(d.status)) + "\n" + roff(d.meaning) + "\n";
   return m;
 }
 

@@ -2,7 +2,8 @@
 # Builds the Release configuration with the content and the benchmarks and prints every figure
 # in one run: start-up (headless and in an X11 window under Xvfb), memory and frame times on
 # each screen, the app beside Tux Paint, page turns, painting, the renderer, the narration's
-# drift, how well a speech recogniser understands the narration, and the photo gallery.
+# drift, how well a speech recogniser understands the narration, the photo gallery, a settings
+# file at its size limit, and the worst memory and time of a photo decode over hostile files.
 # Benchmarks print figures; this fails only when one of them cannot run.
 # `bash scripts/bench.sh peers` runs only the comparison with Tux Paint.
 set -euo pipefail
@@ -79,6 +80,8 @@ run "narration drift, disk driver (the written output)" headless env SDL_AUDIODR
 run "narration heard by a speech recogniser" "$BENCH/recognition_bench"
 run "renderer" headless "$BENCH/render_bench"
 run "photo gallery" headless "$BENCH/gallery_bench"
+run "settings file at its size limit" headless "$BENCH/settings_bench"
+run "hostile photos" "$BENCH/hostile_photo_bench"
 run "following a child's own voice" "$BENCH/voice_align_bench"
 
 echo

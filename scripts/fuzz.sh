@@ -12,7 +12,9 @@ trap 'rm -rf "$scratch"' EXIT
 pids=()
 for f in settings events photo; do
   mkdir -p "$scratch/$f"
-  "$BUILD/tests/fuzz/${f}_fuzz" -max_total_time="$SECONDS_EACH" -max_len=65536 -timeout=60 -rss_limit_mb=4096 \
+  # Photo decodes keep to 320 MB and 5 s of processor each: an input that takes gigabytes, or
+  # a single allocation of one, or tens of seconds is reported as a finding.
+  "$BUILD/tests/fuzz/${f}_fuzz" -max_total_time="$SECONDS_EACH" -max_len=65536 -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
     -artifact_prefix="$scratch/$f-" "$scratch/$f" "tests/fuzz/corpus/$f" >"$scratch/$f.log" 2>&1 &
   pids+=($!)
 done

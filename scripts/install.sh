@@ -15,7 +15,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   festival festvox-us-slt-hts festvox-kallpc16k
   pocketsphinx pocketsphinx-en-us libpocketsphinx-dev libsphinxbase-dev
-  libturbojpeg0-dev libheif-dev libexif-dev libwebp-dev libpng-dev
+  libjpeg62-turbo-dev libturbojpeg0-dev libheif-dev libexif-dev libwebp-dev libpng-dev zlib1g-dev
   sox util-linux
   desktop-file-utils appstream groff-base debootstrap
 )

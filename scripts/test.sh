@@ -16,3 +16,6 @@ ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout 300
 BUILD_DIR="$BUILD" bash scripts/soak.sh
 # Hostile input: the settings loader, the --events parser and photo decoding, a minute each.
 bash scripts/fuzz.sh
+# The browser build: the platform's unit tests compiled for it (under node) and the browser suite
+# in Debian's Chromium at a tablet's and a phone's size, over the content this build made.
+NATIVE_BUILD="$BUILD" bash scripts/web.sh --test

@@ -2,9 +2,11 @@
 # Runs the app against a video server. Usage: video-server.sh BUILD_DIR APP [APP ARGS...]
 #
 # Without --video-server the app gets the local server: lighttpd on 127.0.0.1 serving
-# BUILD_DIR/videos (the generated clips) with byte ranges, stopped when the app exits.
+# BUILD_DIR/videos (the generated clips) with byte ranges, for as long as this script lives.
 # Installed, BUILD_DIR is the installed content folder, whose videos/ holds the clips.
 # "--video-server URL" is remembered for later runs; "--video-server local" forgets it.
+# When the local server cannot start, the app is told there is none ("--video-server none"):
+# never given a port this script did not take, which any other account could hold.
 set -uo pipefail
 
 build=$1 app=$2
@@ -31,6 +33,7 @@ if [ "$given" = "local" ]; then
   given=""
 elif [ -n "$given" ]; then
   case $given in
+    none) ;;
     http://* | https://*)
       mkdir -p "$(dirname "$remembered_file")" && printf '%s\n' "$given" >"$remembered_file" ||
         say "could not remember $given in $remembered_file" ;;
@@ -45,36 +48,51 @@ if [ -n "$given" ]; then
   exec "$app" "${args[@]}" --video-server "$given"
 fi
 
-# The local server: a generated configuration in a temporary folder, removed on exit.
+# The local server. Its configuration and error log are files deleted as soon as they are opened,
+# held open here and handed to lighttpd as /dev/fd paths: nothing is left on disk whatever ends
+# this script.
 root=$(realpath -m "$build/videos")
-work=$(mktemp -d "${TMPDIR:-/tmp}/pebblelite-videos.XXXXXX")
+scratch_file() { mktemp "${TMPDIR:-/tmp}/pebblelite-videos.XXXXXX"; }
 server_pid="" app_pid=""
-stop() {
+stop_server() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$work"
+  server_pid=""
 }
-trap stop EXIT
-trap '[ -n "$app_pid" ] && kill -TERM "$app_pid" 2>/dev/null' INT TERM HUP
+trap stop_server EXIT
+trap 'if [ -n "$app_pid" ]; then kill -TERM "$app_pid" 2>/dev/null; else exit 143; fi' INT TERM HUP
 
 write_config() {
-  cat >"$work/lighttpd.conf" <<EOF
+  cat <<EOF
 server.document-root = "$root"
 server.bind = "127.0.0.1"
 server.port = $1
-server.errorlog = "$work/error.log"
-server.pid-file = "$work/lighttpd.pid"
 server.max-keep-alive-idle = 10
 mimetype.assign = (".m4v" => "video/mp4", ".mp4" => "video/mp4")
 EOF
 }
 
-answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# Whether process $1 itself holds a socket listening on port $2 (something else answering there
+# proves nothing). Rows of /proc/net/tcp: sl local rem st queues timer retransmits uid timeout inode.
+listens() {
+  local hex local_address state inode fd
+  printf -v hex '%04X' "$2"
+  while read -r _ local_address _ state _ _ _ _ _ inode _; do
+    [ "$state" = 0A ] && [ "${local_address##*:}" = "$hex" ] || continue
+    for fd in /proc/"$1"/fd/*; do
+      [ "$(readlink "$fd" 2>/dev/null)" = "socket:[$inode]" ] && return 0
+    done
+  done </proc/net/tcp
+  return 1
+}
 
-# Starts lighttpd on a free port $1; succeeds once it answers there, fails when it exits first.
+# Starts lighttpd on port $1; succeeds once it listens there, fails when it exits first.
 start_on() {
-  answers "$1" && return 1
-  write_config "$1"
-  "$lighttpd" -D -f "$work/lighttpd.conf" 2>>"$work/error.log" &
+  write_config "$1" >"/dev/fd/$config"
+  # Tied to this script: setpriv arms the kernel's parent-death signal, so lighttpd is killed when
+  # this script ends, however it ends (SIGKILL too); the look at the parent after arming covers a
+  # script that ended before.
+  setpriv --pdeathsig KILL -- "$BASH" -c '[ "$PPID" = "$1" ] && shift && exec "$@"' tie $$ \
+    "$lighttpd" -D -f "/dev/fd/$config" </dev/null >/dev/null 2>>"/dev/fd/$log" &
   server_pid=$!
   for _ in $(seq 50); do
     if ! kill -0 "$server_pid" 2>/dev/null; then
@@ -82,11 +100,10 @@ start_on() {
       server_pid=""
       return 1
     fi
-    if answers "$1"; then return 0; fi
+    if listens "$server_pid" "$1"; then return 0; fi
     sleep 0.1
   done
-  kill "$server_pid" 2>/dev/null
-  server_pid=""
+  stop_server
   return 1
 }
 
@@ -95,25 +112,28 @@ port=""
 lighttpd=$(PATH=$PATH:/usr/sbin:/sbin command -v lighttpd)
 if [ -z "$lighttpd" ]; then
   say "lighttpd is not installed; the app runs without its video server"
-elif [[ $root == *[\"\\]* || $work == *[\"\\]* ]]; then
+elif [[ $root == *[\"\\]* ]]; then
   say "the folder $root cannot be written into a lighttpd configuration; the app runs without its video server"
 elif [ ! -d "$root" ]; then
   say "no clips in $root (build the pebble_clips target); the app runs without its video server"
+elif ! { file=$(scratch_file) && exec {config}<>"$file" && rm -f "$file" &&
+         file=$(scratch_file) && exec {log}<>"$file" && rm -f "$file"; }; then
+  say "lighttpd's configuration cannot be written in ${TMPDIR:-/tmp}; the app runs without its video server"
 else
   for try in $(seq "$first_port" $((first_port + 9))); do
     if start_on "$try"; then port=$try; break; fi
   done
   if [ -z "$port" ]; then
     say "lighttpd did not start on ports $first_port-$((first_port + 9)); the app runs without its video server"
-    [ -s "$work/error.log" ] && tail -n 3 "$work/error.log" >&2
+    tail -n 3 "/dev/fd/$log" >&2
   fi
+  # lighttpd holds its own copies; the app needs neither.
+  exec {config}>&- {log}>&-
 fi
 
-if [ -n "$port" ]; then
-  "$app" "${args[@]}" --video-server "http://127.0.0.1:$port/" <&0 &
-else
-  "$app" "${args[@]}" <&0 &
-fi
+server=none
+[ -n "$port" ] && server=http://127.0.0.1:$port/
+"$app" "${args[@]}" --video-server "$server" <&0 &
 app_pid=$!
 # wait returns early when a trapped signal arrives; keep waiting for the app itself.
 while :; do

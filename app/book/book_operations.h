@@ -6,7 +6,7 @@
 
 #include "app/book/book_ui.h"
 #include "app/book/booklist.h"
-#include "platform/media/recorder.h"
+#include "platform/media/recorder/recorder.h"
 #include "platform/time/timers.h"
 
 namespace app::book {
@@ -18,6 +18,8 @@ enum class TextArrows { OfferHide, OfferShow, Dimmed };
 class BookOperations {
  public:
   virtual int currentPage() const = 0;
+  // The content area the book is laid out in.
+  virtual ContentArea bookArea() const = 0;
   // The page on show; nullptr between pages.
   virtual PageObject* shownPage() const = 0;
   // The book's controls, for the own-voice switch and the home button's dimming.

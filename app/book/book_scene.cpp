@@ -1,9 +1,7 @@
 #include "app/book/book_scene.h"
 
-#include "app/shell/globals.h"
 #include "app/shell/music.h"
 #include "app/shell/scene_registry.h"
-#include "app/videos/remote_video.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/heard_clock.h"
 #include "platform/input/input.h"
@@ -19,7 +17,7 @@ std::string narrationPath(int page) { return "content/audio/page" + std::to_stri
 
 int pageForBookmark(int bookMark) { return pageSpec(bookMark) ? bookMark : 1; }
 
-BookScene::BookScene() : Screen(kBookScene) {}
+BookScene::BookScene() : LayoutScreen(kBookScene) {}
 
 BookScene::~BookScene() = default;
 
@@ -28,13 +26,14 @@ plat::Recorder& BookScene::recorder() { return recorder_ ? *recorder_ : systemRe
 void BookScene::onCreate(plat::Group& view) {
   const ContentArea area = contentArea();
   voice_.emplace(static_cast<BookOperations&>(*this), recordingExtension(device().platformName), folders(),
-                 [](std::function<void()> f) { post(std::move(f)); });
+                 [this](std::function<void()> f) { post(std::move(f)); },
+                 Appdb().followMyVoice() || GTable().followMyVoice);
   wordTouch_.emplace(
       [this](plat::SoundId sound, double fromMs, double untilMs, std::function<void(bool)> ended) {
         return playPart(WordTouch::kChannel, sound, fromMs, untilMs, whileVisiting(std::move(ended)));
       },
-      [] { audio().stop(WordTouch::kChannel); });
-  engine_ = std::make_unique<SyncSound>(animator(), pageStash);
+      [this] { audio().stop(WordTouch::kChannel); });
+  engine_ = std::make_unique<SyncSound>(animator(), pageStash());
   booklist_ = std::make_unique<Booklist>(*engine_, area);
   ui_ = createUI(view, area);
   barStep_ = ui_.ControlGroup->localBounds().height() / 4;
@@ -50,7 +49,7 @@ void BookScene::onCreate(plat::Group& view) {
   });
   listenTouchesAnywhere([this](const plat::TouchEvent& e) { return touched(e); });
 
-  openPage(pageForBookmark(Appdb.bookMark()));
+  openPage(pageForBookmark(Appdb().bookMark()));
 }
 
 void BookScene::onEnter() {
@@ -66,12 +65,10 @@ void BookScene::onExit() {
   if (page_) wordTouch_->end();
   startTimer_ = barTimer_ = 0;
   if (page_) page_->clearsentence();
-  dropPageSound();
   page_ = nullptr;
 }
 
 void BookScene::onDestroy() {
-  ui_ = {};
   page_ = nullptr;
   booklist_.reset();
   engine_.reset();
@@ -148,11 +145,15 @@ void BookScene::resumeReading() {
   if (pageSound_ && !isStopped_) audio().resume(kNarrationChannel);
 }
 
-void BookScene::stopReading() {
-  // A start still pending would otherwise read the page behind Play, or into the record panel.
+void BookScene::cancelPendingStart() {
   if (startTimer_) cancelTimer(startTimer_);
   startTimer_ = 0;
   startWhenLoaded_ = false;
+}
+
+void BookScene::stopReading() {
+  // A start still pending would otherwise read the page behind Play, or into the record panel.
+  cancelPendingStart();
   if (page_) page_->clearsentence();
   if (pageSound_) audio().stop(kNarrationChannel);
   isStopped_ = true;
@@ -160,12 +161,12 @@ void BookScene::stopReading() {
 }
 
 void BookScene::dropPageSound() {
-  ++soundGeneration_;
+  cancelSoundLoad(pageLoad_);
   soundLoading_ = false;
   startWhenLoaded_ = false;
   if (!pageSound_) return;
   audio().stop(kNarrationChannel);
-  audio().release(pageSound_);
+  releaseSound(pageSound_);
   pageSound_ = 0;
   pageSoundPath_.clear();
 }
@@ -177,13 +178,8 @@ void BookScene::replacePageSound(const std::string& path, const std::string& fal
 }
 
 void BookScene::loadPageSound(const std::string& path, const std::string& fallback) {
-  const unsigned long generation = soundGeneration_;
-  // A sound for a page or a visit that is gone is not wanted any more.
-  audio().loadAsync(path, whileVisiting([this, generation, path, fallback](plat::SoundId sound) {
-    if (generation != soundGeneration_) {
-      releaseLateSound(sound);
-      return;
-    }
+  // A sound for a page that is gone lands unseen (dropPageSound cancels it), as one for a visit that is.
+  pageLoad_ = loadSoundAsync(path, [this, path, fallback](plat::SoundId sound) {
     if (!sound && !fallback.empty()) {
       loadPageSound(fallback, {});
       return;
@@ -195,7 +191,7 @@ void BookScene::loadPageSound(const std::string& path, const std::string& fallba
       startWhenLoaded_ = false;
       beginReading();
     }
-  }, releaseLateSound));
+  });
 }
 
 void BookScene::moveBar(float offset, float iconAlpha) {
@@ -212,6 +208,8 @@ bool BookScene::barRaised() const { return bar_ == Bar::Raised && !animator().ru
 
 void BookScene::moveStrip(Strip to) {
   if (strip_ == to) return;  // already there or on its way
+  // Below the screen for the slide's first frames, while its pictures land.
+  if (to == Strip::Shown) fillStrip(ui_);
   cancelTween(stripTween_);
   strip_ = to;
   stripTween_ = transitionTo(*ui_.navSlider, {{plat::Prop::Y, to == Strip::Shown ? ui_.navY2 : ui_.navY1}}, kSlideMs);
@@ -225,13 +223,13 @@ void BookScene::moveTag(float y, float alpha) {
 void BookScene::tapBookmark() {
   if (tagTween_ && animator().running(tagTween_)) return;
   if (tag_ == Tag::Off) {
-    Appdb.setBookMark(currentPage_);
-    if (GTable.saveData) GTable.saveData();
+    Appdb().setBookMark(currentPage_);
+    if (GTable().saveData) GTable().saveData();
     tag_ = Tag::On;
     moveTag(ui_.tagY2, 1);
   } else {
-    Appdb.setBookMark(1);
-    if (GTable.saveData) GTable.saveData();
+    Appdb().setBookMark(1);
+    if (GTable().saveData) GTable().saveData();
     tag_ = Tag::Off;
     moveTag(ui_.tagY1, 0);
   }
@@ -244,6 +242,9 @@ void BookScene::tapPlayPause() {
       resumeReading();
     else
       startReading();
+  } else if (startPending()) {
+    // Nothing to freeze yet: the page is not read behind Play, and Play reads it from its start.
+    stopReading();
   } else {
     showPlay(true);
     pauseReading();
@@ -251,8 +252,16 @@ void BookScene::tapPlayPause() {
 }
 
 void BookScene::playClip() {
+  // A reading about to begin would sound under the clip: it begins once the clip is over instead.
+  const bool waiting = startPending();
+  cancelPendingStart();
   pauseReading();
-  playRemoteVideo(clipPath(currentPage_), whileVisiting([this] { resumeReading(); }));
+  playRemoteVideo(clipPath(currentPage_), whileVisiting([this, waiting] {
+    if (waiting)
+      startReading();
+    else
+      resumeReading();
+  }));
 }
 
 void BookScene::showText(bool shown) {
@@ -290,7 +299,7 @@ void BookScene::tapped(plat::DisplayObject& target) {
       moveBar(0, 1);
   } else if (&target == ui_.controls.HomeButton) {
     if (page_) page_->clearsentence();
-    resumeMusic();
+    music().resumeMusic();
     goHome();
   } else if (&target == ui_.Up) {
     if (arrows_ == TextArrows::OfferHide && page_) showText(false);
@@ -325,7 +334,7 @@ void BookScene::tapped(plat::DisplayObject& target) {
 
 bool BookScene::reading() const {
   return startPending() ||
-         (!isStopped_ && !playShown_ && (audio().isPlaying(kNarrationChannel) || !pageStash.empty()));
+         (!isStopped_ && !playShown_ && (audio().isPlaying(kNarrationChannel) || !pageStash().empty()));
 }
 
 void BookScene::touchWord(WordText& word) {
@@ -346,6 +355,9 @@ plat::Json BookScene::dumpState() const {
 
 bool BookScene::touched(const plat::TouchEvent& e) {
   if (voice_->isPanelOpen()) return true;
+  // The panel's pictures set off as the finger goes down on Recording: they are there by the tap.
+  if (e.phase == plat::Phase::Began && page_ && ui_.Recording->hitTest({e.x, e.y}))
+    addRecordPanelPictures(*page_, contentArea());
   moveStrip(Strip::Hidden);
   if (e.phase != plat::Phase::Ended) return true;
   const float leftwards = e.xStart - e.x;

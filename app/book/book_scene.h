@@ -14,7 +14,7 @@
 #include "app/book/sync_sound.h"
 #include "app/book/word_touch.h"
 #include "app/shell/screen.h"
-#include "platform/media/recorder.h"
+#include "platform/media/recorder/recorder.h"
 
 namespace app::book {
 
@@ -25,7 +25,7 @@ std::string narrationPath(int page);
 // The page a stored bookmark opens: itself when it is a page, else page 1.
 int pageForBookmark(int bookMark);
 
-class BookScene : public Screen, private BookOperations {
+class BookScene : public LayoutScreen<BookUI>, private BookOperations {
  public:
   static constexpr double kStartDelayMs = 500;
   static constexpr double kBarHideMs = 3000;
@@ -46,6 +46,7 @@ class BookScene : public Screen, private BookOperations {
   void stopReading() override;
 
   int currentPage() const override { return currentPage_; }
+  ContentArea bookArea() const override { return contentArea(); }
   bool isStopped() const { return isStopped_; }
   // The loaded sound for the open page, 0 for none (also while it is still loading).
   plat::SoundId pageSound() const { return pageSound_; }
@@ -55,7 +56,6 @@ class BookScene : public Screen, private BookOperations {
   // The open page's reading is still to begin: its start timer runs, or the start waits for the sound.
   bool startPending() const { return startTimer_ != 0 || startWhenLoaded_; }
   PageObject* page() const { return page_; }
-  const BookUI& ui() const { return ui_; }
   const OwnVoice* ownVoice() const { return voice_ ? &*voice_ : nullptr; }
   // Where the child's voice is captured: the runtime's recorder unless a harness picks another.
   void useRecorder(plat::Recorder& recorder) { recorder_ = &recorder; }
@@ -91,6 +91,8 @@ class BookScene : public Screen, private BookOperations {
   void loadPageSound(const std::string& path, const std::string& fallback);
   void dropPageSound();
   void beginReading();
+  // The page's reading, still to begin, will not begin by itself.
+  void cancelPendingStart();
   void moveBar(float offset, float iconAlpha);
   void lowerBar() { moveBar(barStep_, 0); }
   enum class Bar { Raised, Lowered };        // where the control bar rests or is heading
@@ -107,7 +109,6 @@ class BookScene : public Screen, private BookOperations {
   void showPlay(bool shown);  // Play over Pause when shown
   void setArrows(TextArrows a) override;
 
-  BookUI ui_;
   std::unique_ptr<SyncSound> engine_;
   std::unique_ptr<Booklist> booklist_;
   std::optional<OwnVoice> voice_;
@@ -122,7 +123,7 @@ class BookScene : public Screen, private BookOperations {
   std::string pageSoundPath_;  // the file pageSound_ was loaded from
   bool soundLoading_ = false;
   bool startWhenLoaded_ = false;
-  unsigned long soundGeneration_ = 0;
+  SoundLoad pageLoad_ = 0;  // the page sound on its way
 
   plat::TimerId startTimer_ = 0;
   plat::TimerId barTimer_ = 0;

@@ -1,5 +1,6 @@
 #include "app/book/book_ui.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/shell/common_controls.h"
@@ -12,13 +13,13 @@ constexpr float kIcon = 29, kIconHeight = 34;
 constexpr float kThumbW = 77, kThumbH = 49, kThumbStep = 96.25f;
 constexpr float kStripHeight = 60;
 
-void buildStrip(BookUI& ui, float W, float H) {
-  ui.navY1 = H + 72;
+// shownBottom: the lowest point the window shows, below the content area where it leaves a strip.
+void buildStrip(BookUI& ui, float W, float H, float shownBottom) {
+  ui.navY1 = shownBottom + 72;
   ui.navY2 = H - 69;
   ui.navSlider = ui.group->add<plat::ScrollView>(W, kStripHeight);
   ui.navSlider->setName("navSlider");
   ui.navSlider->setPosition(W / 2, ui.navY1);
-  ui.navSlider->setMask("content/image/book/mask.png");
   ui.navSlider->setBackground({0.05f, 0.05f, 0.05f, 1});
 
   plat::Group& content = ui.navSlider->content();
@@ -37,7 +38,6 @@ void buildStrip(BookUI& ui, float W, float H) {
     plat::Group* thumb = ui.slideGroup->add<plat::Group>();
     thumb->setName(std::to_string(i));
     thumb->setPosition((i - 1) * kThumbStep, 0);
-    thumb->add<plat::Image>("content/image/book/thumb_" + std::to_string(i) + ".png", kThumbW, kThumbH);
     ui.thumbs[i - 1] = thumb;
   }
 }
@@ -72,16 +72,23 @@ void buildControlBar(BookUI& ui, float W, float H) {
 
 }  // namespace
 
+void fillStrip(BookUI& ui) {
+  if (ui.navSlider->mask()) return;
+  ui.navSlider->setMask("content/image/book/mask.png");
+  for (int i = 1; i <= kPageCount; ++i)
+    ui.thumbs[i - 1]->add<plat::Image>("content/image/book/thumb_" + std::to_string(i) + ".png", kThumbW, kThumbH);
+}
+
 BookUI createUI(plat::Group& view, ContentArea area) {
   const float W = area.width, H = area.height;
   BookUI ui;
-  beginLayout(view, ui).setName("bookUI");
+  beginLayout(view, area, ui).setName("bookUI");
   ui.PageGroup = ui.group->add<plat::Group>();
   ui.PageGroup->setName("PageGroup");
-  buildStrip(ui, W, H);
+  buildStrip(ui, W, H, std::max(H, area.visible.yMax));
   buildControlBar(ui, W, H);
 
-  addCommonControls(*ui.group, ui.controls, {Control::HomeButton}, {.home = bookHomeButtonPlace()});
+  addCommonControls(*ui.group, area, ui.controls, {Control::HomeButton}, {.home = bookHomeButtonPlace(area)});
   ui.Down = placeImage(*ui.group, "Down", "content/image/bookmenu/appledown.png", kIcon, kIconHeight, 17.4f, 20.4f);
   ui.Down->setAlpha(0);
   ui.Textpad = placeImage(*ui.group, "Textpad", "content/image/bookmenu/text_area.png", 568, 116, W / 2, 58);
@@ -89,8 +96,10 @@ BookUI createUI(plat::Group& view, ContentArea area) {
   ui.Textpad->setHitTestable(false);
   ui.Up = placeImage(*ui.group, "Up", "content/image/bookmenu/arrowup.png", kIcon, kIconHeight, W - 17.4f, 116 - 20.4f);
 
-  ui.tagY1 = -144;
-  ui.tagY2 = -28.8f;
+  // The tag hangs from the top of what the window shows, above a strip over the content area too.
+  const float shownTop = std::min(0.f, area.visible.yMin);
+  ui.tagY1 = shownTop - 144;
+  ui.tagY2 = shownTop - 28.8f;
   ui.BookmarkTag = placeImage(*ui.group, "BookmarkTag", "content/image/bookmenu/bookmark.png", 30, 144, -2.4f, ui.tagY1);
   ui.BookmarkTag->setAnchor(0, 0);
   return ui;

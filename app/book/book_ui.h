@@ -45,7 +45,11 @@ struct BookUI : Layout {
   float tagY1 = 0, tagY2 = 0;  // the tag's top edge hidden above the screen and hanging in
 };
 
-// Builds the layout into a new group at the top of view.
+// Builds the layout into a new group at the top of view. The strip's thumbnails and mask wait for
+// fillStrip.
 BookUI createUI(plat::Group& view, ContentArea area);
+// Puts the thumbnails' pictures and the strip's mask in, once: the strip holds them only from the
+// first time it comes up, rather than for every visit.
+void fillStrip(BookUI& ui);
 
 }  // namespace app::book

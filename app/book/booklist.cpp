@@ -31,6 +31,7 @@ constexpr float kPadWidth = 568, kPadHeight = 116;
 constexpr float kFrameWidth = 382, kFrameHeight = 262;
 constexpr float kButton = 31;
 constexpr float kStatusWidth = 64, kStatusHeight = 12;
+constexpr float kNoMicrophone = 26;
 
 float clipCentreX(const PageSpec& s, float width) {
   switch (s.anchor) {
@@ -41,31 +42,36 @@ float clipCentreX(const PageSpec& s, float width) {
   return width / 2;
 }
 
-RecordGroup buildRecordPanel(plat::Group& page, int n, const PageSpec& s, float W, float H) {
+// The panel's frame stands a little above the content centre.
+plat::Point frameCentre(float W, float H) { return {W / 2, H / 2 - 0.05f * H}; }
+
+RecordGroup buildRecordPanel(plat::Group& page, float W, float H, const plat::Bounds& shown) {
   RecordGroup r;
   r.group = page.add<plat::Group>();
   r.group->setName("recordgroup");
   plat::Group& g = *r.group;
 
-  r.shade = g.add<plat::Rect>(W, H);
+  // Over everything the window shows, strips beside the content area included.
+  r.shade = g.add<plat::Rect>(shown.width(), shown.height());
   r.shade->setName("shade");
-  r.shade->setPosition(W / 2, H / 2);
+  r.shade->setPosition((shown.xMin + shown.xMax) / 2, (shown.yMin + shown.yMax) / 2);
   r.shade->setFill({0, 0, 0, 1});
   r.shade->setAlpha(0.8f);
 
-  const float fx = W / 2, fy = H / 2 - 0.05f * H;
-  r.border = placeImage(g, "border", "content/image/record/border.png", kFrameWidth, kFrameHeight, fx, fy);
-  r.pageText = placeImage(g, "pageText", "content/image/record/page" + std::to_string(n) + "_text.png",
-                        s.textWidth, s.textHeight, fx, fy - 0.1f * kFrameHeight);
-  r.pageText->setScale(0.9f, 0.9f);
-
+  const auto [fx, fy] = frameCentre(W, H);
   const float buttonY = fy + kFrameHeight / 2 - kButton;
   r.record = placeImage(g, "record", "content/image/record/record.png", kButton, kButton, fx, buttonY);
+  r.record_off = placeImage(g, "record_off", "content/image/record/record_off.png", kButton, kButton, fx, buttonY);
+  r.record_off->setAlpha(0);
   r.record_stop = placeImage(g, "record_stop", "content/image/record/record_stop.png", kButton, kButton, fx, buttonY);
   r.record_stop->setAlpha(0);
+  const float statusX = fx - kFrameWidth / 2 + kStatusWidth;
   r.record_status = placeImage(g, "record_status", "content/image/record/recordingon_blink.png", kStatusWidth,
-                             kStatusHeight, fx - kFrameWidth / 2 + kStatusWidth, buttonY);
+                             kStatusHeight, statusX, buttonY);
   r.record_status->setAlpha(0);
+  r.no_microphone = placeImage(g, "no_microphone", "content/image/record/no_microphone.png", kNoMicrophone,
+                               kNoMicrophone, statusX, buttonY);
+  r.no_microphone->setAlpha(0);
   r.close = placeImage(g, "close", "content/image/record/close.png", kButton, kButton,
                      fx + kFrameWidth / 2 - kButton, buttonY);
   g.setVisible(false);
@@ -73,6 +79,26 @@ RecordGroup buildRecordPanel(plat::Group& page, int n, const PageSpec& s, float 
 }
 
 }  // namespace
+
+void addRecordPanelPictures(PageObject& page, ContentArea area) {
+  RecordGroup& r = page.recordgroup;
+  const PageSpec* spec = pageSpec(page.number);
+  if (r.border || !spec) return;
+  const auto [fx, fy] = frameCentre(area.width, area.height);
+  // Over the shade, beneath the buttons.
+  const std::size_t at = r.group->indexOf(*r.shade) + 1;
+  r.border = static_cast<plat::Image*>(r.group->insertAt(
+      std::make_unique<plat::Image>("content/image/record/border.png", kFrameWidth, kFrameHeight), at));
+  r.border->setName("border");
+  r.border->setPosition(fx, fy);
+  r.pageText = static_cast<plat::Image*>(r.group->insertAt(
+      std::make_unique<plat::Image>("content/image/record/page" + std::to_string(page.number) + "_text.png",
+                                    spec->textWidth, spec->textHeight),
+      at + 1));
+  r.pageText->setName("pageText");
+  r.pageText->setPosition(fx, fy - 0.1f * kFrameHeight);
+  r.pageText->setScale(0.9f, 0.9f);
+}
 
 const PageSpec* pageSpec(int n) {
   if (n < 1 || n > kPageCount) return nullptr;
@@ -93,7 +119,7 @@ std::unique_ptr<PageObject> Booklist::bookPage(int n) const {
   auto page = std::make_unique<PageObject>();
   page->setName("page" + num);
   page->number = n;
-  page->Bg = placeImage(*page, "Bg", "content/image/book/pagebg_" + num + ".png", 570, 360, W / 2, H / 2);
+  page->Bg = placeBackground(*page, "Bg", "content/image/book/pagebg_" + num + ".png", area_);
   page->Textpad = placeImage(*page, "Textpad", "content/image/bookmenu/text_area.png", kPadWidth, kPadHeight, W / 2,
                            kPadHeight / 2);
 
@@ -118,7 +144,7 @@ std::unique_ptr<PageObject> Booklist::bookPage(int n) const {
   block->setName("b_TextBlock");
   page->b_TextBlock = static_cast<TextBlock*>(page->insert(std::move(block)));
 
-  page->recordgroup = buildRecordPanel(*page, n, *spec, W, H);
+  page->recordgroup = buildRecordPanel(*page, W, H, area_.visible);
 
   SyncSound& engine = engine_;
   TextBlock* textBlock = page->b_TextBlock;

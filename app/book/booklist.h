@@ -44,12 +44,14 @@ class VideoThumb : public plat::Image {
 // The hidden panel in which the child records their own reading of the page.
 struct RecordGroup {
   plat::Group* group = nullptr;
-  plat::Rect* shade = nullptr;  // the dark layer over the whole content area
-  plat::Image* border = nullptr;
+  plat::Rect* shade = nullptr;  // the dark layer over all the window shows
+  plat::Image* border = nullptr;    // with pageText, only once addRecordPanelPictures has run
   plat::Image* pageText = nullptr;
   plat::Image* record = nullptr;
+  plat::Image* record_off = nullptr;  // over record, shown when there is nothing to record with
   plat::Image* record_stop = nullptr;
   plat::Image* record_status = nullptr;
+  plat::Image* no_microphone = nullptr;  // in record_status's place, with record_off
   plat::Image* close = nullptr;
 };
 
@@ -69,6 +71,10 @@ class PageObject : public plat::Group {
   std::function<bool()> resumesentence;
   std::function<bool()> clearsentence;
 };
+
+// Adds the record panel's frame and the page's text picture to page, once. Until the panel is
+// wanted they would only hold a few megabytes of pictures nobody sees.
+void addRecordPanelPictures(PageObject& page, ContentArea area);
 
 class Booklist {
  public:

@@ -4,8 +4,7 @@
 
 #include "app/book/align_command.h"
 #include "app/book/book_scene.h"
-#include "app/shell/globals.h"
-#include "platform/media/recorder.h"
+#include "platform/media/recorder/recorder.h"
 #include "platform/system/system.h"
 
 namespace app::book {
@@ -21,9 +20,9 @@ std::string recordingFile(const std::string& tempFolder, int page, const std::st
 }
 
 OwnVoice::OwnVoice(BookOperations& book, std::string recordExt, const plat::Folders& folders,
-                   std::function<void(std::function<void()>)> post)
+                   std::function<void(std::function<void()>)> post, bool followVoice)
     : book_(book), recordExt_(std::move(recordExt)), tempFolder_(folders.temp) {
-  if (Appdb.followMyVoice() || GTable.followMyVoice)
+  if (followVoice)
     follower_ = std::make_unique<VoiceFollower>(storySpeechModel(folders.content), std::move(post));
 }
 
@@ -53,8 +52,14 @@ void OwnVoice::openPanel() {
   page->Textpad->setAlpha(0);
   book_.setArrows(TextArrows::Dimmed);
   ui.controls.HomeButton->setAlpha(0.5f);
+  // Lowered one step, the bar's airship reaches over the record button's lower edge; the bar is
+  // inert while the panel shows, so it lets the taps through to the panel.
+  ui.ControlGroup->setHitTestable(false);
   book_.barDownOneStep();
   book_.stopReading();
+  addRecordPanelPictures(*page, book_.bookArea());
+  // Without a microphone the panel says so at once, rather than seem to record into nothing.
+  showCanRecord(book_.recorder().available());
   page->recordgroup.group->setVisible(true);
   isPanelOpen_ = true;
 }
@@ -63,6 +68,7 @@ void OwnVoice::tapRecord() {
   PageObject* page = book_.shownPage();
   if (!page) return;
   if (!take_) {
+    if (!canRecord_) return;
     showTake(true);
     const std::string file = currentFile();
     plat::deleteFile(file);
@@ -72,10 +78,17 @@ void OwnVoice::tapRecord() {
     recorderExists_ = true;
     recordTimer_ = book_.afterMs(kRecordStartMs, [this, file] {
       recordTimer_ = 0;
+      // The microphone went, or the folder is refused: nothing is recorded, the switch stays
+      // put, and the panel shows that it cannot record.
+      if (!book_.recorder().start(file)) {
+        recorderExists_ = false;
+        showTake(false);
+        showCanRecord(false);
+        return;
+      }
       std::puts("Recording");
       std::fflush(stdout);
-      // No microphone or an unwritable folder: nothing is recorded and the switch stays put.
-      if (book_.recorder().start(file)) hasRecording_ = true;
+      hasRecording_ = true;
     });
   } else {
     showTake(false);
@@ -94,6 +107,7 @@ void OwnVoice::tapClose() {
   page->b_TextBlock->setAlpha(1);
   page->Textpad->setAlpha(1);
   book_.setArrows(TextArrows::OfferHide);
+  ui.ControlGroup->setHitTestable(true);
   book_.raiseBar();
   page->recordgroup.group->setVisible(false);
   isPanelOpen_ = false;
@@ -145,6 +159,14 @@ void OwnVoice::showTake(bool taking) {
   if (PageObject* page = book_.shownPage()) {
     page->recordgroup.record_status->setAlpha(taking ? 1 : 0);
     page->recordgroup.record_stop->setAlpha(taking ? 1 : 0);
+  }
+}
+
+void OwnVoice::showCanRecord(bool can) {
+  canRecord_ = can;
+  if (PageObject* page = book_.shownPage()) {
+    page->recordgroup.record_off->setAlpha(can ? 0 : 1);
+    page->recordgroup.no_microphone->setAlpha(can ? 0 : 1);
   }
 }
 

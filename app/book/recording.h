@@ -22,9 +22,10 @@ class OwnVoice {
  public:
   static constexpr double kRecordStartMs = 500;
 
-  // post runs work on the event thread (the voice follower's results come back through it).
+  // post runs work on the event thread (the voice follower's results come back through it);
+  // followVoice: the child's voice is followed (Appdb's followMyVoice or --follow-my-voice).
   OwnVoice(BookOperations& book, std::string recordExt, const plat::Folders& folders,
-           std::function<void(std::function<void()>)> post);
+           std::function<void(std::function<void()>)> post, bool followVoice);
 
   const std::string& recordExt() const { return recordExt_; }
   bool hasRecording() const { return hasRecording_; }
@@ -59,6 +60,7 @@ class OwnVoice {
   void loadRecording();
   void stopRecorder();
   void showTake(bool taking);   // the panel's switch and status, and take_ with them
+  void showCanRecord(bool can);  // the record button on or off, and canRecord_ with it
   void chooseVoice(bool own);   // the switch showing the tick, and ownVoice_ with it
   BookOperations& book_;
   std::string recordExt_;
@@ -67,6 +69,7 @@ class OwnVoice {
   bool isPanelOpen_ = false;
   bool recorderExists_ = false;
   bool take_ = false;      // the record switch is on: a take is waiting to start or running
+  bool canRecord_ = false;  // the open panel offers to record: a microphone, not refused yet
   bool ownVoice_ = false;  // the page sound is the child's recording, not the narration
   plat::TimerId recordTimer_ = 0;
   std::unique_ptr<VoiceFollower> follower_;  // only while the child's voice is followed

@@ -55,18 +55,17 @@ plat::Point thumbnailSize(int k) {
   return {kThumbs[k - 1][0], kThumbs[k - 1][1]};
 }
 
-BoothUI createUI(plat::Group& parent) {
-  const ContentArea a = contentArea();
+BoothUI createUI(plat::Group& parent, const ContentArea& a) {
   const float h = a.height;
   BoothUI ui;
-  plat::Group& g = beginLayout(parent, ui);
+  plat::Group& g = beginLayout(parent, a, ui);
   ui.Work_area = placeImage(g, "Work_area", "content/image/booth/work_area.png", kWorkWidth, kWorkHeight, a.centreX(),
                             0.4175f * h);
 
   ui.photoGroup = g.add<plat::Group>();
   ui.photoGroup->setName("photoGroup");
-  addCommonControls(*ui.photoGroup, ui.controls, {Control::HomeButton, Control::AudioIcon});
-  const plat::Point toggle = audioIconPlace();
+  addCommonControls(*ui.photoGroup, a, ui.controls, {Control::HomeButton, Control::AudioIcon});
+  const plat::Point toggle = audioIconPlace(a);
   ui.trash =
       placeImage(*ui.photoGroup, "trash", "content/image/menu/trash.png", 37, 46, toggle.x, toggle.y + 46, 0.75f);
 

@@ -44,7 +44,7 @@ struct BoothUI : Layout {
 // Unscaled size of sticker k's pad thumbnail (k from 1 to 35).
 plat::Point thumbnailSize(int k);
 
-// Builds the layout into parent on the content area in force, drawn in field order.
-BoothUI createUI(plat::Group& parent);
+// Builds the layout into parent on the content area a, drawn in field order.
+BoothUI createUI(plat::Group& parent, const ContentArea& a);
 
 }  // namespace app::booth

@@ -10,8 +10,8 @@
 #include "app/shell/scene_registry.h"
 #include "platform/display/image_sampler.h"
 #include "platform/input/input.h"
-#include "platform/media/camera.h"
-#include "platform/media/photo_library.h"
+#include "platform/media/camera/camera.h"
+#include "platform/media/photos/photo_library.h"
 
 namespace app::booth {
 
@@ -32,12 +32,12 @@ plat::Point stickerSize(const std::string& path, int k) {
 
 }  // namespace
 
-PhotoboothScene::PhotoboothScene() : Screen(kBoothScene) {}
+PhotoboothScene::PhotoboothScene() : LayoutScreen(kBoothScene) {}
 
 void PhotoboothScene::onCreate(plat::Group& view) {
   // From the booth's first visit on, every screen gets the touches of several fingers.
   input().setMultitouch(true);
-  ui_ = createUI(view);
+  ui_ = createUI(view, contentArea());
 
   const ContentArea a = contentArea();
   plat::Group& photos = *ui_.photoGroup;
@@ -59,7 +59,6 @@ void PhotoboothScene::onCreate(plat::Group& view) {
 }
 
 void PhotoboothScene::onDestroy() {
-  ui_ = {};
   backing_ = nullptr;
   logo_ = nullptr;
   photo_ = nullptr;
@@ -117,10 +116,18 @@ bool PhotoboothScene::stickerTouched(plat::Image& sticker, const plat::TouchEven
       pinch_.apply(sticker, {});
       devPinch(points_, ev, true, pinch_);
       points_.clear();
-      if (plat::overlapsStrictly(sticker.contentBounds(), ui_.trash->contentBounds())) deleteSticker(sticker);
+      if (e.phase == plat::Phase::Ended && letGoOverTrash(sticker, e)) deleteSticker(sticker);
       break;
   }
   return true;
+}
+
+// Where the child means to throw it away: the finger lifted over the trash, or the sticker's
+// middle brought onto it. A grown or turned sticker's box reaches far past what it shows, and a
+// cancelled touch (the mirrored mouse's second finger among them) was never let go anywhere.
+bool PhotoboothScene::letGoOverTrash(const plat::Image& sticker, const plat::TouchEvent& e) const {
+  const plat::Bounds trash = ui_.trash->contentBounds(), box = sticker.contentBounds();
+  return trash.contains({e.x, e.y}) || trash.contains({(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2});
 }
 
 void PhotoboothScene::deleteSticker(plat::Image& sticker) {

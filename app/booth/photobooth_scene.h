@@ -11,7 +11,7 @@
 #include "app/booth/dev_pinch.h"
 #include "app/shell/screen.h"
 #include "platform/input/pinch.h"
-#include "platform/media/camera.h"
+#include "platform/media/camera/camera.h"
 
 namespace app::booth {
 
@@ -19,11 +19,9 @@ inline constexpr double kPopupMs = 300, kSavedNoticeMs = 1000;
 // A photo fills the work area less a thin margin, whatever its own proportions.
 inline constexpr float kPhotoXScale = 0.99f, kPhotoYScale = 0.985f;
 
-class PhotoboothScene : public Screen {
+class PhotoboothScene : public LayoutScreen<BoothUI> {
  public:
   PhotoboothScene();
-  // The layout of the current visit (empty outside create..destroy).
-  const BoothUI& ui() const { return ui_; }
   // The photo group's white backing and logo, and the photo (Capture), if any.
   plat::Rect* backing() const { return backing_; }
   plat::Image* logo() const { return logo_; }
@@ -40,6 +38,7 @@ class PhotoboothScene : public Screen {
 
   void addSticker(int k);  // sticker k (1..kStickerCount) in the middle of the work area
   bool stickerTouched(plat::Image& sticker, const plat::TouchEvent& e);
+  bool letGoOverTrash(const plat::Image& sticker, const plat::TouchEvent& e) const;
   void deleteSticker(plat::Image& sticker);
   void clearPicture();
   void togglePopup();
@@ -48,7 +47,6 @@ class PhotoboothScene : public Screen {
   // Picker answers come later, as an event: they act only while this visit lasts.
   plat::PictureCallback answerHere();
 
-  BoothUI ui_;
   plat::Rect* backing_ = nullptr;
   plat::Image* logo_ = nullptr;
   plat::Image* photo_ = nullptr;

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "app/colouring/slidercolor_scene.h"
-#include "app/shell/globals.h"
 #include "app/shell/save_to_library.h"
 #include "app/shell/scene_registry.h"
 #include "platform/input/events.h"
@@ -24,10 +23,10 @@ bool strictlyInside(const plat::Bounds& b, float x, float y) {
 
 }  // namespace
 
-ColoringScene::ColoringScene() : Screen(slidercolor::kColouringScene) {}
+ColoringScene::ColoringScene() : LayoutScreen(slidercolor::kColouringScene) {}
 
 void ColoringScene::onCreate(plat::Group& view) {
-  ui_ = createUI(view);
+  ui_ = createUI(view, contentArea(), GTable(), Appdb());
   colour_ = ui_.Color[0]->rgb;
   // The logo sits in the drawing area's top right corner, above everything, so that paint never
   // covers it and every saved picture carries it. The view may still be off screen here.
@@ -49,7 +48,6 @@ void ColoringScene::onEnter() { bounds_ = ui_.Image_1->contentBounds(); }
 void ColoringScene::onExit() { popupTimer_.reset(); }
 
 void ColoringScene::onDestroy() {
-  ui_ = {};
   logo_ = nullptr;
   line_ = nullptr;
 }
@@ -83,7 +81,7 @@ bool ColoringScene::touched(const plat::TouchEvent& e) {
 // Paint is made whole before it goes into the layer: a change to an object already in a cached
 // layer redraws the whole layer, an object appended is drawn into it once.
 void ColoringScene::addDot(plat::Point at) {
-  auto dot = std::make_unique<plat::Circle>(static_cast<float>(GTable.lineWidth / 2));
+  auto dot = std::make_unique<plat::Circle>(static_cast<float>(GTable().lineWidth / 2));
   dot->setFill(fraction(colour_));
   dot->setPosition(at.x, at.y);
   ui_.paintGroup->insert(std::move(dot));
@@ -91,7 +89,7 @@ void ColoringScene::addDot(plat::Point at) {
 
 void ColoringScene::startLine(plat::Point at) {
   auto line = std::make_unique<plat::Polyline>(at, at);
-  line->setStroke(fraction(colour_), static_cast<float>(GTable.lineWidth));
+  line->setStroke(fraction(colour_), static_cast<float>(GTable().lineWidth));
   line_ = static_cast<plat::Polyline*>(ui_.paintGroup->insert(std::move(line)));
 }
 
@@ -114,7 +112,7 @@ void ColoringScene::pick(const Swatch& swatch) {
   plat::Image& old = *ui_.Paintnob;
   const float x = old.x(), y = old.y();
   old.removeSelf();
-  ui_.Paintnob = ui_.group->add<plat::Image>(tipPath(swatch.id), 23, 38);
+  ui_.Paintnob = ui_.group->add<plat::Image>(tipPath(GTable().imgDir, swatch.id), 23, 38);
   ui_.Paintnob->setName("Paintnob");
   ui_.Paintnob->setPosition(x, y);
   listenTaps({ui_.Paintnob});

@@ -14,11 +14,9 @@ namespace app::coloring {
 inline constexpr double kPopupMs = 1000;
 inline constexpr std::array<int, 3> kEraserRgb{255, 255, 255};
 
-class ColoringScene : public Screen {
+class ColoringScene : public LayoutScreen<ColoringUI> {
  public:
   ColoringScene();
-  // The layout of the current visit (empty outside create..destroy).
-  const ColoringUI& ui() const { return ui_; }
   // The logo the scene lays inside the drawing area, above the whole layout.
   plat::Image* logo() const { return logo_; }
   // What the next dot or line is painted in, 0..255 each.
@@ -43,7 +41,6 @@ class ColoringScene : public Screen {
   void clear();
   void save();
 
-  ColoringUI ui_;
   plat::Image* logo_ = nullptr;
   std::array<int, 3> colour_{};
   bool strokeOpen_ = false;

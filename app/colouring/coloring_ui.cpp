@@ -1,10 +1,10 @@
 #include "app/colouring/coloring_ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "app/shell/config.h"
-#include "app/shell/globals.h"
 
 namespace app::coloring {
 
@@ -26,7 +26,7 @@ constexpr SwatchSpec kSwatches[8] = {
     {{144, 217, 247}, kWideStep}, {{47, 132, 196}, kStep}, {{188, 70, 156}, kStep}, {{62, 40, 40}, kWideStep},
 };
 
-std::string coloring(const std::string& file) { return GTable.imgDir + "coloring/" + file; }
+std::string coloringImage(const std::string& imgDir, const std::string& file) { return imgDir + "coloring/" + file; }
 
 // A tap target drawn nowhere.
 }  // namespace
@@ -39,7 +39,7 @@ double brushWidth(double v) {
   return step / 4 > 5 ? step / 4 : 4;
 }
 
-std::string tipPath(int id) { return coloring(std::to_string(id) + ".png"); }
+std::string tipPath(const std::string& imgDir, int id) { return coloringImage(imgDir, std::to_string(id) + ".png"); }
 
 std::unique_ptr<plat::Group> makePaintLayer() {
   auto layer = std::make_unique<plat::Group>();
@@ -49,14 +49,14 @@ std::unique_ptr<plat::Group> makePaintLayer() {
   return layer;
 }
 
-ColoringUI createUI(plat::Group& parent) {
-  const ContentArea a = contentArea();
+ColoringUI createUI(plat::Group& parent, const ContentArea& a, GlobalTable& GTable, const AppRecord& Appdb) {
+  const auto coloring = [&GTable](const std::string& file) { return coloringImage(GTable.imgDir, file); };
   const float w = a.width, h = a.height;
   const bool wide = a.wide();
   const float cx = 0.5f * w, cy = 0.42f * h;  // the picture centre
   const float barY = h - kBarHeight / 2;
   ColoringUI ui;
-  plat::Group& g = beginLayout(parent, ui);
+  plat::Group& g = beginLayout(parent, a, ui);
   ui.border = placeImage(g, "border", coloring("border.png"), kFrameWidth, kFrameHeight, cx, cy, 0.9f);
   ui.control_pad = placeImage(g, "control_pad", coloring("control_pad.png"), 570, kBarHeight, a.centreX(), barY);
   const float padX = kPadWidth / 2 * (wide ? 1.15f : 1);
@@ -84,8 +84,8 @@ ColoringUI createUI(plat::Group& parent) {
   ui.size_controller =
       placeImage(g, "size_controller", coloring("size_controller.png"), 86, 9, controllerX, barY - 27 / 2.5f, 0.9f);
   ui.Pen = placeImage(g, "Pen", coloring("brush.png"), 57, kBrushHeight, (wide ? 0.81f : 0.86f) * w, 0.62f * h, 0.9f);
-  ui.Paintnob =
-      placeImage(g, "Paintnob", tipPath(1), 23, 38, ui.Pen->x() - 0.04f * 23, ui.Pen->y() - kBrushHeight / 3.08f, 0.9f);
+  ui.Paintnob = placeImage(g, "Paintnob", tipPath(GTable.imgDir, 1), 23, 38, ui.Pen->x() - 0.04f * 23,
+                           ui.Pen->y() - kBrushHeight / 3.08f, 0.9f);
   ui.Popup_pad = placeImage(g, "Popup_pad", coloring("popup_pad.png"), 168, 103, cx, cy, 0.9f);
   ui.Popup_pad->setAlpha(0);
   ui.Saved = placeImage(g, "Saved", coloring("saved_coloring.png"), 140, 51, cx, cy, 0.9f);
@@ -93,8 +93,10 @@ ColoringUI createUI(plat::Group& parent) {
   ui.NotSaved = placeImage(g, "NotSaved", coloring("not_saved_coloring.png"), 140, 51, cx, cy, 0.9f);
   ui.NotSaved->setAlpha(0);
   const float controllerRight = controllerX + 0.9f * 86 / 2;
-  ui.Save = placeImage(g, "Save", coloring("save_button.png"), 50, 44,
-                       controllerRight + 0.45f * 50 * (wide ? 2.25f : 1.75f), barY, 0.75f);
+  // The wide placement suits the 568 and 570 areas; on the 512 one it would reach past the right
+  // edge, so there the button sits midway between the size controller and the edge.
+  const float saveX = std::min(controllerRight + 0.45f * 50 * (wide ? 2.25f : 1.75f), (controllerRight + w) / 2);
+  ui.Save = placeImage(g, "Save", coloring("save_button.png"), 50, 44, saveX, barY, 0.75f);
 
   float across = -kPadWidth / 2.68f;
   for (int i = 0; i < 8; ++i) {
@@ -109,11 +111,11 @@ ColoringUI createUI(plat::Group& parent) {
   ui.Slider = g.add<plat::Slider>(80, 8, kSliderStart);
   ui.Slider->setName("Slider");
   ui.Slider->setPosition(controllerX, barY + 27 / 10.0f);
-  ui.Slider->onChange([](float v) { GTable.lineWidth = brushWidth(v); });
+  ui.Slider->onChange([&GTable](float v) { GTable.lineWidth = brushWidth(v); });
 
-  addCommonControls(g, ui.controls, {Control::HomeButton});
+  addCommonControls(g, a, ui.controls, {Control::HomeButton});
   ui.Back = placeImage(g, "Back", coloring("back.png"), 38, 38, 0.7f * 38, ui.controls.HomeButton->y(), 0.8f);
-  addCommonControls(g, ui.controls, {Control::AudioIcon});
+  addCommonControls(g, a, ui.controls, {Control::AudioIcon});
   return ui;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/shell/common_controls.h"
+#include "app/shell/globals.h"
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
 #include "platform/display/widgets.h"
@@ -53,12 +54,12 @@ inline constexpr float kSliderStart = 50;
 
 // The brush width for a slider value v (0..100): v / 4 above 5, else 4.
 double brushWidth(double v);
-// "content/image/coloring/<id>.png", the brush tip showing swatch id.
-std::string tipPath(int id);
+// imgDir + "coloring/<id>.png", the brush tip showing swatch id.
+std::string tipPath(const std::string& imgDir, int id);
 // A fresh, empty paint layer cached as a bitmap (the layout's, and the one Clear puts in its place).
 std::unique_ptr<plat::Group> makePaintLayer();
-// Builds the layout into parent for picture Appdb.colorlevel, drawn in field order; the slider
-// already sets GTable.lineWidth.
-ColoringUI createUI(plat::Group& parent);
+// Builds the layout into parent on the content area a for picture Appdb.colorlevel, its images
+// under GTable.imgDir, drawn in field order; the slider already sets GTable.lineWidth.
+ColoringUI createUI(plat::Group& parent, const ContentArea& a, GlobalTable& GTable, const AppRecord& Appdb);
 
 }  // namespace app::coloring

@@ -1,7 +1,6 @@
 #include "app/colouring/slidercolor_scene.h"
 
 #include "app/shell/chooser_scene.h"
-#include "app/shell/globals.h"
 
 namespace app::slidercolor {
 
@@ -13,8 +12,8 @@ const ChooserTable kChooser{
                .byBoard = {{"Brush", "content/image/colorslider/brush.png", 57, 145, 0.72f, 0.76f}},
                .byControls = {}},
     .count = kPictureCount,
-    .level = [] { return Appdb.colorlevel(); },
-    .setLevel = [](int level) { Appdb.setColorlevel(level); },
+    .level = &AppRecord::colorlevel,
+    .setLevel = &AppRecord::setColorlevel,
     .opens = kColouringScene,
     .openDelayMs = kOpenDelayMs,
 };

@@ -12,10 +12,10 @@ namespace {
 const SceneRegistrar<MenuScene> registrar(kMenuScene);
 }  // namespace
 
-MenuScene::MenuScene() : Screen(kMenuScene) {}
+MenuScene::MenuScene() : LayoutScreen(kMenuScene) {}
 
 void MenuScene::onCreate(plat::Group& view) {
-  ui_ = createUI(view);
+  ui_ = createUI(view, contentArea());
   useCommonControls(ui_.controls);
   listenTaps({ui_.book_icon, ui_.coloring_button, ui_.puzzle_button, ui_.PhotoBooth_button,
               ui_.training_video_icon, ui_.TV, ui_.airship_anim});
@@ -24,8 +24,6 @@ void MenuScene::onCreate(plat::Group& view) {
 // The base cancels the flight's tween with everything else the visit started, so a flight
 // still under way ends here and never touches the layout after it is gone.
 void MenuScene::onExit() { flight_.reset(); }
-
-void MenuScene::onDestroy() { ui_ = {}; }
 
 void MenuScene::tapped(plat::DisplayObject& target) {
   const std::pair<plat::DisplayObject*, const char*> links[] = {
@@ -36,7 +34,7 @@ void MenuScene::tapped(plat::DisplayObject& target) {
   if (&target == ui_.airship_anim) return fly();
   if (&target == ui_.book_icon) {
     // Pausing the tune only when the book can open keeps the menu's tune going if it cannot.
-    if (canGo(book::kBookScene)) pauseMusic();
+    if (canGo(book::kBookScene)) music().pauseMusic();
     goTo(book::kBookScene, plat::Effect::SlideLeft);
     return;
   }

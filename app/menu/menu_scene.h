@@ -10,22 +10,18 @@ namespace app::menu {
 
 inline constexpr double kFlightSeconds = 4;
 
-class MenuScene : public Screen {
+class MenuScene : public LayoutScreen<MenuUI> {
  public:
   MenuScene();
-  // The layout of the current visit (empty outside create..destroy).
-  const MenuUI& ui() const { return ui_; }
   // The flight under way, if any.
   std::optional<plat::TweenId> flight() const { return flight_; }
 
  private:
   void onCreate(plat::Group& view) override;
   void onExit() override;
-  void onDestroy() override;
   void tapped(plat::DisplayObject& target) override;
   void fly();
 
-  MenuUI ui_;
   std::optional<plat::TweenId> flight_;
 };
 

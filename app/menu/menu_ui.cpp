@@ -6,11 +6,10 @@
 
 namespace app::menu {
 
-MenuUI createUI(plat::Group& parent) {
-  const ContentArea a = contentArea();
+MenuUI createUI(plat::Group& parent, const ContentArea& a) {
   const float w = a.width, h = a.height;
   MenuUI ui;
-  plat::Group& g = beginLayout(parent, ui);
+  plat::Group& g = beginLayout(parent, a, ui);
   const std::string dir = "content/image/menu/";
   ui.shelf = placeImage(g, "shelf", dir + "shelf.png", 282, 212, 0.65f * w, 0.3f * h);
   ui.group_members = placeImage(g, "group_members", dir + "group_members.png", 304, 189, 0.27f * w, h - 94.5f);
@@ -28,10 +27,10 @@ MenuUI createUI(plat::Group& parent) {
     ui.icon = placeImage(g, "icon", dir + "icon.png", 38, 60, 0.48f * w, 0.14f * h);
   else
     ui.icon = placeImage(g, "icon", dir + "icon.png", 38, 60, 0.45f * w, 0.157f * h);
-  addCommonControls(g, ui.controls, {Control::Logo});
+  addCommonControls(g, a, ui.controls, {Control::Logo});
   ui.training_video_icon =
       placeImage(g, "training_video_icon", dir + "training_video_icon.png", 196, 52, 0.65f * w, 0.52f * h);
-  addCommonControls(g, ui.controls, {Control::AudioIcon}, {.toggle = menuAudioIconPlace()});
+  addCommonControls(g, a, ui.controls, {Control::AudioIcon}, {.toggle = menuAudioIconPlace(a)});
   return ui;
 }
 

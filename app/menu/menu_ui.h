@@ -30,7 +30,7 @@ struct MenuUI : Layout {
   // controls: Logo after icon, AudioIcon last
 };
 
-// Builds the layout into parent on the content area in force, drawn in field order.
-MenuUI createUI(plat::Group& parent);
+// Builds the layout into parent on the content area a, drawn in field order.
+MenuUI createUI(plat::Group& parent, const ContentArea& a);
 
 }  // namespace app::menu

@@ -1,10 +1,10 @@
 #include "app/puzzle/puzzle_scene.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "app/puzzle/sliderpuzzle_scene.h"
-#include "app/shell/globals.h"
 #include "app/shell/scene_registry.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
@@ -17,10 +17,10 @@ const SceneRegistrar<PuzzleScene> registrar(kPuzzleScene);
 plat::Point centreOf(const plat::Bounds& b) { return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2}; }
 }  // namespace
 
-PuzzleScene::PuzzleScene() : Screen(kPuzzleScene) {}
+PuzzleScene::PuzzleScene() : LayoutScreen(kPuzzleScene) {}
 
 void PuzzleScene::onCreate(plat::Group& view) {
-  ui_ = createUI(view);
+  ui_ = createUI(view, contentArea(), Appdb(), clock());
   trayX_ = ui_.puzzleTile->x();
   pieces_ = view.add<plat::Group>();
   pieces_->setName("pieces");
@@ -36,22 +36,7 @@ void PuzzleScene::onCreate(plat::Group& view) {
 // Only this screen's images stay in memory while the puzzle is played.
 void PuzzleScene::onEnter() { removeOtherScenes(); }
 
-void PuzzleScene::onExit() {
-  stopAndRelease(kWrongChannel, wrong_);
-  stopAndRelease(kRightChannel, right_);
-  stopAndRelease(kFinishChannel, finish_);
-  wrong_ = right_ = finish_ = 0;
-}
-
-void PuzzleScene::onDestroy() {
-  ui_ = {};
-  pieces_ = nullptr;
-}
-
-void PuzzleScene::stopAndRelease(int channel, plat::SoundId sound) {
-  audio().stop(channel);
-  releaseSound(sound);
-}
+void PuzzleScene::onDestroy() { pieces_ = nullptr; }
 
 void PuzzleScene::tapped(plat::DisplayObject& target) {
   if (&target == ui_.Back) {
@@ -80,7 +65,7 @@ bool PuzzleScene::pressSlot(Slot& slot, const plat::TouchEvent& e) {
   if (e.phase != plat::Phase::Began) return false;
   if (slot._child) return true;  // a slot once taken stays empty
   const PieceSpec& spec = piece(slot.id);
-  auto* p = pieces_->add<Piece>(pieceImage(Appdb.puzzlelevel(), slot.id), spec.width, spec.height, slot.id);
+  auto* p = pieces_->add<Piece>(pieceImage(Appdb().puzzlelevel(), slot.id), spec.width, spec.height, slot.id);
   p->setName("piece" + std::to_string(slot.id));
   const plat::Point at = pieces_->contentToLocal({e.x, e.y});
   p->setPosition(at.x, at.y);
@@ -117,6 +102,7 @@ bool PuzzleScene::drag(Piece& piece, const plat::TouchEvent& e) {
 void PuzzleScene::judge(Piece& piece) {
   Outline& outline = *ui_.Tile[piece.id - 1];
   if (!plat::overlapsStrictly(piece.contentBounds(), outline.contentBounds())) {
+    keepInSight(piece);
     audio().stop(kWrongChannel);
     play(kWrongChannel, wrong_);
     return;
@@ -131,6 +117,18 @@ void PuzzleScene::judge(Piece& piece) {
   play(kRightChannel, right_, 0, whileVisiting([this](bool) {
     finishIfSolved();
   }));
+}
+
+// The mouse's moves go on past the window's edge, and a touch may end or be cancelled out there:
+// a piece left where nothing can take it again would leave the puzzle unfinishable. With its
+// centre in sight, at least half of it is there to take.
+void PuzzleScene::keepInSight(Piece& piece) {
+  const plat::Bounds box = piece.contentBounds(), shown = contentArea().visible;
+  const plat::Point centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
+  const plat::Point kept{std::clamp(centre.x, shown.xMin, shown.xMax), std::clamp(centre.y, shown.yMin, shown.yMax)};
+  if (kept.x == centre.x && kept.y == centre.y) return;
+  const plat::Point at = pieces_->contentToLocal(kept);
+  piece.setPosition(at.x, at.y);
 }
 
 // Runs when a right sound ends or is cut. When the twelfth cuts the eleventh's sound the finish

@@ -14,11 +14,9 @@ inline constexpr float kScrollStep = 150;
 inline constexpr double kScrollSeconds = 0.6;
 inline constexpr float kTrayFirstLimit = 120, kTrayLastLimit = -475;  // scrolls only while inside these
 
-class PuzzleScene : public Screen {
+class PuzzleScene : public LayoutScreen<PuzzleUI> {
  public:
   PuzzleScene();
-  // The layout of the current visit (empty outside create..destroy).
-  const PuzzleUI& ui() const { return ui_; }
   // The group above the layout that holds the full-size pieces.
   plat::Group* pieceLayer() const { return pieces_; }
   int placedCount() const { return placed_; }
@@ -27,17 +25,16 @@ class PuzzleScene : public Screen {
  private:
   void onCreate(plat::Group& view) override;
   void onEnter() override;
-  void onExit() override;
   void onDestroy() override;
   void tapped(plat::DisplayObject& target) override;
   bool pressSlot(Slot& slot, const plat::TouchEvent& e);
   bool drag(Piece& piece, const plat::TouchEvent& e);
   void judge(Piece& piece);
+  // Moves a piece let go with its centre out of the window back to the window's edge.
+  void keepInSight(Piece& piece);
   void finishIfSolved();
   void scroll(float dx);
-  void stopAndRelease(int channel, plat::SoundId sound);
 
-  PuzzleUI ui_;
   plat::Group* pieces_ = nullptr;
   int placed_ = 0;
   bool scrollReady_ = true;  // the tray is at rest

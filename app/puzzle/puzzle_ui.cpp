@@ -2,8 +2,6 @@
 
 #include "app/puzzle/tray_order.h"
 #include "app/shell/config.h"
-#include "app/shell/globals.h"
-#include "platform/runtime/runtime.h"
 #include "platform/time/clock.h"
 
 namespace app::puzzle {
@@ -25,10 +23,10 @@ void buildOutlines(PuzzleUI& ui, plat::Group& g, float cx, float cy) {
   }
 }
 
-void buildTray(PuzzleUI& ui, plat::Group& g, int level, float barY, const ContentArea& area) {
+void buildTray(PuzzleUI& ui, plat::Group& g, int level, float barY, const ContentArea& area, const plat::Clock& clock) {
   ui.puzzleTile = g.add<plat::Group>();
   ui.puzzleTile->setName("puzzleTile");
-  const auto seed = static_cast<unsigned long>(plat::Runtime::get().clock().nowMs());
+  const auto seed = static_cast<unsigned long>(clock.nowMs());
   float x = 0;
   for (int id : shuffledPieces(seed)) {
     auto* slot = ui.puzzleTile->add<Slot>(id);
@@ -55,12 +53,11 @@ std::string pieceImage(int level, int id) {
   return "content/image/puzzle/img_" + std::to_string(level) + "/" + std::to_string(id) + ".png";
 }
 
-PuzzleUI createUI(plat::Group& parent) {
-  const ContentArea a = contentArea();
+PuzzleUI createUI(plat::Group& parent, const ContentArea& a, const AppRecord& Appdb, const plat::Clock& clock) {
   const float cx = a.centreX(), cy = a.centreY();
   const int level = Appdb.puzzlelevel();
   PuzzleUI ui;
-  plat::Group& g = beginLayout(parent, ui);
+  plat::Group& g = beginLayout(parent, a, ui);
   const float boardX = cx + 0.025f * 438, boardY = cy - 0.0725f * 273;
   ui.Work_area = placeImage(g, "Work_area", "content/image/puzzle/work_area.png", 438, 273, boardX, boardY);
   ui.Work_area->setScale(0.68f, 0.82f);
@@ -70,12 +67,12 @@ PuzzleUI createUI(plat::Group& parent) {
   const float barY = a.height - kBarHeight / 2;
   ui.control_pad = placeImage(g, "control_pad", "content/image/coloring/control_pad.png", 570, kBarHeight, cx, barY);
   buildOutlines(ui, g, cx, cy);
-  buildTray(ui, g, level, barY, a);
+  buildTray(ui, g, level, barY, a, clock);
   const float arrowX = 9.05f * 25;
   ui.next = placeImage(g, "next", "content/image/puzzle/next.png", 25, 39, cx + arrowX, barY, 1.15f);
   ui.next->setRotation(180);
   ui.prev = placeImage(g, "prev", "content/image/puzzle/next.png", 25, 39, cx - arrowX, barY, 1.15f);
-  addCommonControls(g, ui.controls, {Control::Logo, Control::HomeButton, Control::AudioIcon});
+  addCommonControls(g, a, ui.controls, {Control::Logo, Control::HomeButton, Control::AudioIcon});
   ui.controls.HomeButton->setName("homebutton");  // the board's own spelling of the field
   constexpr float kBackSize = 38, kBackScale = 0.8f;
   ui.Back = placeImage(g, "Back", "content/image/coloring/back.png", kBackSize, kBackSize, ui.controls.Logo->x(),

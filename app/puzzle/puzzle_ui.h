@@ -7,8 +7,13 @@
 
 #include "app/puzzle/piece_table.h"
 #include "app/shell/common_controls.h"
+#include "app/shell/globals.h"
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
+
+namespace plat {
+class Clock;
+}
 
 namespace app::puzzle {
 
@@ -56,7 +61,8 @@ struct PuzzleUI : Layout {
 
 // The image of piece id of puzzle level at full size.
 std::string pieceImage(int level, int id);
-// Builds the board into parent; the tray is shuffled from the milliseconds since the app started.
-PuzzleUI createUI(plat::Group& parent);
+// Builds the board for Appdb.puzzlelevel into parent on the content area a; the tray is shuffled
+// from the milliseconds since the app started, as clock has them.
+PuzzleUI createUI(plat::Group& parent, const ContentArea& a, const AppRecord& Appdb, const plat::Clock& clock);
 
 }  // namespace app::puzzle

@@ -1,7 +1,6 @@
 #include "app/puzzle/sliderpuzzle_scene.h"
 
 #include "app/shell/chooser_scene.h"
-#include "app/shell/globals.h"
 
 namespace app::sliderpuzzle {
 
@@ -13,8 +12,8 @@ const ChooserTable kChooser{
                .byBoard = {{"girl", "content/image/puzzleslider/girl.png", 146, 228, 0.77f, 0.73f}},
                .byControls = {{"puzzle_icon", "content/image/puzzleslider/puzzle_icon.png", 90, 82, 0.12f, 0.26f}}},
     .count = kPuzzleCount,
-    .level = [] { return Appdb.puzzlelevel(); },
-    .setLevel = [](int level) { Appdb.setPuzzlelevel(level); },
+    .level = &AppRecord::puzzlelevel,
+    .setLevel = &AppRecord::setPuzzlelevel,
     .opens = puzzle::kPuzzleScene,
     .openDelayMs = 0,
 };

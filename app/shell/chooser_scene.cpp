@@ -16,10 +16,10 @@ std::optional<int> steppedLevel(int level, int delta, int count) {
   return stepped;
 }
 
-ChooserScene::ChooserScene(const ChooserTable& table) : Screen(table.sceneName), table_(table) {}
+ChooserScene::ChooserScene(const ChooserTable& table) : LayoutScreen(table.sceneName), table_(table) {}
 
 void ChooserScene::onCreate(plat::Group& view) {
-  ui_ = createChooserUI(view, table_.layout, table_.level());
+  ui_ = createChooserUI(view, contentArea(), table_.layout, (Appdb().*table_.level)());
   useCommonControls(ui_.controls);
   listenTaps({ui_.slide_next, ui_.slide_prev, ui_.image1});
 }
@@ -27,8 +27,6 @@ void ChooserScene::onCreate(plat::Group& view) {
 // The base cancels the wait with the visit's other timers: leaving through the home button
 // within the wait never leads on to the activity.
 void ChooserScene::onExit() { opening_.reset(); }
-
-void ChooserScene::onDestroy() { ui_ = {}; }
 
 void ChooserScene::tapped(plat::DisplayObject& target) {
   if (&target == ui_.slide_next) return step(+1);
@@ -49,9 +47,9 @@ void ChooserScene::open() {
 }
 
 void ChooserScene::step(int delta) {
-  const std::optional<int> level = steppedLevel(table_.level(), delta, table_.count);
+  const std::optional<int> level = steppedLevel((Appdb().*table_.level)(), delta, table_.count);
   if (!level) return;
-  table_.setLevel(*level);
+  (Appdb().*table_.setLevel)(*level);
   // The old preview's handler goes with it (the base forgets destroyed objects).
   replacePreview(ui_, table_.layout, *level);
   listenTaps({ui_.image1});

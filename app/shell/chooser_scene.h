@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/shell/chooser_ui.h"
+#include "app/shell/globals.h"
 #include "app/shell/screen.h"
 
 namespace app {
@@ -14,8 +15,8 @@ struct ChooserTable {
   const char* sceneName;
   ChooserLayout layout;
   int count;       // the levels are 1..count
-  int (*level)();  // the level on show, as Appdb keeps it
-  void (*setLevel)(int);
+  int (AppRecord::*level)() const;  // the level on show, as Appdb keeps it
+  void (AppRecord::*setLevel)(int);
   const char* opens;   // the scene a tap on the preview leads to, with the slide-left transition
   double openDelayMs;  // 0: at once; else one tap waits this long and later taps change nothing
 };
@@ -25,25 +26,21 @@ bool registerChooser(const ChooserTable& table);
 // The level one step (delta +1 or -1) from level within 1..count; nothing past either end.
 std::optional<int> steppedLevel(int level, int delta, int count);
 
-class ChooserScene : public Screen {
+class ChooserScene : public LayoutScreen<ChooserUI> {
  public:
   // table must outlive the scene.
   explicit ChooserScene(const ChooserTable& table);
-  // The layout of the current visit (empty outside create..destroy).
-  const ChooserUI& ui() const { return ui_; }
   // Whether a tap on the preview is waiting to open the activity.
   bool opening() const { return opening_.has_value(); }
 
  private:
   void onCreate(plat::Group& view) override;
   void onExit() override;
-  void onDestroy() override;
   void tapped(plat::DisplayObject& target) override;
   void open();
   void step(int delta);
 
   const ChooserTable& table_;
-  ChooserUI ui_;
   std::optional<plat::TimerId> opening_;
 };
 

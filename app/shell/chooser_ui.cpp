@@ -19,20 +19,19 @@ std::string previewPath(const ChooserLayout& layout, int n) {
   return layout.previewPrefix + std::to_string(n) + ".png";
 }
 
-ChooserUI createChooserUI(plat::Group& parent, const ChooserLayout& layout, int level) {
-  const ContentArea a = contentArea();
+ChooserUI createChooserUI(plat::Group& parent, const ContentArea& a, const ChooserLayout& layout, int level) {
   const float w = a.width, h = a.height;
   ChooserUI ui;
-  plat::Group& g = beginLayout(parent, ui);
+  plat::Group& g = beginLayout(parent, a, ui);
   ui.image1 = placeImage(g, "image1", previewPath(layout, level), kPreviewWidth, kPreviewHeight, 0.53f * w, 0.415f * h);
   const float bx = 0.53f * w, by = 0.5f * h;
   ui.board = placeImage(g, "board", "content/image/colorslider/board.png", kBoardWidth, kBoardHeight, bx, by);
   addPictures(g, ui, layout.byBoard, a);
   ui.slide_prev = addHitArea(g, "slide_prev", 28, 28, bx - kBoardWidth / 4, by + kBoardHeight / 4.5f, 0.85f);
   ui.slide_next = addHitArea(g, "slide_next", 28, 28, bx + kBoardWidth / 5.2f, by + kBoardHeight / 4.9f, 0.85f);
-  addCommonControls(g, ui.controls, {Control::HomeButton, Control::Logo});
+  addCommonControls(g, a, ui.controls, {Control::HomeButton, Control::Logo});
   addPictures(g, ui, layout.byControls, a);
-  addCommonControls(g, ui.controls, {Control::AudioIcon});
+  addCommonControls(g, a, ui.controls, {Control::AudioIcon});
   return ui;
 }
 

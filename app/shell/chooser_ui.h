@@ -42,8 +42,8 @@ struct ChooserUI : Layout {
 
 // The preview image of level n.
 std::string previewPath(const ChooserLayout& layout, int n);
-// Builds the layout into parent on the content area in force, showing the preview of level.
-ChooserUI createChooserUI(plat::Group& parent, const ChooserLayout& layout, int level);
+// Builds the layout into parent on the content area a, showing the preview of level.
+ChooserUI createChooserUI(plat::Group& parent, const ContentArea& a, const ChooserLayout& layout, int level);
 // Destroys ui.image1 and puts the preview of level in its place (name, size, centre, drawing order).
 void replacePreview(ChooserUI& ui, const ChooserLayout& layout, int level);
 

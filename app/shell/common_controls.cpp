@@ -1,14 +1,13 @@
 #include "app/shell/common_controls.h"
 
-#include "app/shell/config.h"
-#include "app/shell/globals.h"
-#include "app/shell/music.h"
+#include <algorithm>
 
 namespace app {
 
 namespace {
 constexpr float kToggleSize = 38, kToggleScale = 0.8f;
 constexpr float kHomeWidth = 75, kHomeHeight = 90, kHomeScale = 0.43f;
+constexpr float kBackgroundWidth = 570, kBackgroundHeight = 360;
 }  // namespace
 
 MuteToggle makeAudioIcon(plat::Group& parent, float x, float y) {
@@ -19,8 +18,6 @@ MuteToggle makeAudioIcon(plat::Group& parent, float x, float y) {
   t.audio_off->setName("audio_off");
   t.audio_on = t.group->add<plat::Image>("content/image/menu/mute_on.png", kToggleSize, kToggleSize);
   t.audio_on->setName("audio_on");
-  t.audio_on->setAlpha(static_cast<float>(Appdb.volume()));
-  followVolume(*t.audio_on);
   t.group->setScale(kToggleScale, kToggleScale);
   t.group->setPosition(x, y);
   return t;
@@ -35,53 +32,64 @@ plat::Image* makeLogo(plat::Group& parent, float x, float y, const std::string& 
   return placeImage(parent, field, "content/image/menu/logo.png", 52, 26, x, y);
 }
 
-plat::Point homeButtonPlace() {
-  const ContentArea a = contentArea();
+plat::Point homeButtonPlace(const ContentArea& a) {
   return {0.95f * a.width, 0.1f * a.height};
 }
 
-plat::Point bookHomeButtonPlace() {
-  const ContentArea a = contentArea();
+plat::Point bookHomeButtonPlace(const ContentArea& a) {
   return {a.width - kHomeWidth / 4, kHomeHeight / 4};
 }
 
-plat::Point audioIconPlace() {
-  const plat::Point home = homeButtonPlace();
+plat::Point audioIconPlace(const ContentArea& a) {
+  const plat::Point home = homeButtonPlace(a);
   return {home.x, home.y + 1.2f * kToggleSize};
 }
 
-plat::Point menuAudioIconPlace() {
-  const ContentArea a = contentArea();
+plat::Point menuAudioIconPlace(const ContentArea& a) {
   return {a.width - 0.75f * kToggleSize, 0.75f * kToggleSize};
 }
 
-plat::Point logoPlace() {
-  const ContentArea a = contentArea();
+plat::Point logoPlace(const ContentArea& a) {
   return {0.07f * a.width, 0.08f * a.height};
 }
 
 plat::Point logoInside(const plat::Bounds& rect) { return {rect.xMax - 36.4f, rect.yMin + 22.1f}; }
 
-plat::Group& beginLayout(plat::Group& parent, Layout& ui, const std::string& path, const std::string& field) {
-  const ContentArea a = contentArea();
+plat::Image* placeBackground(plat::Group& g, const std::string& field, const std::string& path,
+                             const ContentArea& area) {
+  const float cx = area.centreX(), cy = area.centreY();
+  const plat::Bounds& v = area.visible;
+  const float halfW = std::max(cx - v.xMin, v.xMax - cx), halfH = std::max(cy - v.yMin, v.yMax - cy);
+  const float grow = std::max({1.f, 2 * halfW / kBackgroundWidth, 2 * halfH / kBackgroundHeight});
+  return placeImage(g, field, path, kBackgroundWidth, kBackgroundHeight, cx, cy, grow);
+}
+
+plat::Group& beginLayout(plat::Group& parent, const ContentArea& a, Layout& ui, const std::string& path,
+                         const std::string& field) {
   ui.group = parent.add<plat::Group>();
-  ui.Bg = placeImage(*ui.group, field, path, 570, 360, a.centreX(), a.centreY());
+  ui.Bg = placeBackground(*ui.group, field, path, a);
   return *ui.group;
 }
 
-void addCommonControls(plat::Group& g, CommonControls& c, std::initializer_list<Control> order,
+void addCommonControls(plat::Group& g, const ContentArea& a, CommonControls& c, std::initializer_list<Control> order,
                        const ControlPlaces& at) {
   for (Control control : order) {
     switch (control) {
-      case Control::HomeButton:
-        c.HomeButton = makeHomeButton(g, at.home.x, at.home.y);
+      case Control::HomeButton: {
+        const plat::Point p = at.home.value_or(homeButtonPlace(a));
+        c.HomeButton = makeHomeButton(g, p.x, p.y);
         break;
-      case Control::Logo:
-        c.Logo = makeLogo(g, at.logo.x, at.logo.y);
+      }
+      case Control::Logo: {
+        const plat::Point p = at.logo.value_or(logoPlace(a));
+        c.Logo = makeLogo(g, p.x, p.y);
         break;
-      case Control::AudioIcon:
-        c.AudioIcon = makeAudioIcon(g, at.toggle.x, at.toggle.y);
+      }
+      case Control::AudioIcon: {
+        const plat::Point p = at.toggle.value_or(audioIconPlace(a));
+        c.AudioIcon = makeAudioIcon(g, p.x, p.y);
         break;
+      }
     }
   }
 }

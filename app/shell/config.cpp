@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/runtime/runtime.h"
-
 namespace app {
 
 ContentChoice chooseContentArea(const std::string& model, int screenWidthPx, int screenHeightPx) {
@@ -16,7 +14,7 @@ ContentChoice chooseContentArea(const std::string& model, int screenWidthPx, int
   }
   if (shortSide > 0 && static_cast<double>(longSide) / shortSide > 1.72)
     return {DeviceClass::TallOther, 570, 320, plat::Scaling::Letterbox};
-  return {DeviceClass::Other, 512, 320, plat::Scaling::Fill};
+  return {DeviceClass::Other, 512, 320, plat::Scaling::Letterbox};
 }
 
 plat::Viewport viewportFor(const ContentChoice& choice, int windowWidthPx, int windowHeightPx) {
@@ -34,9 +32,8 @@ const char* deviceClassName(DeviceClass c) {
   return "other";
 }
 
-ContentArea contentArea() {
-  const plat::Viewport& v = plat::Runtime::get().config().viewport;
-  return {v.contentWidth, v.contentHeight};
+ContentArea contentArea(const plat::Viewport& configured, const plat::Viewport& shown) {
+  return {configured.contentWidth, configured.contentHeight, shown.visibleContent()};
 }
 
 }  // namespace app

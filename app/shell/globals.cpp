@@ -6,16 +6,16 @@
 
 namespace app {
 
-GlobalTable GTable;
-AppRecord Appdb;
-std::map<std::string, plat::TweenId> pageStash;
-
 AppRecord::AppRecord()
     : members_(std::make_unique<Members>(
           Members{plat::Json{{"volume", 1}, {"bookMark", 1}, {"colorlevel", 1}, {"puzzlelevel", 1}}})) {}
 AppRecord::AppRecord(const AppRecord& other) : members_(std::make_unique<Members>(*other.members_)) {}
 AppRecord& AppRecord::operator=(const AppRecord& other) {
   if (this != &other) *members_ = *other.members_;
+  return *this;
+}
+AppRecord& AppRecord::operator=(AppRecord&& other) noexcept {
+  std::swap(members_, other.members_);
   return *this;
 }
 AppRecord::~AppRecord() = default;
@@ -55,12 +55,5 @@ bool AppRecord::followMyVoice() const {
 
 int AppRecord::puzzlelevel() const { return static_cast<int>(number("puzzlelevel", 1)); }
 void AppRecord::setPuzzlelevel(int level) { set("puzzlelevel", level); }
-
-void resetSharedState(plat::Animator& tween) {
-  GTable = GlobalTable{};
-  GTable.tween = &tween;
-  pageStash.clear();
-  Appdb = AppRecord();
-}
 
 }  // namespace app

@@ -1,9 +1,8 @@
 #pragma once
-// The state every screen shares for the whole run: the service table GTable, the app record
-// Appdb (saved in the settings file) and pageStash, the read-along engine's running tweens.
+// The service table GTable and the app record Appdb (saved in the settings file): the run's one
+// of each is held by its Shell (shell.h), with pageStash.
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -27,6 +26,9 @@ class AppRecord {
   AppRecord();  // the defaults: every member 1
   AppRecord(const AppRecord& other);
   AppRecord& operator=(const AppRecord& other);
+  // Takes other's members without copying them (a record read from a big file is big); other is
+  // left holding this one's.
+  AppRecord& operator=(AppRecord&& other) noexcept;
   ~AppRecord();
 
   double volume() const;  // 1 heard, 0 muted; an edited file may hold a value in between
@@ -49,14 +51,5 @@ class AppRecord {
   void set(const char* key, double v);
   std::unique_ptr<Members> members_;
 };
-
-extern GlobalTable GTable;
-extern AppRecord Appdb;
-// Word-highlight tween ids of the read-along engine, keyed by word ("a12").
-extern std::map<std::string, plat::TweenId> pageStash;
-
-// Start-up steps 3 to 5: a fresh GTable with the given tween service, an empty pageStash and
-// the default Appdb. Also used by tests to begin a run from nothing.
-void resetSharedState(plat::Animator& tween);
 
 }  // namespace app

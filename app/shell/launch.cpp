@@ -1,5 +1,7 @@
 #include "app/shell/launch.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -38,6 +40,23 @@ std::optional<std::string> readScript(const std::string& path, std::string& erro
       break;
   }
   return std::nullopt;
+}
+
+// The lock of one documents folder. Where no lock file can be made in it (a folder we may only
+// read), the lock is kept in our own runtime folder instead, named after the folder's device and
+// inode, so that every spelling of its path and every link to it meet on the same lock.
+plat::FolderLock lockDocuments(const std::string& documents) {
+  plat::FolderLock lock = plat::FolderLock::take(documents, kInstanceLockFile);
+  if (lock.state() != plat::FolderLock::State::Unavailable) return lock;
+  struct stat st {};
+  if (::stat(documents.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return lock;  // nothing there to keep safe
+  const std::string name = "documents-" + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + ".lock";
+  for (const std::string& folder : plat::runtimeFolders()) {
+    if (!plat::PrivateFolder::prepare(folder).isOpen()) continue;
+    plat::FolderLock there = plat::FolderLock::take(folder, name);
+    if (there.state() != plat::FolderLock::State::Unavailable) return there;
+  }
+  return lock;
 }
 
 // Devices are held in landscape: a screen given in portrait terms is the same screen turned.
@@ -111,7 +130,7 @@ FolderSetup prepareFolders(plat::RuntimeConfig& config) {
     setup.notices.push_back("cannot create the folder " + documents + "; settings will not be saved");
   if (!plat::ensureFolder(f.pictures))
     setup.notices.push_back("cannot create the folder " + plat::escapedForTerminal(f.pictures));
-  plat::FolderLock lock = plat::FolderLock::take(f.documents, kInstanceLockFile);
+  plat::FolderLock lock = lockDocuments(f.documents);
   if (lock.state() == plat::FolderLock::State::TakenByAnother) {
     setup.anotherInstance = true;
     setup.notices.push_back("another pebblelite is already running with the documents folder " + documents);

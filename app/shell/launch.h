@@ -41,7 +41,8 @@ Launch launchConfig(const Options& options, const Desktop& desktop);
 plat::Folders launchFolders(const Options& options);
 
 // One run per documents folder: a second one refuses to start rather than overwrite the first's
-// bookmark and mute with its own.
+// bookmark and mute with its own. The lock file lies in the documents folder; for a folder we may
+// not write into, in our runtime folder (see runtimeFolders()), named after the folder.
 inline constexpr const char* kInstanceLockFile = ".pebblelite.lock";
 
 struct FolderSetup {

@@ -30,7 +30,8 @@ std::span<const OptionDoc> optionDocs() {
       {"--documents", "DIR", "where the settings file pebblelite.json is kept"},
       {"--temp", "DIR", "where recordings are kept"},
       {"--pictures", "DIR", "the photo library"},
-      {"--video-server", "URL", "base address of the video server (else $PEBBLE_VIDEO_SERVER, else the local one)"},
+      {"--video-server", "URL", "base address of the video server (else $PEBBLE_VIDEO_SERVER, else the local one; "
+                                "none for no server)"},
       {"--model", "NAME", "device model to emulate (\"iPad8,1\", \"iPhone10,3\", ...)"},
       {"--platform", "NAME", "platform name to report"},
       {"--platform-version", "V", "platform version to report"},
@@ -44,6 +45,17 @@ std::span<const OptionDoc> optionDocs() {
       {"--align", "PAGE FILE", "print where the recording FILE (AIFF or WAV) says each word of page PAGE, as JSON, and end"},
       {"--help", "", "print this help and end"},
       {"--version", "", "print the version and end"},
+  };
+  return docs;
+}
+
+std::span<const ExitStatusDoc> exitStatusDocs() {
+  static constexpr ExitStatusDoc docs[] = {
+      {kExitOk, "the app ended normally (--align: the table was printed)"},
+      {kExitAnotherRun, "another pebblelite is already running with the same documents folder"},
+      {kExitRefused, "an option, an events script or an --align page or recording it cannot use"},
+      {kExitTooLittleHeard, "--align heard too little of the page in the recording to follow it"},
+      {kExitScriptOutput, "a screenshot or dump the events script asked for could not be written"},
   };
   return docs;
 }
@@ -65,6 +77,9 @@ std::string usage() {
     left.resize(std::max<std::size_t>(left.size() + 1, 25), ' ');
     out += left + std::string(d.help) + "\n";
   }
+  out += "exit status:\n";
+  for (const ExitStatusDoc& d : exitStatusDocs())
+    out += "  " + std::to_string(static_cast<int>(d.status)) + "  " + std::string(d.meaning) + "\n";
   return out;
 }
 

@@ -41,7 +41,21 @@ struct OptionDoc {
 };
 // Every option, in the order --help lists them.
 std::span<const OptionDoc> optionDocs();
-// The --help text, made from optionDocs().
+// How pebblelite ends, each with a status of its own.
+enum ExitStatus : int {
+  kExitOk = 0,
+  kExitAnotherRun = 1,      // another run holds the documents folder
+  kExitRefused = 2,         // an option, an events script or an --align input it cannot use
+  kExitTooLittleHeard = 3,  // --align heard too little of the page to follow it
+  kExitScriptOutput = 4,    // a scripted screenshot or dump could not be written
+};
+struct ExitStatusDoc {
+  ExitStatus status;
+  std::string_view meaning;
+};
+// Every exit status, as --help and the manual page list them.
+std::span<const ExitStatusDoc> exitStatusDocs();
+// The --help text, made from optionDocs() and exitStatusDocs().
 std::string usage();
 // The content folder for a program at that path: the installed share folder beside its bin folder,
 // else the build tree's content folder, else the installed place named at build time.

@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/media/photo_library.h"
+#include "platform/media/photos/photo_library.h"
 #include "platform/runtime/runtime.h"
 
 namespace app {
 
-bool saveToLibrary(const plat::Bounds& contentRect, std::initializer_list<plat::DisplayObject*> hiddenDuringCapture) {
-  plat::Runtime& rt = plat::Runtime::get();
+bool saveToLibrary(plat::Runtime& rt, const plat::Bounds& contentRect,
+                   std::initializer_list<plat::DisplayObject*> hiddenDuringCapture) {
   std::vector<std::pair<plat::DisplayObject*, bool>> hidden;
   for (plat::DisplayObject* o : hiddenDuringCapture) {
     if (!o) continue;

@@ -7,12 +7,18 @@
 #include "platform/display/display_object.h"
 #include "platform/display/geometry.h"
 
+namespace plat {
+class Runtime;
+}
+
 namespace app {
 
-// Captures the content rectangle as the screen shows it now, at the screen's pixel density, with
-// the overlays (notices, popups) hidden for the capture alone, and stores it in the running app's
-// photo library. true when a picture was stored; otherwise stderr names the folder and the reason.
-bool saveToLibrary(const plat::Bounds& contentRect, std::initializer_list<plat::DisplayObject*> hiddenDuringCapture = {});
+// Captures the content rectangle as rt's screen shows it now, at the screen's pixel density, with
+// the overlays (notices, popups) hidden for the capture alone, and stores it in rt's photo
+// library. true when a picture was stored; otherwise stderr names the folder and the reason.
+// Screens call it as Screen::saveToLibrary.
+bool saveToLibrary(plat::Runtime& rt, const plat::Bounds& contentRect,
+                   std::initializer_list<plat::DisplayObject*> hiddenDuringCapture = {});
 
 // The pad with "Saved" on it, or with the could-not-be-saved label in its place.
 struct SaveNotice {

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "app/shell/screen_table.h"
+
 namespace app {
 
 namespace {
@@ -17,8 +19,23 @@ bool registerScene(const std::string& name, SceneFactory factory) {
   return true;
 }
 
-void registerScenes(plat::SceneManager& manager) {
-  for (const auto& [name, factory] : registry()) manager.registerScene(name, factory);
+void registerScreen(plat::SceneManager& manager, const std::shared_ptr<Shell>& shell, const std::string& name,
+                    SceneFactory factory) {
+  std::vector<std::string> folders;
+  if (const ScreenControls* row = controlsOf(name))
+    for (std::string_view f : row->folders) folders.emplace_back(f);
+  manager.registerScene(
+      name,
+      [shell, factory = std::move(factory)]() -> std::unique_ptr<plat::Scene> {
+        std::unique_ptr<Screen> screen = factory();
+        screen->attach(shell);
+        return screen;
+      },
+      std::move(folders));
+}
+
+void registerScenes(plat::SceneManager& manager, const std::shared_ptr<Shell>& shell) {
+  for (const auto& [name, factory] : registry()) registerScreen(manager, shell, name, factory);
 }
 
 std::vector<std::string> registeredSceneNames() {

@@ -2,19 +2,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
-#include "app/shell/globals.h"
 #include "app/shell/music.h"
+#include "app/shell/save_to_library.h"
 #include "app/shell/screen_table.h"
+#include "app/shell/shell.h"
+#include "app/videos/remote_video.h"
 #include "platform/input/input.h"
-#include "platform/media/photo_library.h"
+#include "platform/media/photos/photo_library.h"
+#include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"
 
 namespace app {
 
 namespace {
-plat::Runtime& rt() { return plat::Runtime::get(); }
-
 template <class T, class Pred>
 void prune(std::vector<T>& v, Pred stale) {
   v.erase(std::remove_if(v.begin(), v.end(), stale), v.end());
@@ -26,6 +28,7 @@ Screen::Screen(std::string sceneName) : name_(std::move(sceneName)) { plat::addD
 Screen::~Screen() { plat::removeDestroyListener(this); }
 
 void Screen::create(plat::Group& view) {
+  if (!shell_) throw std::logic_error("screen " + name_ + " was not attached to a run (app::registerScreen)");
   releaseEverything();
   view_ = &view;
   visit_ = std::make_shared<const int>(0);
@@ -55,6 +58,7 @@ void Screen::exit() {
 void Screen::destroy() {
   visit_.reset();
   onDestroy();
+  dropLayout();
   releaseEverything();
   view_ = nullptr;
 }
@@ -80,6 +84,7 @@ void Screen::releaseEverything() {
   channels_.clear();
   for (plat::SoundId s : sounds_) rt().audio().release(s);
   sounds_.clear();
+  loads_.clear();
 }
 
 void Screen::objectDestroyed(const plat::DisplayObject& obj) {
@@ -100,7 +105,7 @@ void Screen::routeTap(plat::DisplayObject& target) {
   if (&target == home_) {
     goHome();
   } else if (toggle_ && &target == toggle_->group) {
-    muteToggle();
+    music().muteToggle();
   } else {
     tapped(target);
   }
@@ -117,6 +122,8 @@ void Screen::listenTaps(std::initializer_list<plat::DisplayObject*> controls) {
 void Screen::useCommonControls(CommonControls& controls) {
   home_ = controls.HomeButton;
   toggle_ = controls.AudioIcon.group ? &controls.AudioIcon : nullptr;
+  // The toggle opens showing the current state and follows every change from here on.
+  if (toggle_) music().followVolume(*toggle_->audio_on);
   listenTaps({home_, toggle_ ? toggle_->group : nullptr});
 }
 
@@ -136,7 +143,7 @@ void Screen::listenTouchesAnywhere(std::function<bool(const plat::TouchEvent&)> 
 }
 
 plat::TimerId Screen::after(double delayMs, std::function<void()> f) {
-  prune(timers_, [](plat::TimerId id) { return !rt().timers().pending(id); });
+  prune(timers_, [this](plat::TimerId id) { return !rt().timers().pending(id); });
   plat::TimerId id = rt().timers().after(delayMs, std::move(f));
   timers_.push_back(id);
   return id;
@@ -145,7 +152,7 @@ plat::TimerId Screen::after(double delayMs, std::function<void()> f) {
 void Screen::cancelTimer(plat::TimerId id) { rt().timers().cancel(id); }
 
 plat::TweenId Screen::tween(plat::DisplayObject& target, plat::TweenSpec spec) {
-  prune(tweens_, [](plat::TweenId id) { return !animator().running(id); });
+  prune(tweens_, [this](plat::TweenId id) { return !animator().running(id); });
   plat::TweenId id = animator().tween(target, std::move(spec));
   tweens_.push_back(id);
   return id;
@@ -154,7 +161,7 @@ plat::TweenId Screen::tween(plat::DisplayObject& target, plat::TweenSpec spec) {
 plat::TweenId Screen::transitionTo(plat::DisplayObject& target, std::vector<std::pair<plat::Prop, float>> to,
                                    double durationMs, double delayMs, plat::Easing easing,
                                    std::function<void(const plat::TweenInfo&)> onComplete) {
-  prune(tweens_, [](plat::TweenId id) { return !animator().running(id); });
+  prune(tweens_, [this](plat::TweenId id) { return !animator().running(id); });
   plat::TweenId id = animator().transitionTo(target, std::move(to), durationMs, delayMs, easing, std::move(onComplete));
   tweens_.push_back(id);
   return id;
@@ -175,6 +182,28 @@ void Screen::releaseSound(plat::SoundId sound) {
   rt().audio().release(sound);
 }
 
+Screen::SoundLoad Screen::loadSoundAsync(const std::string& path, std::function<void(plat::SoundId)> landed) {
+  const SoundLoad load = ++lastLoad_;
+  loads_.push_back(load);
+  plat::Audio& out = rt().audio();
+  // Past the visit the screen itself may be gone: only the audio is left to give the sound back to.
+  const auto unseen = [&out](plat::SoundId sound) {
+    if (sound) out.release(sound);
+  };
+  out.loadAsync(path, whileVisiting(
+                          [this, load, landed = std::move(landed), unseen](plat::SoundId sound) {
+                            const auto wanted = std::find(loads_.begin(), loads_.end(), load);
+                            if (wanted == loads_.end()) return unseen(sound);
+                            loads_.erase(wanted);
+                            if (sound) sounds_.push_back(sound);
+                            landed(sound);
+                          },
+                          unseen));
+  return load;
+}
+
+void Screen::cancelSoundLoad(SoundLoad load) { std::erase(loads_, load); }
+
 bool Screen::play(int channel, plat::SoundId sound, int loops, std::function<void(bool)> onComplete) {
   if (!ownChannel(channel)) return false;
   return rt().audio().play(channel, sound, loops, std::move(onComplete));
@@ -192,23 +221,35 @@ bool Screen::ownChannel(int channel) {
   return true;
 }
 
-plat::Animator& Screen::animator() { return GTable.tween ? *GTable.tween : rt().animator(); }
-plat::Audio& Screen::audio() { return rt().audio(); }
-plat::Input& Screen::input() { return rt().input(); }
-plat::Camera& Screen::camera() { return rt().camera(); }
-plat::PhotoLibrary& Screen::photos() { return rt().photos(); }
-plat::Recorder& Screen::systemRecorder() { return rt().recorder(); }
-const plat::Clock& Screen::clock() { return rt().clock(); }
-const plat::Folders& Screen::folders() { return rt().folders(); }
-const plat::DeviceInfo& Screen::device() { return rt().device(); }
-void Screen::post(std::function<void()> f) { rt().post(std::move(f)); }
-void Screen::removeOtherScenes() { rt().scenes().removeOtherScenes(); }
+plat::Runtime& Screen::rt() const { return shell_->runtime; }
+GlobalTable& Screen::GTable() const { return shell_->GTable; }
+AppRecord& Screen::Appdb() const { return shell_->Appdb; }
+std::map<std::string, plat::TweenId>& Screen::pageStash() const { return shell_->pageStash; }
+Music& Screen::music() const { return shell_->music; }
+ContentArea Screen::contentArea() const { return app::contentArea(rt().config().viewport, rt().renderer().viewport()); }
 
-void Screen::releaseLateSound(plat::SoundId sound) {
-  if (sound) rt().audio().release(sound);
+plat::Animator& Screen::animator() const { return GTable().tween ? *GTable().tween : rt().animator(); }
+plat::Audio& Screen::audio() const { return rt().audio(); }
+plat::Input& Screen::input() const { return rt().input(); }
+plat::Camera& Screen::camera() const { return rt().camera(); }
+plat::PhotoLibrary& Screen::photos() const { return rt().photos(); }
+plat::Recorder& Screen::systemRecorder() const { return rt().recorder(); }
+const plat::Clock& Screen::clock() const { return rt().clock(); }
+const plat::Folders& Screen::folders() const { return rt().folders(); }
+const plat::DeviceInfo& Screen::device() const { return rt().device(); }
+void Screen::post(std::function<void()> f) const { rt().post(std::move(f)); }
+void Screen::removeOtherScenes() const { rt().scenes().removeOtherScenes(); }
+
+bool Screen::saveToLibrary(const plat::Bounds& contentRect,
+                           std::initializer_list<plat::DisplayObject*> hiddenDuringCapture) const {
+  return app::saveToLibrary(rt(), contentRect, hiddenDuringCapture);
 }
 
-bool Screen::canGo(const std::string& scene) { return rt().scenes().hasScene(scene); }
+void Screen::playRemoteVideo(std::string_view path, std::function<void()> onDone) const {
+  app::playRemoteVideo(rt(), path, std::move(onDone));
+}
+
+bool Screen::canGo(const std::string& scene) const { return rt().scenes().hasScene(scene); }
 
 bool Screen::goTo(const std::string& scene, plat::Effect effect) {
   if (!canGo(scene)) {

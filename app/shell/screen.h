@@ -5,12 +5,12 @@
 // group and returns a struct of non-owning pointers to its named fields (no state, no handlers,
 // no sounds), and a scene (xxx_scene.{h,cpp}) derived from app::Screen that owns everything else.
 //
-//   class PuzzleScene : public app::Screen {
+//   class PuzzleScene : public app::LayoutScreen<PuzzleUI> {  // ui_: the layout of the visit
 //    public:
-//     PuzzleScene() : Screen("content.page.puzzle") {}
+//     PuzzleScene() : LayoutScreen("content.page.puzzle") {}
 //    private:
 //     void onCreate(plat::Group& view) override {          // before the entry transition
-//       ui_ = createUI(view);                             // a fresh layout on every visit
+//       ui_ = createUI(view, contentArea(), Appdb(), clock());  // a fresh layout on every visit
 //       useCommonControls(ui_.controls);                  // home: slide-right to the menu; mute toggle
 //       listenTaps({ui_.backButton, ui_.tray});            // the one tap handler serves these
 //       snap_ = loadSound("content/audio/snap.mp3");       // released on exit
@@ -19,26 +19,30 @@
 //     void tapped(plat::DisplayObject& target) override {  // only between enter and exit
 //       if (&target == ui_.backButton) goTo("content.page.sliderpuzzle", plat::Effect::SlideRight);
 //     }
-//     void onDestroy() override { ui_ = {}; }               // the view is about to be destroyed
-//     PuzzleUI ui_;
-//   };
+//   };                                                     // ui_ is emptied when the view is destroyed
 //   namespace { const app::SceneRegistrar<PuzzleScene> registrar("content.page.puzzle"); }
 //
 // Start every timer, tween, transition, sound, touch handler and screen-wide touch listener
 // through the helpers below, never on the runtime's services directly: on exit the base cancels
 // the timers and animations still pending, stops the channels the screen played on and
-// releases its sounds, and removes its handlers, so nothing outlives the visit. Taps and touches
-// reach the screen only between enter and exit. The hardware keys follow screen_table.h: on the
-// book, training and video page screens every key is consumed while entered; elsewhere the
-// platform default applies. Channel 10 (the tune) belongs to music.h, not to any screen.
+// releases its sounds (those still loading too), and removes its handlers, so nothing outlives
+// the visit. Taps and touches reach the screen only between enter and exit. The hardware keys
+// follow screen_table.h: on the book, training and video page screens every key is consumed while
+// entered; elsewhere no key is taken, and a back key asks before the app ends (leave_question.h). Channel 10 (the tune) belongs to the run's
+// Music (music()), not to any screen. What the run shares (GTable, Appdb, pageStash, the tune)
+// and the runtime's services are reached through the accessors below, never as globals.
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/shell/common_controls.h"
+#include "app/shell/config.h"
+#include "app/shell/globals.h"
 #include "app/shell/scene_names.h"
 #include "platform/audio/audio.h"
 #include "platform/display/display_object.h"
@@ -50,6 +54,7 @@
 
 namespace plat {
 class Camera;
+class Runtime;
 class Clock;
 class Input;
 class PhotoLibrary;
@@ -57,6 +62,9 @@ class Recorder;
 }  // namespace plat
 
 namespace app {
+
+class Music;
+struct Shell;
 
 // What a late callback does unless told otherwise: nothing.
 struct IgnoreLate {
@@ -74,6 +82,9 @@ class Screen : public plat::Scene, private plat::DestroyListener {
   void exit() final;
   void destroy() final;
 
+  // Start-up attaches every screen to its run's shell before the scene manager creates it.
+  void attach(std::shared_ptr<Shell> shell) { shell_ = std::move(shell); }
+
   const std::string& sceneName() const { return name_; }
   // True between enter and exit: the only time the screen answers input.
   bool entered() const { return entered_; }
@@ -87,7 +98,8 @@ class Screen : public plat::Scene, private plat::DestroyListener {
   virtual void onEnter() {}
   // Screen-specific clean-up when a move away begins (the base's clean-up follows it).
   virtual void onExit() {}
-  // Forget the layout: its objects are about to be destroyed.
+  // Forget what else points into the view: its objects are about to be destroyed (a
+  // LayoutScreen's layout is emptied right after).
   virtual void onDestroy() {}
   // The one tap handler: target is one of the objects given to listenTaps.
   virtual void tapped(plat::DisplayObject& target) {}
@@ -114,6 +126,12 @@ class Screen : public plat::Scene, private plat::DestroyListener {
   // Sounds loaded for this visit; released (and their channels stopped) on exit.
   plat::SoundId loadSound(const std::string& path);
   void releaseSound(plat::SoundId sound);
+  // Loads path off the event thread; landed runs on the event thread with the sound (0 when it
+  // did not load), which is then the visit's as loadSound's are. A load cancelled before it
+  // lands, or landing after the visit, is released unseen and landed never runs.
+  using SoundLoad = unsigned long;
+  SoundLoad loadSoundAsync(const std::string& path, std::function<void(plat::SoundId)> landed);
+  void cancelSoundLoad(SoundLoad load);
   // Plays on a channel the screen owns for the visit (never 10); stopped on exit.
   bool play(int channel, plat::SoundId sound, int loops = 0, std::function<void(bool)> onComplete = {});
   // The part [fromMs, untilMs) of sound, once, likewise.
@@ -130,28 +148,38 @@ class Screen : public plat::Scene, private plat::DestroyListener {
         f(std::forward<decltype(args)>(args)...);
     };
   }
-  // Releases a sound that arrived for a visit already over; the screen itself may be gone.
-  static void releaseLateSound(plat::SoundId sound);
+  // What the run shares, for as long as it lasts.
+  GlobalTable& GTable() const;
+  AppRecord& Appdb() const;
+  std::map<std::string, plat::TweenId>& pageStash() const;
+  Music& music() const;  // the tune on channel 10
+  // The content area the run lays its screens out on.
+  ContentArea contentArea() const;
 
   // The platform's other services, for what the tracked helpers above do not cover.
-  static plat::Animator& animator();  // the shared tween service (GTable.tween)
-  static plat::Audio& audio();        // channels this screen plays on, and loads off the event thread
-  static plat::Input& input();        // focus and multitouch
-  static plat::Camera& camera();
-  static plat::PhotoLibrary& photos();
-  static plat::Recorder& systemRecorder();
-  static const plat::Clock& clock();
-  static const plat::Folders& folders();
-  static const plat::DeviceInfo& device();
+  plat::Animator& animator() const;  // the shared tween service (GTable.tween)
+  plat::Audio& audio() const;        // channels this screen plays on
+  plat::Input& input() const;        // focus and multitouch
+  plat::Camera& camera() const;
+  plat::PhotoLibrary& photos() const;
+  plat::Recorder& systemRecorder() const;
+  const plat::Clock& clock() const;
+  const plat::Folders& folders() const;
+  const plat::DeviceInfo& device() const;
   // Thread-safe: runs f on the event thread.
-  static void post(std::function<void()> f);
+  void post(std::function<void()> f) const;
   // Destroys every other screen's view and scene object.
-  static void removeOtherScenes();
+  void removeOtherScenes() const;
+  // save_to_library.h's saveToLibrary on this run's screen and photo library.
+  bool saveToLibrary(const plat::Bounds& contentRect,
+                     std::initializer_list<plat::DisplayObject*> hiddenDuringCapture = {}) const;
+  // remote_video.h's playRemoteVideo on this run's video player.
+  void playRemoteVideo(std::string_view path, std::function<void()> onDone) const;
 
   // Goes to a scene; a scene no module registered is logged to stderr and the screen stays.
   bool goTo(const std::string& scene, plat::Effect effect);
   // Whether goTo would leave (the scene is registered).
-  static bool canGo(const std::string& scene);
+  bool canGo(const std::string& scene) const;
   // Back to the menu with the slide-right transition.
   void goHome() { goTo(kMenuScene, plat::Effect::SlideRight); }
 
@@ -160,7 +188,10 @@ class Screen : public plat::Scene, private plat::DestroyListener {
     plat::DisplayObject* obj;
     plat::TouchHandler handler;
   };
+  // LayoutScreen empties its layout here, once onDestroy has run.
+  virtual void dropLayout() {}
   void objectDestroyed(const plat::DisplayObject& obj) override;
+  plat::Runtime& rt() const;
   void attachTap(plat::DisplayObject* obj);
   void routeTap(plat::DisplayObject& target);
   // Takes channel for the visit (stopped on exit); false for the music's.
@@ -168,6 +199,7 @@ class Screen : public plat::Scene, private plat::DestroyListener {
   void releaseEverything();
 
   std::string name_;
+  std::shared_ptr<Shell> shell_;
   plat::Group* view_ = nullptr;
   std::shared_ptr<const int> visit_;  // alive from create until exit; whileVisiting watches it
   bool entered_ = false;
@@ -181,7 +213,25 @@ class Screen : public plat::Scene, private plat::DestroyListener {
   std::vector<plat::TimerId> timers_;
   std::vector<plat::TweenId> tweens_;
   std::vector<plat::SoundId> sounds_;
+  std::vector<SoundLoad> loads_;  // on their way, still wanted
+  SoundLoad lastLoad_ = 0;
   std::vector<int> channels_;
+};
+
+// A screen whose layout struct UI (a Layout) is built on every create into ui_: a purged screen
+// drops its layout with its view, so no scene forgets its fields by hand.
+template <class UI>
+class LayoutScreen : public Screen {
+ public:
+  using Screen::Screen;
+  // The layout of the current visit (empty outside create..destroy).
+  const UI& ui() const { return ui_; }
+
+ protected:
+  UI ui_;
+
+ private:
+  void dropLayout() final { ui_ = {}; }
 };
 
 }  // namespace app

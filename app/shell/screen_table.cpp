@@ -7,16 +7,28 @@
 namespace app {
 
 namespace {
+using F = std::string_view;
+constexpr F kMenu[] = {"image/menu"};
+constexpr F kBook[] = {"image/book", "image/bookmenu", "image/record", "audio/page1", "audio/page2", "audio/page3",
+                       "audio/page4", "audio/page5", "audio/page6", "audio/page7", "audio/page8", "audio/page9",
+                       "audio/page10", "audio/page11", "audio/page12", "audio/page13", "audio/page14"};
+constexpr F kColourChooser[] = {"image/colorslider", "image/coloring"};
+constexpr F kPuzzleChooser[] = {"image/colorslider", "image/puzzleslider"};
+constexpr F kPuzzle[] = {"image/puzzle", "image/puzzle_out", "image/booth", "image/coloring", "image/colorslider"};
+constexpr F kBooth[] = {"image/booth", "image/photo", "image/coloring", "image/colorslider"};
+constexpr F kTraining[] = {"image/training"};
+constexpr F kVideoPage[] = {"image/video"};
+
 constexpr std::array<ScreenControls, 9> kScreens{{
-    {kMenuScene, Keys::PlatformDefault},
-    {book::kBookScene, Keys::Consumed},
-    {slidercolor::kChooserScene, Keys::PlatformDefault},
-    {slidercolor::kColouringScene, Keys::PlatformDefault},
-    {sliderpuzzle::kSliderPuzzleScene, Keys::PlatformDefault},
-    {puzzle::kPuzzleScene, Keys::PlatformDefault},
-    {booth::kBoothScene, Keys::PlatformDefault},
-    {training::kSceneName, Keys::Consumed},
-    {videopage::kSceneName, Keys::Consumed},
+    {kMenuScene, Keys::PlatformDefault, kMenu},
+    {book::kBookScene, Keys::Consumed, kBook},
+    {slidercolor::kChooserScene, Keys::PlatformDefault, kColourChooser},
+    {slidercolor::kColouringScene, Keys::PlatformDefault, kColourChooser},
+    {sliderpuzzle::kSliderPuzzleScene, Keys::PlatformDefault, kPuzzleChooser},
+    {puzzle::kPuzzleScene, Keys::PlatformDefault, kPuzzle},
+    {booth::kBoothScene, Keys::PlatformDefault, kBooth},
+    {training::kSceneName, Keys::Consumed, kTraining},
+    {videopage::kSceneName, Keys::Consumed, kVideoPage},
 }};
 }  // namespace
 

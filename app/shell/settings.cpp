@@ -36,11 +36,14 @@ void keepOrDefault(plat::Json& record, const char* key, Check valid) {
   if (it == record.end() || !valid(*it)) record[key] = 1;
 }
 
-plat::Json settingsFileOf(const AppRecord& record) {
+plat::Json settingsFileOf(plat::Json record) {
   plat::Json file = plat::Json::object();
-  file["Appdb"] = AppRecordJson::of(record);
+  file["Appdb"] = std::move(record);
   return file;
 }
+
+// What the app itself reads from the record; the parent's followMyVoice among them.
+constexpr const char* kOwnMembers[] = {"volume", "bookMark", "colorlevel", "puzzlelevel", "followMyVoice"};
 
 // No write permission for us, or none for anyone (which holds even for root).
 bool isReadOnly(const std::string& path) {
@@ -49,8 +52,18 @@ bool isReadOnly(const std::string& path) {
   return (st.st_mode & 0222) == 0 || (::access(path.c_str(), W_OK) != 0 && errno == EACCES);
 }
 
-}  // namespace
+// The folder a file lies in.
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
 
+// 0 when new files can be made in the file's folder, else why not (ENOENT for a missing folder).
+int folderUnwritable(const std::string& path) {
+  return ::access(folderOf(path).c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+}  // namespace
 
 std::optional<AppRecord> recordFromSettings(const plat::Json& file) {
   if (!file.is_object()) return std::nullopt;
@@ -70,8 +83,17 @@ std::optional<AppRecord> readSettings(const std::string& folder) {
   return recordFromSettings(*file);
 }
 
+SettingsContent settingsContentFor(const AppRecord& record) {
+  SettingsContent out{settingsFileOf(AppRecordJson::of(record))};
+  if (plat::encodeJson(out.file).size() <= plat::JsonStore::kMaxBytes) return out;
+  plat::Json own = plat::Json::object();
+  for (const char* key : kOwnMembers)
+    if (auto it = AppRecordJson::of(record).find(key); it != AppRecordJson::of(record).end()) own[key] = *it;
+  return {settingsFileOf(std::move(own)), true};
+}
+
 bool writeSettings(const std::string& folder, const AppRecord& record) {
-  return plat::JsonStore(folder).save(settingsFileOf(record), kSettingsFile);
+  return plat::JsonStore(folder).save(settingsContentFor(record).file, kSettingsFile);
 }
 
 SettingsFile::SettingsFile(std::string folder) : folder_(std::move(folder)) {}
@@ -81,27 +103,44 @@ void SettingsFile::say(const std::string& line) { std::fprintf(stderr, "pebbleli
 std::optional<AppRecord> SettingsFile::read() {
   const plat::JsonStore store(folder_);
   const std::string path = store.path(kSettingsFile);
-  plat::sweepStaleTemporaries(path);
+  plat::sweepStaleTemporaries(target());
   plat::StoredJson stored = store.read(kSettingsFile);
   using State = plat::StoredJson::State;
   if (stored.state == State::Unreadable) {
     savingOff_ = true;
     say("cannot read the settings file " + path + " (" + stored.why + "); settings will not be saved this run");
+  } else if (const int error = folderUnwritable(target()); error != 0) {
+    savingOff_ = true;
+    // A documents folder that is missing could not be made at start, which said so already.
+    if (error != ENOENT || folderOf(target()) != folder_)
+      say("cannot write into the folder " + folderOf(target()) + " (" + std::strerror(error) +
+          "); settings will not be saved this run");
   }
   keepAsBad_ = stored.state == State::Undecodable;
   if (!stored.json) return std::nullopt;
   return recordFromSettings(*stored.json);
 }
 
+std::string SettingsFile::target() const {
+  const std::string path = plat::JsonStore(folder_).path(kSettingsFile);
+  return plat::followLinks(path).value_or(path);
+}
+
 bool SettingsFile::write(const AppRecord& record) {
   if (savingOff_) return false;
-  const std::string path = plat::JsonStore(folder_).path(kSettingsFile);
+  const std::string path = target();
   if (isReadOnly(path)) {
     if (!toldReadOnly_) say("the settings file " + path + " is read-only; settings are not saved");
     toldReadOnly_ = true;
     return false;
   }
-  if (!keepAsBad_) return writeSettings(folder_, record);
+  const SettingsContent content = settingsContentFor(record);
+  if (content.othersLeftOut && !toldLeftOut_) {
+    say("the settings would be over 1 MB with the members pebblelite does not use; only its own are saved");
+    toldLeftOut_ = true;
+  }
+  auto save = [&] { return plat::JsonStore(folder_).save(content.file, kSettingsFile); };
+  if (!keepAsBad_) return save();
   const std::string bad = path + ".bad";
   if (::rename(path.c_str(), bad.c_str()) != 0) {
     if (errno != ENOENT) {  // ENOENT: gone meanwhile, nothing left to keep
@@ -109,9 +148,9 @@ bool SettingsFile::write(const AppRecord& record) {
       return false;
     }
     keepAsBad_ = false;
-    return writeSettings(folder_, record);
+    return save();
   }
-  if (!writeSettings(folder_, record)) {
+  if (!save()) {
     // A full disk, say: the file goes back where it was, for the next save to try again.
     ::rename(bad.c_str(), path.c_str());
     return false;

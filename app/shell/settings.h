@@ -23,7 +23,15 @@ std::optional<AppRecord> recordFromSettings(const plat::Json& file);
 // The record of the folder's settings file; nothing when it is missing, unreadable, not valid
 // JSON, too large, nested too deep, or holds no "Appdb" object.
 std::optional<AppRecord> readSettings(const std::string& folder);
-// Writes {"Appdb": record}; false when it could not (the previous file is untouched then).
+// What a save writes: {"Appdb": record}; or, when that text would be over the size the loader
+// takes, only the members the app itself reads, so that no save writes a file the next start
+// refuses (the others are lost then, not the mute and the bookmark).
+struct SettingsContent {
+  plat::Json file;
+  bool othersLeftOut = false;
+};
+SettingsContent settingsContentFor(const AppRecord& record);
+// Writes settingsContentFor(record); false when it could not (the previous file is untouched then).
 bool writeSettings(const std::string& folder, const AppRecord& record);
 
 // The settings file of one documents folder for one run: what the start found decides what the
@@ -32,8 +40,9 @@ bool writeSettings(const std::string& folder, const AppRecord& record);
 //   "pebblelite.json.bad" (replacing an older one) before the first save writes the new file;
 // - a file that could not be read (permission, a FIFO or folder in its place) is never
 //   overwritten: saving is off for the run;
-// - a read-only file is not replaced;
+// - a read-only file is not replaced, and nothing is saved into a folder we may not write into;
 // each with one line on stderr. Temporary files of writers that died mid-save are swept at start.
+// A settings file that is a link is read and written through to its target, in the target's folder.
 class SettingsFile {
  public:
   explicit SettingsFile(std::string folder);
@@ -45,10 +54,13 @@ class SettingsFile {
 
  private:
   void say(const std::string& line);
+  // The file saves replace: the settings file, or the target of the link in its place.
+  std::string target() const;
   std::string folder_;
   bool keepAsBad_ = false;
   bool savingOff_ = false;
   bool toldReadOnly_ = false;
+  bool toldLeftOut_ = false;
 };
 
 }  // namespace app

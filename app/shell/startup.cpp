@@ -2,8 +2,7 @@
 
 #include <memory>
 
-#include "app/shell/globals.h"
-#include "app/shell/music.h"
+#include "app/shell/leave_question.h"
 #include "app/shell/scene_registry.h"
 #include "app/shell/screen.h"
 #include "app/shell/settings.h"
@@ -13,39 +12,42 @@ namespace app {
 
 namespace {
 
-bool retriveData(plat::Runtime& rt, SettingsFile& file) {
-  if (std::optional<AppRecord> saved = file.read()) Appdb = std::move(*saved);
-  startTune();
-  rt.scenes().gotoScene(kMenuScene, plat::Effect::None);
+bool retriveData(Shell& shell, SettingsFile& file) {
+  if (std::optional<AppRecord> saved = file.read()) shell.Appdb = std::move(*saved);
+  shell.music.startTune();
+  shell.runtime.scenes().gotoScene(kMenuScene, plat::Effect::None);
   return true;
 }
 
 // A failed write is not reported to the child: the running app carries on, and the old file stays whole.
-bool saveData(SettingsFile& file) {
+bool saveData(const AppRecord& Appdb, SettingsFile& file) {
   file.write(Appdb);
   return true;
 }
 
 }  // namespace
 
-void startApp(plat::Runtime& rt) {
-  registerScenes(rt.scenes());
+std::shared_ptr<Shell> startApp(plat::Runtime& rt) {
+  auto shell = std::make_shared<Shell>(rt);
+  registerScenes(rt.scenes(), shell);
   rt.scenes().setPurgeOnSceneChange(true);
   // The status bar: a desktop window has none to hide.
-  resetSharedState(rt.animator());
   auto file = std::make_shared<SettingsFile>(rt.folders().documents);
-  GTable.retriveData = [&rt, file] { return retriveData(rt, *file); };
-  GTable.saveData = [file] { return saveData(*file); };
-  loadTune();
-  rt.setLifecycleHandler([](plat::LifecycleEvent e) {
+  Shell& s = *shell;
+  s.GTable.retriveData = [&s, file] { return retriveData(s, *file); };
+  s.GTable.saveData = [&s, file] { return saveData(s.Appdb, *file); };
+  s.music.loadTune();
+  askBeforeLeaving(rt);
+  rt.setLifecycleHandler([shell](plat::LifecycleEvent e) {
     switch (e) {
-      case plat::LifecycleEvent::Start: GTable.retriveData(); break;
+      case plat::LifecycleEvent::Start: shell->GTable.retriveData(); break;
       case plat::LifecycleEvent::Suspend:
-      case plat::LifecycleEvent::Exit: GTable.saveData(); break;
+      case plat::LifecycleEvent::Exit: shell->GTable.saveData(); break;
       case plat::LifecycleEvent::Resume: break;
     }
     return true;
   });
+  return shell;
 }
 
 }  // namespace app

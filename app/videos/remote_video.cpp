@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "app/videos/video_address.h"
-#include "platform/media/video_player.h"
+#include "platform/media/video/video_player.h"
 #include "platform/runtime/runtime.h"
 
 namespace app {
@@ -12,6 +12,7 @@ namespace {
 
 VideoServer check(std::string_view raw) {
   VideoServer server;
+  if (raw == kNoVideoServer) return server;
   server.base = validateVideoBase(raw, server.error);
   return server;
 }
@@ -43,13 +44,12 @@ double clipLengthMs(const std::string& address) {
   return 1000.0 * (page ? PEBBLE_PAGE_CLIP_SECONDS : PEBBLE_VIDEO_CLIP_SECONDS);
 }
 
-void playRemoteVideo(std::string_view path, std::function<void()> onDone) {
-  plat::Runtime& runtime = plat::Runtime::get();
+void playRemoteVideo(plat::Runtime& rt, std::string_view path, std::function<void()> onDone) {
   if (auto address = remoteVideoAddress(path)) {
-    runtime.video().play(*address, std::move(onDone));
+    rt.video().play(*address, std::move(onDone));
   } else if (onDone) {
     // Posted, not called here, so the caller's own steps after play() still come first.
-    runtime.post(std::move(onDone));
+    rt.post(std::move(onDone));
   }
 }
 

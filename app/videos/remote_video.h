@@ -7,9 +7,14 @@
 #include <string>
 #include <string_view>
 
+namespace plat {
+class Runtime;
+}
+
 namespace app {
 
-// The outcome of checking the setting: the base in force, or why it was refused.
+// The outcome of checking the setting: the base in force, or why it was refused (nothing said
+// for the setting that names no server).
 struct VideoServer {
   std::optional<std::string> base;
   std::string error;
@@ -24,8 +29,9 @@ std::optional<std::string> remoteVideoAddress(std::string_view path);
 // How long the clip at address runs as the local video server has it: a page clip (named by its
 // page number) or one of the video screens' videos.
 double clipLengthMs(const std::string& address);
-// Plays path full screen with the player's controls; onDone runs once on the event thread.
-// With a refused server nothing is played and onDone comes at once, as after a failed load.
-void playRemoteVideo(std::string_view path, std::function<void()> onDone);
+// Plays path full screen on rt's video player, with its controls; onDone runs once on the event
+// thread. With a refused server nothing is played and onDone comes at once, as after a failed
+// load. Screens call it as Screen::playRemoteVideo.
+void playRemoteVideo(plat::Runtime& rt, std::string_view path, std::function<void()> onDone);
 
 }  // namespace app

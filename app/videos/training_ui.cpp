@@ -12,12 +12,11 @@ constexpr float kThumbWidth = 169, kThumbHeight = 121;
 
 }  // namespace
 
-VideoScreenUI createUI(plat::Group& parent) {
-  const ContentArea a = contentArea();
+VideoScreenUI createUI(plat::Group& parent, const ContentArea& a) {
   const std::string dir = "content/image/training/";
   VideoScreenUI ui;
-  plat::Group& g = beginLayout(parent, ui, dir + "bg.png");
-  addCommonControls(g, ui.controls, {Control::Logo});
+  plat::Group& g = beginLayout(parent, a, ui, dir + "bg.png");
+  addCommonControls(g, a, ui.controls, {Control::Logo});
   ui.title = placeImage(g, "title", dir + "heading.png", 235, 21, a.centreX(), 21);
   // A 2 x 2 grid: columns 0.6 thumbnail widths either side of the centre, rows 0.4 of a
   // thumbnail height above and 0.8 below it.
@@ -29,7 +28,7 @@ VideoScreenUI createUI(plat::Group& parent) {
     const plat::Point at = grid[i - 1];
     ui.thumbnails.push_back(placeImage(g, field, dir + field + ".png", kThumbWidth, kThumbHeight, at.x, at.y));
   }
-  addCommonControls(g, ui.controls, {Control::HomeButton, Control::AudioIcon});
+  addCommonControls(g, a, ui.controls, {Control::HomeButton, Control::AudioIcon});
   return ui;
 }
 

@@ -5,8 +5,8 @@
 
 namespace app::training {
 
-// Builds the layout into parent on the content area in force: Bg, the logo, the title, the four
+// Builds the layout into parent on the content area a: Bg, the logo, the title, the four
 // thumbnails on a 2 x 2 grid, then the home button and the mute toggle.
-VideoScreenUI createUI(plat::Group& parent);
+VideoScreenUI createUI(plat::Group& parent, const ContentArea& a);
 
 }  // namespace app::training

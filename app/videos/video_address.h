@@ -10,6 +10,9 @@ namespace app {
 
 // The local server the run command starts over the generated clips.
 inline constexpr std::string_view kDefaultVideoServer = "http://127.0.0.1:8765/";
+// The setting that names no server: videos do not play, and nothing is said about it (the
+// launcher that passes it when it could not start the local server has said why).
+inline constexpr std::string_view kNoVideoServer = "none";
 // The environment variable that sets the base when --video-server is not given.
 inline constexpr const char* kVideoServerEnv = "PEBBLE_VIDEO_SERVER";
 

@@ -4,20 +4,17 @@
 #include <utility>
 
 #include "app/shell/music.h"
-#include "app/videos/remote_video.h"
 
 namespace app {
 
 VideoScreen::VideoScreen(const char* sceneName, BuildLayout build, std::vector<std::string_view> videos)
-    : Screen(sceneName), build_(build), videos_(std::move(videos)) {}
+    : LayoutScreen(sceneName), build_(build), videos_(std::move(videos)) {}
 
 void VideoScreen::onCreate(plat::Group& view) {
-  ui_ = build_(view);
+  ui_ = build_(view, contentArea());
   useCommonControls(ui_.controls);
   for (plat::Image* thumbnail : ui_.thumbnails) listenTaps({thumbnail});
 }
-
-void VideoScreen::onDestroy() { ui_ = {}; }
 
 void VideoScreen::tapped(plat::DisplayObject& target) {
   for (std::size_t i = 0; i < ui_.thumbnails.size() && i < videos_.size(); ++i) {
@@ -26,10 +23,11 @@ void VideoScreen::tapped(plat::DisplayObject& target) {
     if (playing_) return;
     playing_ = true;
     // The callback may come after this screen is gone: the toggles of the screen then shown follow.
-    const auto ended = [video = silenceForVideo()] {
+    Music& tune = music();
+    const auto ended = [&tune, video = tune.silenceForVideo()] {
       std::puts("video session ended");
       std::fflush(stdout);
-      restoreAfterVideo(video);
+      tune.restoreAfterVideo(video);
     };
     playRemoteVideo(videos_[i], whileVisiting(
                                     [this, ended] {

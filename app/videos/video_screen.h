@@ -11,25 +11,21 @@
 
 namespace app {
 
-class VideoScreen : public Screen {
+class VideoScreen : public LayoutScreen<VideoScreenUI> {
  public:
-  using BuildLayout = VideoScreenUI (*)(plat::Group& parent);
+  using BuildLayout = VideoScreenUI (*)(plat::Group& parent, const ContentArea& a);
   // videos: the path on the video server of each thumbnail's video, in the layout's order.
   VideoScreen(const char* sceneName, BuildLayout build, std::vector<std::string_view> videos);
 
-  // The layout of the current visit (empty outside create..destroy).
-  const VideoScreenUI& ui() const { return ui_; }
   // Whether a video started here has not called back yet.
   bool videoPlaying() const { return playing_; }
 
  private:
   void onCreate(plat::Group& view) override;
-  void onDestroy() override;
   void tapped(plat::DisplayObject& target) override;
 
   BuildLayout build_;
   std::vector<std::string_view> videos_;
-  VideoScreenUI ui_;
   bool playing_ = false;
 };
 

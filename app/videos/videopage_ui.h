@@ -5,8 +5,8 @@
 
 namespace app::videopage {
 
-// Builds the layout into parent on the content area in force: the cookery book, the title, the two
+// Builds the layout into parent on the content area a: the cookery book, the title, the two
 // thumbnails, then the home button, the logo and the mute toggle.
-VideoScreenUI createUI(plat::Group& parent);
+VideoScreenUI createUI(plat::Group& parent, const ContentArea& a);
 
 }  // namespace app::videopage

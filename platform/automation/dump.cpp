@@ -6,7 +6,8 @@
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
 #include "platform/display/widgets.h"
-#include "platform/media/video_player.h"
+#include "platform/media/video/video_player.h"
+#include "platform/render/viewport.h"
 
 namespace plat {
 
@@ -19,6 +20,11 @@ Json rounded(float v, int decimals) {
   if (r == 0) r = 0;  // no "-0"
   if (std::floor(r) == r && std::fabs(r) < 1e15) return static_cast<long long>(r);
   return r;
+}
+
+Json box(const Bounds& b) {
+  return {{"xMin", rounded(b.xMin, 2)}, {"yMin", rounded(b.yMin, 2)},
+          {"xMax", rounded(b.xMax, 2)}, {"yMax", rounded(b.yMax, 2)}};
 }
 
 Json colour(const Color& c) { return Json::array({rounded(c.r, 3), rounded(c.g, 3), rounded(c.b, 3)}); }
@@ -48,11 +54,12 @@ Json dumpObject(const DisplayObject& obj) {
     const auto& img = static_cast<const Image&>(obj);
     if (!img.path().empty()) j["image"] = img.path();
   }
-  Bounds b = obj.contentBounds();
-  j["bounds"] = {{"xMin", rounded(b.xMin, 2)}, {"yMin", rounded(b.yMin, 2)},
-                 {"xMax", rounded(b.xMax, 2)}, {"yMax", rounded(b.yMax, 2)}};
+  j["bounds"] = box(obj.contentBounds());
   j["alpha"] = rounded(obj.alpha(), 3);
   j["isVisible"] = obj.isVisible();
+  if (obj.rotation() != 0) j["rotation"] = rounded(obj.rotation(), 2);
+  if (obj.hasTapHandler()) j["taps"] = true;
+  if (obj.hasTouchHandler()) j["touches"] = true;
   switch (obj.kind()) {
     case Kind::Rect:
     case Kind::RoundedRect:
@@ -103,10 +110,18 @@ Json dumpAudio(const Audio& audio) {
   return {{"channels", std::move(channels)}};
 }
 
+Json dumpDisplay(const Viewport& v) {
+  return {{"width", rounded(v.contentWidth, 2)}, {"height", rounded(v.contentHeight, 2)},
+          {"pixelWidth", v.pixelWidth},          {"pixelHeight", v.pixelHeight},
+          {"scale", rounded(v.scale, 4)},        {"scaling", scalingName(v.scaling)},
+          {"visible", box(v.visibleContent())}};
+}
+
 Json dumpScene(const std::string& sceneName, const DisplayObject& root, const VideoPlayer* video,
-               const Audio* audio) {
+               const Audio* audio, const Viewport* display) {
   Json j = Json::object();
   j["scene"] = sceneName;
+  if (display) j["display"] = dumpDisplay(*display);
   j["root"] = dumpObject(root);
   if (video) {
     Json v = {{"showing", video->isShowing()}};

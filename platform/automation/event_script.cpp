@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace plat {
@@ -25,9 +26,13 @@ std::string quoted(const std::string& s) { return "'" + escapedForTerminal(s) + 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 double number(const std::string& s, const char* what) {
-  double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+  // Plain decimals only (strtod would also take hex, "inf" and a leading plus); strtod rather
+  // than from_chars, which not every C++ library has for floating point. The app never changes
+  // the C locale, so the decimal point is always '.'.
+  const bool plain = !s.empty() && s.front() != '+' && s.find_first_not_of("0123456789.eE+-") == std::string::npos;
+  char* end = nullptr;
+  const double v = plain ? std::strtod(s.c_str(), &end) : 0;
+  if (!plain || end != s.c_str() + s.size() || !std::isfinite(v))
     throw LineError{std::string("bad ") + what + " " + quoted(s)};
   return v;
 }
@@ -54,6 +59,13 @@ std::string restAfter(const std::string& line, std::size_t skip) {
 
 void expectCount(const std::vector<std::string>& w, std::size_t n, const char* usage) {
   if (w.size() != n) throw LineError{std::string("expected '") + usage + "'"};
+}
+
+// The line without its comment: from a '#' that begins a word (so a path may still hold one) to the end.
+std::string withoutComment(const std::string& line) {
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+  return line;
 }
 
 bool endsWith(const std::string& s, const std::string& suffix) {
@@ -85,10 +97,14 @@ ScriptCommand parseLine(const std::string& line) {
     c.x = static_cast<float>(number(w[5], "x"));
     c.y = static_cast<float>(number(w[6], "y"));
   } else if (cmd == "key") {
-    expectCount(w, 4, "at <ms> key back");
+    if (w.size() != 4 && w.size() != 5) throw LineError{"expected 'at <ms> key back [down|up]'"};
     if (w[3] != "back") throw LineError{"unknown key " + quoted(w[3])};
     c.type = T::Key;
     c.arg = w[3];
+    if (w.size() == 5) {
+      if (w[4] != "down" && w[4] != "up") throw LineError{"expected 'at <ms> key back [down|up]'"};
+      c.key = w[4] == "down" ? ScriptCommand::KeyMotion::Down : ScriptCommand::KeyMotion::Up;
+    }
   } else if (cmd == "suspend" || cmd == "resume" || cmd == "exit" || cmd == "video-close" || cmd == "quit") {
     if (w.size() != 3) throw LineError{"unexpected " + quoted(w[3]) + " after " + quoted(cmd)};
     c.type = cmd == "suspend" ? T::Suspend
@@ -141,8 +157,8 @@ ParsedScript parseEventScript(const std::string& text, const std::string& fileNa
                                           escapedForTerminal(std::string(1, *bad)) + " in the line"};
       return out;
     }
-    std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
+    line = withoutComment(line);
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
     try {
       ScriptCommand c = parseLine(line);
       c.line = number;

@@ -1,9 +1,10 @@
 #pragma once
 // The --events script: one command a line, times in ms since start, positions in content units.
-//   at T tap X Y | at T touch began|moved|ended|cancelled ID X Y | at T key back
+//   at T tap X Y | at T touch began|moved|ended|cancelled ID X Y | at T key back [down|up]
 //   at T suspend|resume|exit | at T screenshot PATH.png | at T dump PATH.json
 //   at T video-close | at T quit
-// Blank lines and lines starting with # are ignored. Times run up to a day (86,400,000 ms);
+// A '#' that begins a word starts a comment, on a line of its own or after a command; blank
+// lines are ignored. Times run up to a day (86,400,000 ms);
 // control characters (NUL included) are refused anywhere but tabs and a line's closing CR.
 
 #include <optional>
@@ -21,6 +22,9 @@ struct ScriptCommand {
   Phase phase = Phase::Began;
   int id = 0;
   float x = 0, y = 0;
+  // A key is pressed and released at once, or only goes down or up (to hold it between two commands).
+  enum class KeyMotion { PressAndRelease, Down, Up };
+  KeyMotion key = KeyMotion::PressAndRelease;
   std::string arg;  // key name or file path
   int line = 0;
 };

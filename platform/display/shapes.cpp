@@ -5,7 +5,7 @@
 #include "platform/display/damage.h"
 #include "platform/display/image_sampler.h"
 #include "platform/display/image_use.h"
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 
 namespace plat {
 

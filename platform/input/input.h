@@ -38,6 +38,7 @@ class Input : public DestroyListener {
   bool blocked() const { return blocked_; }
   // Where taps and touches are hit-tested (a modal overlay narrows it); nullptr means the stage.
   void setModalRoot(Group* root) { modal_ = root; }
+  Group* modalRoot() const { return modal_; }
 
   // Screen-wide listeners, called after the objects under the finger did not consume the event.
   int addTouchListener(std::function<bool(const TouchEvent&)> f);
@@ -45,7 +46,8 @@ class Input : public DestroyListener {
   // Key listeners, newest first; one that returns true consumes the key.
   int addKeyListener(std::function<bool(const KeyEvent&)> f);
   void removeKeyListener(int id);
-  // Called with an unconsumed back key (the platform default: end the app).
+  // Called with an unconsumed press of the back key: the runtime ends the app, unless the app
+  // puts its own answer in place.
   void onUnhandledBack(std::function<void()> f) { unhandledBack_ = std::move(f); }
 
   void objectDestroyed(const DisplayObject& obj) override;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/display/geometry.h"
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "platform/render/viewport.h"
 
 namespace plat {

@@ -4,6 +4,8 @@
 
 namespace plat {
 
+const char* scalingName(Scaling s) { return s == Scaling::Fill ? "fill" : "letterbox"; }
+
 Viewport computeViewport(float contentWidth, float contentHeight, Scaling scaling, int pixelWidth, int pixelHeight) {
   Viewport v;
   v.contentWidth = contentWidth;

@@ -15,19 +15,22 @@
 #include "platform/display/image_sampler.h"
 #include "platform/display/shapes.h"
 #include "platform/input/input.h"
-#include "platform/media/camera.h"
-#include "platform/media/photo_library.h"
-#include "platform/media/recorder.h"
-#include "platform/media/video_player.h"
-#include "platform/render/fonts.h"
-#include "platform/render/image_decoder.h"
+#include "platform/media/camera/camera.h"
+#include "platform/media/photos/photo_library.h"
+#include "platform/media/recorder/recorder.h"
+#include "platform/media/video/video_player.h"
+#include "platform/render/sdl/fonts.h"
+#include "platform/render/sdl/image_decoder.h"
 #include "platform/render/renderer.h"
-#include "platform/render/sdl_image_sampler.h"
-#include "platform/render/software_gl.h"
+#include "platform/render/sdl/sdl_image_sampler.h"
+#include "platform/render/sdl/software_gl.h"
+#include "platform/runtime/main_loop.h"
 #include "platform/runtime/mirrored_mouse.h"
 #include "platform/runtime/pointer_tracker.h"
+#include "platform/runtime/suspension.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/system/atomic_file.h"
+#include "platform/system/file_offer.h"
 #include "platform/system/heap.h"
 #include "platform/time/animator.h"
 #include "platform/time/clock.h"
@@ -60,8 +63,9 @@ void onHangup(int) { hangupSeen = 1; }
 }  // namespace
 
 struct Runtime::Impl {
-  std::unique_ptr<Clock> clock;
+  std::unique_ptr<Clock> clock;  // real time (or the virtual one): frames and scripts keep to it
   VirtualClock* virtualClock = nullptr;
+  std::unique_ptr<PausableClock> appClock;  // the app's time, standing still while it is suspended
   std::unique_ptr<TtfTextMeasurer> measurer;
   std::unique_ptr<SdlImageSampler> sampler;
   std::unique_ptr<Renderer> renderer;
@@ -77,9 +81,9 @@ struct Runtime::Impl {
   std::unique_ptr<Recorder> recorder;
   std::unique_ptr<Camera> camera;
   std::unique_ptr<PhotoLibrary> photos;
+  std::unique_ptr<Suspension> suspension;
   std::size_t nextCommand = 0;
   bool started = false;
-  bool suspended = false;
   bool failed = false;  // a scripted screenshot or dump could not be written
   double lastFrameMs = -1e9;
   double firstFrameDueMs = 0;
@@ -111,6 +115,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
   } else {
     m.clock = std::make_unique<RealClock>();
   }
+  m.appClock = std::make_unique<PausableClock>(*m.clock);
   m.measurer = std::make_unique<TtfTextMeasurer>(config_.folders.content);
   setTextMeasurer(m.measurer.get());
   m.sampler = std::make_unique<SdlImageSampler>(config_.folders.content);
@@ -129,24 +134,26 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
     throw std::runtime_error("cannot create a renderer");
   }
 
-  m.timers = std::make_unique<Timers>(*m.clock);
-  m.animator = std::make_unique<Animator>(*m.clock);
+  m.timers = std::make_unique<Timers>(*m.appClock);
+  m.animator = std::make_unique<Animator>(*m.appClock);
   m.input = std::make_unique<Input>(m.stage);
   m.input->onUnhandledBack([this] { requestExit(); });
   m.pointers = std::make_unique<PointerTracker>(*m.input);
   m.mouse = std::make_unique<MirroredMouse>(*m.pointers, *m.input);
-  m.scenes = std::make_unique<SceneManager>(m.stage, *m.input, *m.animator, config_.viewport.contentWidth);
+  m.scenes = std::make_unique<SceneManager>(m.stage, *m.input, *m.animator,
+                                            [impl = &m] { return impl->renderer->viewport().visibleContent(); });
 
   // The player opens libmpv with its first video; the recorder and the camera are made when a
   // screen first asks for them.
   if (config_.headless) {
-    m.audio = makeSimulatedAudio(*m.clock, config_.folders.content);
-    m.video = makeStandInPlayer(*m.clock, config_.clipLengthMs);
+    m.audio = makeSimulatedAudio(*m.appClock, config_.folders.content);
+    m.video = makeStandInPlayer(*m.appClock, config_.clipLengthMs);
   } else {
     m.audio = makeSdlMixerAudio(config_.folders.content);
     m.video = makeMpvPlayer(config_.videoTimeoutS);
-    if (!m.video) m.video = makeStandInPlayer(*m.clock, config_.clipLengthMs);
+    if (!m.video) m.video = makeStandInPlayer(*m.appClock, config_.clipLengthMs);
   }
+  m.suspension = std::make_unique<Suspension>(*m.audio, *m.appClock);
   m.photos = std::make_unique<PhotoLibrary>(config_.folders.pictures, config_.folders.cache);
   hangupSeen = 0;
   struct sigaction hangup {};
@@ -165,6 +172,7 @@ Runtime::~Runtime() {
   m.camera.reset();
   m.recorder.reset();
   m.video.reset();
+  m.suspension.reset();
   m.audio.reset();
   m.mouse.reset();
   m.pointers.reset();
@@ -188,7 +196,7 @@ Runtime& Runtime::get() {
   return *current;
 }
 
-const Clock& Runtime::clock() const { return *impl_->clock; }
+const Clock& Runtime::clock() const { return *impl_->appClock; }
 Group& Runtime::stage() { return impl_->stage; }
 Input& Runtime::input() { return *impl_->input; }
 SceneManager& Runtime::scenes() { return *impl_->scenes; }
@@ -226,15 +234,18 @@ void Runtime::post(std::function<void()> f) {
 }
 
 void Runtime::deliver(LifecycleEvent e) {
-  if (e == LifecycleEvent::Suspend) {
-    if (impl_->suspended) return;
-    impl_->suspended = true;
-  } else if (e == LifecycleEvent::Resume) {
-    if (!impl_->suspended) return;
-    impl_->suspended = false;
-  }
   if (lifecycle_) lifecycle_(e);
 }
+
+void Runtime::suspend(SuspendCause cause) {
+  if (impl_->suspension->begin(cause)) deliver(LifecycleEvent::Suspend);
+}
+
+void Runtime::resume(SuspendCause cause) {
+  if (impl_->suspension->end(cause)) deliver(LifecycleEvent::Resume);
+}
+
+bool Runtime::animating() const { return impl_->animator->busy() && !impl_->suspension->active(); }
 
 void Runtime::start() {
   if (impl_->started) return;
@@ -266,10 +277,12 @@ int Runtime::run() {
     }
   } else {
     m.paced = true;
-    while (!ended_) {
-      frame();
-      if (!ended_) waitForWork();
-    }
+    runMainLoop(
+        [this] {
+          frame();
+          return !ended_;
+        },
+        [this] { waitForWork(); });
   }
   return m.failed ? 1 : 0;
 }
@@ -296,11 +309,12 @@ void Runtime::frame() {
   m.video->pump();
   runPosted();
   runDueCommands();
+  m.suspension->holdNewSounds();
   // A finger moving sends more events than the screen shows frames: the changes of the events
   // between two refreshes are drawn once, in the frame waitForWork wakes for.
   constexpr double kWakeSlackMs = 1;  // the wait is rounded to whole milliseconds
   const bool due = !m.paced || m.clock->nowMs() >= m.lastFrameMs + kFrameMs - kWakeSlackMs;
-  if (!ended_ && due && (frameDirty() || m.animator->busy()) && !holdingFirstFrame()) drawFrame();
+  if (!ended_ && due && (frameDirty() || animating()) && !holdingFirstFrame()) drawFrame();
 }
 
 bool Runtime::holdingFirstFrame() {
@@ -351,24 +365,24 @@ void Runtime::runCommand(const ScriptCommand& c) {
     case T::Tap: tap(c.x, c.y); break;
     case T::Touch: m.input->touch(c.phase, c.id, c.x, c.y); break;
     case T::Key:
-      m.input->key({c.arg, true});
-      if (!ended_) m.input->key({c.arg, false});
+      if (c.key != ScriptCommand::KeyMotion::Up) m.input->key({c.arg, true});
+      if (c.key != ScriptCommand::KeyMotion::Down && !ended_) m.input->key({c.arg, false});
       break;
-    case T::Suspend: deliver(LifecycleEvent::Suspend); break;
-    case T::Resume: deliver(LifecycleEvent::Resume); break;
+    case T::Suspend: suspend(SuspendCause::Background); break;
+    case T::Resume: resume(SuspendCause::Background); break;
     case T::Exit: requestExit(); break;
     case T::Quit: ended_ = true; break;
     case T::VideoClose:
       if (m.video->isShowing()) m.video->close();
       break;
     case T::Screenshot:
-      if (!writeScreenshot(c.arg)) {
+      if (!writeScreenshot(c.arg) || !offerFile(c.arg, Offer::Result)) {
         std::fprintf(stderr, "pebblelite: line %d: cannot write the screenshot %s\n", c.line, c.arg.c_str());
         m.failed = true;
       }
       break;
     case T::Dump:
-      if (!writeDump(c.arg)) {
+      if (!writeDump(c.arg) || !offerFile(c.arg, Offer::Result)) {
         std::fprintf(stderr, "pebblelite: line %d: cannot write the dump %s\n", c.line, c.arg.c_str());
         m.failed = true;
       }
@@ -390,13 +404,17 @@ void Runtime::handleEvent(const void* raw) {
   };
   switch (e.type) {
     case SDL_QUIT: requestExit(); break;
-    case SDL_APP_WILLENTERBACKGROUND: deliver(LifecycleEvent::Suspend); break;
-    case SDL_APP_DIDENTERFOREGROUND: deliver(LifecycleEvent::Resume); break;
+    case SDL_APP_WILLENTERBACKGROUND: suspend(SuspendCause::Background); break;
+    case SDL_APP_DIDENTERFOREGROUND: resume(SuspendCause::Background); break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: requestExit(); break;
-        case SDL_WINDOWEVENT_MINIMIZED: deliver(LifecycleEvent::Suspend); break;
-        case SDL_WINDOWEVENT_RESTORED: deliver(LifecycleEvent::Resume); break;
+        // A window out of sight is a suspended app, as on a device: nobody watches or listens.
+        // X sends both of a pair (hidden and minimised, shown and restored) for one change.
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: suspend(SuspendCause::WindowHidden); break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: resume(SuspendCause::WindowHidden); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID)) {
             int pw = 0, ph = 0;
@@ -456,9 +474,11 @@ void Runtime::waitForWork() {
   if (m.handOverDue) return;
   double now = m.clock->nowMs();
   double next = now + kMaxSleepMs;
-  if (frameDirty() || m.animator->busy()) next = std::min(next, m.lastFrameMs + kFrameMs);
+  if (frameDirty() || animating()) next = std::min(next, m.lastFrameMs + kFrameMs);
   if (framesDrawn_ == 0 && !config_.headless) next = std::min(next, now + kFirstFramePollMs);
-  if (auto due = m.timers->nextDueMs()) next = std::min(next, *due);
+  // Timers keep the app's time, which stands still while it is suspended.
+  if (auto due = m.timers->nextDueMs(); due && !m.appClock->paused())
+    next = std::min(next, now + (*due - m.appClock->nowMs()));
   if (m.nextCommand < config_.script.size()) next = std::min(next, config_.script[m.nextCommand].atMs);
   {
     std::lock_guard<std::mutex> lock(postMutex_);
@@ -480,7 +500,8 @@ std::optional<PixelImage> Runtime::capture(Bounds contentRect) {
 }
 
 bool Runtime::writeDump(const std::string& path) {
-  Json j = dumpScene(impl_->scenes->currentName(), impl_->stage, impl_->video.get(), impl_->audio.get());
+  Json j = dumpScene(impl_->scenes->currentName(), impl_->stage, impl_->video.get(), impl_->audio.get(),
+                     &impl_->renderer->viewport());
   if (const Scene* scene = impl_->scenes->current())
     if (Json state = scene->dumpState(); !state.is_null()) j["state"] = std::move(state);
   return writeFileAtomically(path, j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");

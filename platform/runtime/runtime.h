@@ -11,7 +11,7 @@
 
 #include "platform/automation/event_script.h"
 #include "platform/display/geometry.h"
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "platform/system/system.h"
 #include "platform/render/viewport.h"
 
@@ -29,6 +29,7 @@ class Recorder;
 class Camera;
 class PhotoLibrary;
 class Renderer;
+enum class SuspendCause;
 
 struct RuntimeConfig {
   bool headless = false;       // offscreen, simulated mixer, virtual clock stepped 1/60 s a frame
@@ -58,6 +59,8 @@ class Runtime {
   static Runtime& get();
 
   const RuntimeConfig& config() const { return config_; }
+  // The app's time (timers, animations and the simulated mixer keep to it): it stands still while
+  // the app is suspended; --events scripts keep to real time.
   const Clock& clock() const;
   Group& stage();
   Input& input();
@@ -73,7 +76,9 @@ class Runtime {
   const Folders& folders() const { return config_.folders; }
   const DeviceInfo& device() const { return config_.device; }
 
-  // Receives start, suspend, resume and exit; the start event comes first in run().
+  // Receives start, suspend, resume and exit; the start event comes first in run(). A window
+  // minimised or hidden suspends the app as the platform does, and shown again resumes it, once
+  // nothing else holds it suspended.
   void setLifecycleHandler(std::function<bool(LifecycleEvent)> handler);
   // Thread-safe: queues f to run on the event thread (library callbacks use it).
   void post(std::function<void()> f);
@@ -112,6 +117,9 @@ class Runtime {
   void runPosted();
   void waitForWork();
   void deliver(LifecycleEvent e);
+  void suspend(SuspendCause cause);
+  void resume(SuspendCause cause);
+  bool animating() const;  // an animation under way, in an app not suspended
   RuntimeConfig config_;
   std::unique_ptr<Impl> impl_;
   std::function<bool(LifecycleEvent)> lifecycle_;

@@ -1,19 +1,24 @@
 #include "platform/scene/scene_manager.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "platform/display/group.h"
 #include "platform/input/input.h"
+#include "platform/system/content_arrival.h"
 #include "platform/system/heap.h"
 
 namespace plat {
 
 struct SceneManager::Entry {
   std::function<std::unique_ptr<Scene>()> factory;
+  std::vector<std::string> folders;
   std::unique_ptr<Scene> scene;
   unsigned long view = 0;  // serial of the view group while it exists
 };
 
-SceneManager::SceneManager(Group& stage, Input& input, Animator& animator, float contentWidth)
-    : stage_(stage), input_(input), animator_(animator), contentWidth_(contentWidth) {
+SceneManager::SceneManager(Group& stage, Input& input, Animator& animator, std::function<Bounds()> shownArea)
+    : stage_(stage), input_(input), animator_(animator), shownArea_(std::move(shownArea)) {
   addDestroyListener(this);
 }
 
@@ -23,10 +28,12 @@ SceneManager::~SceneManager() {
   animator_.cancel(outTween_);
 }
 
-void SceneManager::registerScene(const std::string& name, std::function<std::unique_ptr<Scene>()> factory) {
+void SceneManager::registerScene(const std::string& name, std::function<std::unique_ptr<Scene>()> factory,
+                                 std::vector<std::string> folders) {
   auto& e = scenes_[name];
   if (!e) e = std::make_unique<Entry>();
   e->factory = std::move(factory);
+  e->folders = std::move(folders);
 }
 
 bool SceneManager::hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
@@ -52,6 +59,25 @@ Group* SceneManager::currentView() const {
 
 bool SceneManager::gotoScene(const std::string& name, Effect effect, std::optional<double> durationMs) {
   Entry* next = find(name);
+  if (!next || !next->factory || name == current_) return false;
+  const unsigned long asked = ++changesAsked_;
+  // Whether the content was there at once (the change then made here, its outcome returned), or
+  // arrives after this call has returned (the change then made only if no other was asked since).
+  struct Call {
+    bool returned = false;
+    bool changed = true;
+  };
+  auto call = std::make_shared<Call>();
+  whenContentArrived(next->folders, [this, name, effect, durationMs, asked, call] {
+    if (!call->returned) call->changed = change(name, effect, durationMs);
+    else if (asked == changesAsked_) change(name, effect, durationMs);
+  });
+  call->returned = true;
+  return call->changed;
+}
+
+bool SceneManager::change(const std::string& name, Effect effect, std::optional<double> durationMs) {
+  Entry* next = find(name);
   if (!next || !next->factory) return false;
   if (transitioning_) finishTransition();
   if (name == current_) return false;
@@ -71,6 +97,8 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, std::option
   }
   view->setVisible(true);
   view->toFront();
+  // A modal layer (a picker, a question) that is up stays above the screen that comes in.
+  if (Group* modal = input_.modalRoot(); modal && modal->parent() == &stage_) modal->toFront();
   leaving_ = old ? current_ : std::string();
   current_ = name;
 
@@ -82,17 +110,25 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, std::option
     return true;
   }
 
-  float dir = effect == Effect::SlideLeft ? 1.0f : -1.0f;  // slide left: the new view comes from the right
+  const float dir = effect == Effect::SlideLeft ? 1.0f : -1.0f;  // slide left: the new view comes from the right
+  view->setPosition(0, 0);
+  const float distance = slideDistance(*view, dir);
   transitioning_ = true;
   input_.setBlocked(true);
-  view->setPosition(dir * contentWidth_, 0);
+  view->setPosition(dir * distance, 0);
   if (Group* oldView = old ? viewOf(*old) : nullptr) {
     oldView->setPosition(0, 0);
-    outTween_ = animator_.transitionTo(*oldView, {{Prop::X, -dir * contentWidth_}}, ms);
+    outTween_ = animator_.transitionTo(*oldView, {{Prop::X, -dir * distance}}, ms);
   }
   inTween_ = animator_.transitionTo(*view, {{Prop::X, 0.0f}}, ms, 0, Easing::OutQuad,
                                     [this](const TweenInfo&) { finishTransition(); });
   return true;
+}
+
+float SceneManager::slideDistance(const Group& view, float dir) const {
+  const Bounds shown = shownArea_();
+  const Bounds drawn = view.contentBounds();
+  return std::max(shown.width(), dir > 0 ? shown.xMax - drawn.xMin : drawn.xMax - shown.xMin);
 }
 
 void SceneManager::finishTransition() {

@@ -70,26 +70,53 @@ bool writeFileAtomically(const std::string& path, const std::string& data) {
   return true;
 }
 
-int sweepStaleTemporaries(const std::string& path) {
-  const PathParts parts = split(path);
-  const std::string stem = temporaryStem(parts.base);
-  DIR* dir = ::opendir(parts.folder.c_str());
+std::optional<TemporaryName> parseTemporaryName(const std::string& name) {
+  const std::size_t tmp = name.rfind(".tmp-");
+  if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp < 2) return std::nullopt;
+  const char* first = name.data() + tmp + 5;
+  const char* last = name.data() + name.size();
+  long pid = 0;
+  auto [end, ec] = std::from_chars(first, last, pid);
+  if (ec != std::errc() || end == first || end == last || *end != '-' || pid <= 0) return std::nullopt;
+  return TemporaryName{name.substr(1, tmp - 1), pid};
+}
+
+int sweepTemporariesOfDeadWriters(const std::string& folder, const std::function<long(const std::string& name)>& writerOf) {
+  DIR* dir = ::opendir(folder.c_str());
   if (!dir) return 0;
   int removed = 0;
   while (const dirent* e = ::readdir(dir)) {
     const std::string name = e->d_name;
-    if (name.rfind(stem, 0) != 0) continue;
-    const char* first = name.data() + stem.size();
-    const char* last = name.data() + name.size();
-    long pid = 0;
-    auto [end, ec] = std::from_chars(first, last, pid);
-    if (ec != std::errc() || end == first || end == last || *end != '-' || pid <= 0) continue;
+    const long pid = writerOf(name);
+    if (pid <= 0) continue;
     // A process that still exists may be writing it (EPERM: someone else's, alive).
     if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    if (::unlink((parts.prefix + name).c_str()) == 0) ++removed;
+    if (::unlink((folder + "/" + name).c_str()) == 0) ++removed;
   }
   ::closedir(dir);
   return removed;
+}
+
+std::optional<std::string> followLinks(const std::string& path) {
+  std::string at = path;
+  for (int hops = 0; hops <= 40; ++hops) {  // Linux's own limit on links in a path
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return std::nullopt;  // gone or grown meanwhile
+    target.resize(static_cast<std::size_t>(n));
+    at = target.front() == '/' ? target : split(at).prefix + target;
+  }
+  return std::nullopt;
+}
+
+int sweepStaleTemporaries(const std::string& path) {
+  const PathParts parts = split(path);
+  return sweepTemporariesOfDeadWriters(parts.folder, [&](const std::string& name) {
+    const auto t = parseTemporaryName(name);
+    return t && t->base == parts.base ? t->writer : 0L;
+  });
 }
 
 FileRead readFile(const std::string& path, std::size_t maxBytes) {

@@ -3,31 +3,10 @@
 #include <cstring>
 
 #include "platform/system/atomic_file.h"
+#include "platform/system/storage_sync.h"
 #include "platform/system/system.h"
 
 namespace plat {
-
-std::optional<Json> decodeJson(const std::string& text, int maxDepth) {
-  if (text.size() > JsonStore::kMaxBytes) return std::nullopt;
-  bool tooDeep = false;
-  // The callback sees each container opening at the depth of its parent (0 for the top level);
-  // refusing to keep deep containers stops the tree from growing, and the flag fails the decode.
-  auto limit = [&](int depth, Json::parse_event_t event, Json&) {
-    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-        depth + 1 > maxDepth) {
-      tooDeep = true;
-      return false;
-    }
-    return !tooDeep;
-  };
-  try {
-    Json j = Json::parse(text, limit, /*allow_exceptions=*/false);
-    if (tooDeep || j.is_discarded()) return std::nullopt;
-    return j;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
 
 std::string encodeJson(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -35,8 +14,13 @@ JsonStore::JsonStore(std::string folder) : folder_(std::move(folder)) {}
 
 bool JsonStore::save(const Json& table, const std::string& name) const {
   if (!isPlainFileName(name)) return false;
+  const std::optional<std::string> target = followLinks(path(name));
+  if (!target) return false;
   try {
-    return writeFileAtomically(path(name), encodeJson(table));
+    const std::string text = encodeJson(table);
+    if (text.size() > kMaxBytes || !writeFileAtomically(*target, text)) return false;
+    persistFolder(folder_);
+    return true;
   } catch (const std::exception&) {
     return false;
   }

@@ -14,7 +14,8 @@ using Json = nlohmann::ordered_json;
 // Deeper than any real file, far below what the recursive copy and dump can take on the stack.
 inline constexpr int kMaxJsonDepth = 256;
 
-// Text to a table: nothing for invalid JSON, files over maxBytes, or nesting deeper than maxDepth.
+// Text to a table, in time linear in the text: nothing for invalid JSON, text over
+// JsonStore::kMaxBytes, or nesting deeper than maxDepth.
 std::optional<Json> decodeJson(const std::string& text, int maxDepth = kMaxJsonDepth);
 std::string encodeJson(const Json& j);
 
@@ -30,7 +31,10 @@ class JsonStore {
  public:
   explicit JsonStore(std::string folder);
   // Writes through a temporary file in the same folder, flushed and renamed over the old one,
-  // so a crash mid-save leaves either the old or the new file. false on any failure.
+  // so a crash mid-save leaves either the old or the new file. A link in the file's place is
+  // written through, as editors do: its target is replaced (in the target's folder) and the link
+  // stays. false on any failure, and for a table whose text would be over kMaxBytes: the store
+  // never writes a file it would refuse to read.
   bool save(const Json& table, const std::string& name) const;
   // Nothing when the file is missing, unreadable, too large or not decodable.
   std::optional<Json> load(const std::string& name) const;

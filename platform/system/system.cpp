@@ -52,14 +52,20 @@ Folders defaultFolders(const std::string& contentDir) {
   Folders f;
   f.content = contentDir;
   f.documents = envOr("XDG_DATA_HOME", home + "/.local/share") + "/pebblelite";
-  // The session's own runtime folder is private already; a shared temp folder needs our uid in
-  // the name, and the folder is checked before use either way.
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  f.temp = runtime && *runtime == '/' ? std::string(runtime) + "/pebblelite"
-                                      : envOr("TMPDIR", "/tmp") + "/pebblelite-" + std::to_string(getuid());
+  f.temp = runtimeFolders().front();
   f.pictures = xdgPicturesFolder(home) + "/pebblelite";
   f.cache = envOr("XDG_CACHE_HOME", home + "/.cache") + "/pebblelite";
   return f;
+}
+
+std::vector<std::string> runtimeFolders() {
+  // The session's own runtime folder is private already; a shared temp folder needs our uid in
+  // the name, and the folder is checked before use either way.
+  std::vector<std::string> out;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime == '/') out.push_back(std::string(runtime) + "/pebblelite");
+  out.push_back(envOr("TMPDIR", "/tmp") + "/pebblelite-" + std::to_string(getuid()));
+  return out;
 }
 
 bool ensureFolder(const std::string& path) {

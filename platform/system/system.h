@@ -2,6 +2,7 @@
 // What the app asks of the system: the device, its folders, lifecycle events.
 
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -22,10 +23,12 @@ struct Folders {
   std::string resolve(const std::string& path) const;
 };
 
-// Defaults: XDG data home / pebblelite; $XDG_RUNTIME_DIR/pebblelite, else the system temp folder /
-// pebblelite-UID; XDG pictures / pebblelite;
+// Defaults: XDG data home / pebblelite; the first of runtimeFolders(); XDG pictures / pebblelite;
 // XDG cache home / pebblelite.
 Folders defaultFolders(const std::string& contentDir);
+// The user's own folders for what lasts only while the app runs, best first:
+// $XDG_RUNTIME_DIR/pebblelite (when set), then the system temp folder / pebblelite-UID.
+std::vector<std::string> runtimeFolders();
 // Creates a folder and its parents; false when it cannot.
 bool ensureFolder(const std::string& path);
 bool deleteFile(const std::string& path);

@@ -1,42 +1,17 @@
 #include "platform/system/window_manager.h"
 
 #include <SDL.h>
-#include <X11/Xlib.h>
 
 #include <cstring>
 
-#include "platform/system/shared_library.h"
+#include "platform/system/loaded_xlib.h"
 
 namespace plat {
-
-namespace {
-
-// Xlib is SDL's, already in the process once SDL's X video is up: looked up, never linked.
-struct Xlib {
-  decltype(&XOpenDisplay) openDisplay = nullptr;
-  decltype(&XCloseDisplay) closeDisplay = nullptr;
-  decltype(&XInternAtom) internAtom = nullptr;
-  decltype(&XDefaultRootWindow) defaultRoot = nullptr;
-  decltype(&XGetWindowProperty) getProperty = nullptr;
-  decltype(&XFree) free = nullptr;
-
-  bool find() {
-    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (!lib) return false;
-    const bool all = resolve(lib, "XOpenDisplay", openDisplay) && resolve(lib, "XCloseDisplay", closeDisplay) &&
-                     resolve(lib, "XInternAtom", internAtom) && resolve(lib, "XDefaultRootWindow", defaultRoot) &&
-                     resolve(lib, "XGetWindowProperty", getProperty) && resolve(lib, "XFree", free);
-    dlclose(lib);  // still held by SDL
-    return all;
-  }
-};
-
-}  // namespace
 
 bool windowManagerTakesFullScreen() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return true;
-  Xlib x;
+  LoadedXlib x;
   if (!x.find()) return true;
   Display* display = x.openDisplay(nullptr);
   if (!display) return true;

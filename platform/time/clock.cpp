@@ -16,4 +16,14 @@ RealClock::RealClock() : startTicks_(steadyNs()) {}
 
 double RealClock::nowMs() const { return static_cast<double>(steadyNs() - startTicks_) / 1e6; }
 
+void PausableClock::pause() {
+  if (!pausedAtMs_) pausedAtMs_ = base_.nowMs();
+}
+
+void PausableClock::resume() {
+  if (!pausedAtMs_) return;
+  pausedForMs_ += base_.nowMs() - *pausedAtMs_;
+  pausedAtMs_.reset();
+}
+
 }  // namespace plat

@@ -1,6 +1,8 @@
 #pragma once
 // One clock for the whole app: real time, or a virtual time that tests and headless runs step.
 
+#include <optional>
+
 namespace plat {
 
 class Clock {
@@ -29,6 +31,22 @@ class VirtualClock : public Clock {
 
  private:
   double now_ = 0;
+};
+
+// Another clock's time, standing still while paused and running on from there after: the app's
+// time, which stops while the app is suspended.
+class PausableClock : public Clock {
+ public:
+  explicit PausableClock(const Clock& base) : base_(base) {}
+  double nowMs() const override { return pausedAtMs_.value_or(base_.nowMs()) - pausedForMs_; }
+  void pause();
+  void resume();
+  bool paused() const { return pausedAtMs_.has_value(); }
+
+ private:
+  const Clock& base_;
+  std::optional<double> pausedAtMs_;  // the base clock's time when paused
+  double pausedForMs_ = 0;           // base time spent paused, over all pauses so far
 };
 
 }  // namespace plat

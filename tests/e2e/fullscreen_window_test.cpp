@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "support/headless_runtime.h"
 #include "tests/e2e/child_run.h"
 #include "tests/e2e/xvfb_server.h"

@@ -11,12 +11,13 @@
 #include <functional>
 #include <string>
 
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "platform/render/viewport.h"
 #include "support/headless_runtime.h"
 #include "tests/e2e/child_run.h"
+#include "tests/e2e/screen_pixels.h"
 #include "tests/e2e/xvfb_server.h"
-#include "tests/platform/media/photo_samples.h"
+#include "tests/platform/media/photos/photo_samples.h"
 
 namespace e2e {
 namespace {
@@ -95,7 +96,7 @@ TEST(GalleryWindow, TheBoothsLibraryShowsTilesMarksTheBrokenFileAndPutsAPortrait
   ASSERT_EQ(shot->width, kWindowW);
   // The photo's box on screen, read back in the quarters' order: upright, red at the top left.
   const json& b = (*capture)["bounds"];
-  const plat::Viewport vp = plat::computeViewport(512, 320, plat::Scaling::Fill, kWindowW, kWindowH);
+  const plat::Viewport vp = shownViewport(booth);
   const plat::Point from = vp.toPixels({b["xMin"].get<float>(), b["yMin"].get<float>()});
   const plat::Point to = vp.toPixels({b["xMax"].get<float>(), b["yMax"].get<float>()});
   plat::PixelImage onScreen;

@@ -20,9 +20,10 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "app/shell/leave_question.h"
 #include "app/shell/scene_registry.h"
 #include "app/shell/settings.h"
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "platform/render/viewport.h"
 #include "tests/e2e/child_run.h"
 #include "tests/e2e/screen_pixels.h"
@@ -38,7 +39,8 @@ struct Pt {
   float x, y;
 };
 
-// The window: 960 x 640 pixels show the 512 x 320 fill content area at scale 2.
+// The window: 960 x 640 pixels show the whole 512 x 320 content area at scale 1.875, with
+// strips of 20 pixels above and below it.
 constexpr int kWindowW = 960, kWindowH = 640;
 constexpr float kContentW = 512, kContentH = 320;
 constexpr float kCx = kContentW / 2, kCy = kContentH / 2;
@@ -62,6 +64,8 @@ constexpr Pt kBoothPadItem1{97.9f, 290.2f};
 constexpr Pt kBoothSave{480.9f, 291};
 constexpr Pt kBoothTrash{486.4f, 123.6f};
 constexpr Pt kTrainingVideo1{154.6f, 111.6f};
+constexpr Pt kLeaveStay{158.72f, 160};      // the question's stay picture: 0.19 w left of the centre
+constexpr Pt kLeaveStayDisc{112.64f, 160};  // on its green disc, left of the white triangle
 
 // Each piece's place, from the content centre (the piece table, row by row).
 constexpr Pt kPieceTargets[12] = {{-84.00f, -91.00f}, {-12.00f, -78.49f}, {47.00f, -91.17f}, {106.00f, -78.27f},
@@ -298,21 +302,29 @@ Tour buildTour(const fs::path& shots, const Parts& parts) {
   tour.wait(300);
   tour.command("suspend");
   tour.wait(500);
+  // A suspended app is held still: it goes on once resumed.
+  tour.command("resume");
+  tour.wait(300);
+  // The back key on the menu asks first; the stay picture takes the question away; held down,
+  // the key saves and ends the app.
+  tour.command("key back");
+  tour.wait(500);
+  tour.command("screenshot " + (shots / "leave_question.png").string());
+  tour.dump("leave_question");
+  tour.tap(kLeaveStay);
+  tour.wait(500);
+  tour.dump("leave_stayed");
+  tour.command("key back down");
+  tour.wait(app::kLeaveHoldMs + 1500);
+  tour.dump("leave_too_late");  // never written: the app has ended by then
   tour.command("exit");
   return tour;
-}
-
-const plat::Viewport& windowViewport() {
-  static const plat::Viewport vp = plat::computeViewport(kContentW, kContentH, plat::Scaling::Fill, kWindowW, kWindowH);
-  return vp;
 }
 
 // Each dump names its screen, and its screenshot shows the screen's own images where they are
 // not covered, at points where every other screen shows something else.
 void checkScreens(const std::vector<Shot>& tourShots, const fs::path& shots,
                   std::map<std::string, plat::PixelImage>& images) {
-  const plat::Viewport& vp = windowViewport();
-  ASSERT_FLOAT_EQ(vp.scale, 2);
   AssetFiles files(PEBBLE_TEST_CONTENT_DIR);
   for (const Shot& s : tourShots) {
     const auto shot = plat::loadImageDefensively((shots / (s.name + ".png")).string());
@@ -326,6 +338,10 @@ void checkScreens(const std::vector<Shot>& tourShots, const fs::path& shots,
     const json dump = readJson(shots / (s.name + ".json"));
     ASSERT_FALSE(dump.is_discarded()) << "no dump of " << s.name;
     EXPECT_EQ(dump.value("scene", ""), s.scene);
+    const plat::Viewport vp = shownViewport(dump);
+    EXPECT_EQ(vp.pixelWidth, kWindowW);
+    EXPECT_EQ(vp.pixelHeight, kWindowH);
+    EXPECT_FLOAT_EQ(vp.scale, 1.875f);
     const auto objects = drawnObjects(dump);
     for (const std::string& name : s.uniqueObjects) {
       SCOPED_TRACE(name);
@@ -370,10 +386,11 @@ const plat::PixelImage* ofSize(const std::vector<plat::PixelImage>& pictures, in
 // The drawing area as it showed, the stroke in swatch 4's colour included.
 void checkColouringSave(const plat::PixelImage& picture, const fs::path& shots, const plat::PixelImage& screen) {
   EXPECT_GT(countColour(picture, kPaint, 12), 1000) << "the stroke is not in the saved picture";
-  const auto objects = drawnObjects(readJson(shots / "coloring.json"));
+  const json dump = readJson(shots / "coloring.json");
+  const auto objects = drawnObjects(dump);
   const DrawnObject* area = objectNamed(objects, "rect");
   ASSERT_TRUE(area);
-  const plat::Point corner = windowViewport().toPixels({area->xMin, area->yMin});
+  const plat::Point corner = shownViewport(dump).toPixels({area->xMin, area->yMin});
   const int x0 = static_cast<int>(std::lround(corner.x)), y0 = static_cast<int>(std::lround(corner.y));
   int same = 0;
   for (int y = 0; y < picture.height; ++y)
@@ -474,6 +491,29 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     EXPECT_FLOAT_EQ(on->alpha, 1);
   }
 
+  {
+    // The question over the menu: drawn in the window, dimming the menu, gone after a tap, and the
+    // held key ended the run (the settings above were saved by it).
+    const json asked = readJson(shots / "leave_question.json");
+    ASSERT_FALSE(asked.is_discarded());
+    EXPECT_EQ(asked.value("scene", ""), "content.page.menu");
+    const auto objects = drawnObjects(asked);
+    EXPECT_TRUE(objectNamed(objects, "stay") && objectNamed(objects, "backKey"));
+    const auto shot = plat::loadImageDefensively((shots / "leave_question.png").string());
+    ASSERT_TRUE(shot);
+    const plat::Viewport vp = shownViewport(asked);
+    const plat::Point disc = vp.toPixels({kLeaveStayDisc.x, kLeaveStayDisc.y});
+    const std::uint32_t green = shot->at(static_cast<int>(disc.x), static_cast<int>(disc.y));
+    EXPECT_LT(std::abs(channel(green, 24) - 77) + std::abs(channel(green, 16) - 184) + std::abs(channel(green, 8) - 89), 30)
+        << std::hex << green;
+    // Outside its panel the menu shows through, darker than it was.
+    const std::uint32_t dimmed = shot->at(4, 4), bare = images["menu_end"].at(4, 4);
+    EXPECT_LT(channel(dimmed, 24) + channel(dimmed, 16) + channel(dimmed, 8), (channel(bare, 24) + channel(bare, 16) + channel(bare, 8)) / 2);
+    const auto stayed = drawnObjects(readJson(shots / "leave_stayed.json"));
+    EXPECT_EQ(objectNamed(stayed, "stay"), nullptr) << "the stay picture took the question away";
+    EXPECT_FALSE(fs::exists(shots / "leave_too_late.json")) << "holding the back key ended the app";
+  }
+
   if (parts.book) {
     // A word of the page lit: a highlight copy in the highlight colour, mostly faded in.
     bool lit = false;
@@ -488,22 +528,26 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
 
   const std::vector<plat::PixelImage> saved = savedPictures(pictures);
   EXPECT_EQ(saved.size(), static_cast<std::size_t>(parts.colouring) + static_cast<std::size_t>(parts.booth));
+  // Saved pictures hold the screen's pixels: their sizes follow the window's scale.
+  const float scale = shownViewport(readJson(shots / "menu.json")).scale;
+  const auto pixels = [scale](float units) { return static_cast<int>(std::lround(units * scale)); };
   if (parts.colouring) {
-    // The drawing area, 326 x 223.2 units, at scale 2.
-    const plat::PixelImage* picture = ofSize(saved, 652, 446);
+    // The drawing area, 326 x 223.2 units.
+    const plat::PixelImage* picture = ofSize(saved, pixels(326), pixels(223.2f));
     ASSERT_TRUE(picture) << "no saved colouring picture";
     checkColouringSave(*picture, shots, images["coloring"]);
   }
   if (parts.booth) {
-    // The work area, 382 x 242 units, at scale 2.
-    const plat::PixelImage* picture = ofSize(saved, 764, 484);
+    // The work area, 382 x 242 units.
+    const plat::PixelImage* picture = ofSize(saved, pixels(382), pixels(242));
     ASSERT_TRUE(picture) << "no saved booth picture";
     checkBoothSave(*picture, shots);
   }
 
   if (parts.puzzle) {
     // Exactly one piece went to its place: its outline is hidden, the other eleven show.
-    const auto objects = drawnObjects(readJson(shots / "puzzle.json"));
+    const json dump = readJson(shots / "puzzle.json");
+    const auto objects = drawnObjects(dump);
     int hidden = 0, outlines = 0;
     for (const auto& o : objects)
       if (o.image.rfind("content/image/puzzle_out/", 0) == 0) {
@@ -516,8 +560,9 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     const int picture = findObject(objects, "content/image/puzzle/img_2.png");
     ASSERT_GE(picture, 0);
     AssetFiles files(PEBBLE_TEST_CONTENT_DIR);
-    const PixelAgreement uncovered = compareWithAsset(objects, picture, images["puzzle"], windowViewport(), files);
-    const PixelAgreement whole = compareWithAsset(objects, picture, images["puzzle"], windowViewport(), files, false);
+    const plat::Viewport vp = shownViewport(dump);
+    const PixelAgreement uncovered = compareWithAsset(objects, picture, images["puzzle"], vp, files);
+    const PixelAgreement whole = compareWithAsset(objects, picture, images["puzzle"], vp, files, false);
     EXPECT_GE(uncovered.compared, 12);
     EXPECT_GE(uncovered.share(), 0.8) << uncovered.matched << " of " << uncovered.compared << " points";
     EXPECT_LT(whole.share(), 0.5) << whole.matched << " of " << whole.compared << " points";

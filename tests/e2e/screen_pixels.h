@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "platform/render/viewport.h"
 
 namespace e2e {
@@ -27,6 +27,10 @@ struct DrawnObject {
   bool shown = true;      // it and every ancestor visible, and alpha above zero
   bool clipped = false;   // inside a mask or a scrolling view: what shows is not its whole box
   bool leaf = true;       // draws pixels of its own (not a group)
+  bool control = false;   // takes taps or touches of its own
+  // A transparent shape that takes taps for a part of a picture drawn beneath it (every parent shown).
+  bool hitArea = false;
+  float rotation = 0;     // degrees, its own and every ancestor's
   std::vector<float> color;
   bool contains(float x, float y) const { return x >= xMin && x <= xMax && y >= yMin && y <= yMax; }
 };
@@ -34,8 +38,9 @@ struct DrawnObject {
 // Every object of a dump, in the order in which it is drawn.
 inline std::vector<DrawnObject> drawnObjects(const nlohmann::json& dump) {
   std::vector<DrawnObject> out;
-  std::function<void(const nlohmann::json&, float, bool, bool)> walk = [&](const nlohmann::json& o, float alpha, bool shown,
-                                                                          bool clipped) {
+  std::function<void(const nlohmann::json&, float, bool, bool, float)> walk = [&](const nlohmann::json& o, float alpha,
+                                                                                 bool shown, bool clipped,
+                                                                                 float rotation) {
     DrawnObject d;
     d.field = o.value("field", "");
     d.kind = o.value("kind", "");
@@ -49,15 +54,34 @@ inline std::vector<DrawnObject> drawnObjects(const nlohmann::json& dump) {
     d.alpha = alpha * o.value("alpha", 1.0f);
     d.shown = shown && o.value("isVisible", true) && d.alpha > 0.001f;
     d.clipped = clipped || o.contains("mask") || d.kind == "scrollView";
+    d.control = o.value("taps", false) || o.value("touches", false);
+    d.hitArea = d.control && shown && o.value("isVisible", true) && o.value("alpha", 1.0f) <= 0.001f &&
+                (d.kind == "rect" || d.kind == "circle" || d.kind == "roundedRect");
+    d.rotation = rotation + o.value("rotation", 0.0f);
     if (o.contains("color")) d.color = o.at("color").get<std::vector<float>>();
     const bool hasChildren = o.contains("children");
     d.leaf = !hasChildren && d.kind != "group";
     out.push_back(d);
     if (hasChildren)
-      for (const auto& c : o.at("children")) walk(c, d.alpha, d.shown, d.clipped);
+      for (const auto& c : o.at("children")) walk(c, d.alpha, d.shown, d.clipped, d.rotation);
   };
-  walk(dump.at("root"), 1.0f, true, false);
+  walk(dump.at("root"), 1.0f, true, false, 0.0f);
   return out;
+}
+
+// How a dump's content coordinates map onto its screenshot's pixels, as the app reports it in
+// the dump's "display".
+inline plat::Viewport shownViewport(const nlohmann::json& dump) {
+  const nlohmann::json& d = dump.at("display");
+  plat::Viewport vp;
+  vp.contentWidth = d.at("width").get<float>();
+  vp.contentHeight = d.at("height").get<float>();
+  vp.pixelWidth = d.at("pixelWidth").get<int>();
+  vp.pixelHeight = d.at("pixelHeight").get<int>();
+  vp.scale = d.at("scale").get<float>();
+  vp.offsetX = -d.at("visible").at("xMin").get<float>() * vp.scale;
+  vp.offsetY = -d.at("visible").at("yMin").get<float>() * vp.scale;
+  return vp;
 }
 
 // Index of the first object whose field (or, failing that, image path) is name; -1 if none.
@@ -98,6 +122,38 @@ struct PixelAgreement {
 };
 
 inline int channel(std::uint32_t rgba, int shift) { return static_cast<int>((rgba >> shift) & 0xFF); }
+
+// The part of an object's box that shows something: for an image, its box less the clear rows
+// and columns at the edges of its file (turned with it by whole quarter turns); for anything
+// else, and for images turned otherwise or without a readable file, the whole box.
+inline plat::Bounds drawnBox(const DrawnObject& o, AssetFiles& files) {
+  const plat::Bounds box{o.xMin, o.yMin, o.xMax, o.yMax};
+  const plat::PixelImage* file = o.image.empty() ? nullptr : files.get(o.image);
+  const int quarter = static_cast<int>(std::lround(o.rotation / 90.0f));
+  const bool quarterTurns = std::fabs(o.rotation - 90.0f * static_cast<float>(quarter)) <= 0.01f;
+  if (!file || file->width <= 0 || file->height <= 0 || !quarterTurns) return box;
+  int left = file->width, right = -1, top = file->height, bottom = -1;
+  for (int y = 0; y < file->height; ++y)
+    for (int x = 0; x < file->width; ++x)
+      if (channel(file->at(x, y), 0) >= 8) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0) return box;
+  // The clear share of the file on each side: left, top, right, bottom.
+  const float fw = static_cast<float>(file->width), fh = static_cast<float>(file->height);
+  const float clear[4] = {static_cast<float>(left) / fw, static_cast<float>(top) / fh,
+                          static_cast<float>(file->width - 1 - right) / fw,
+                          static_cast<float>(file->height - 1 - bottom) / fh};
+  // Each clockwise quarter turn puts the file's left side on top, its top on the right, and so on.
+  const int turns = ((quarter % 4) + 4) % 4;
+  float shown[4];
+  for (int side = 0; side < 4; ++side) shown[(side + turns) % 4] = clear[side];
+  const float w = box.width(), h = box.height();
+  return {box.xMin + shown[0] * w, box.yMin + shown[1] * h, box.xMax - shown[2] * w, box.yMax - shown[3] * h};
+}
 
 inline bool closeColour(std::uint32_t a, std::uint32_t b, int tolerance) {
   for (int shift : {24, 16, 8})

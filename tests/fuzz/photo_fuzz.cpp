@@ -1,11 +1,12 @@
 // Any bytes as a photo, in every decoder (JPEG with its EXIF block, HEIC/HEIF, WebP, PNG, BMP)
-// and every kind of box: decoding yields nothing or a bounded, consistent image, never a crash.
+// and every kind of box: decoding yields nothing or a bounded, consistent image, never a crash,
+// and keeps to its budget (scripts/fuzz.sh holds the fuzzer to memory and time limits above it).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "platform/media/exif_orientation.h"
-#include "platform/media/photo_decoder.h"
+#include "platform/media/photos/exif_orientation.h"
+#include "platform/media/photos/photo_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

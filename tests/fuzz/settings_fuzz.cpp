@@ -1,5 +1,5 @@
 // Any bytes as the settings file: the loader yields defaults or a record in range, never crashes,
-// and whatever it yields survives being written and read back.
+// and what a save would write of it the loader takes back as the same record.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,8 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!decoded) return 0;
   const auto record = app::recordFromSettings(*decoded);
   if (!record) return 0;
-  const std::string written = plat::encodeJson(plat::Json{{"Appdb", app::AppRecordJson::of(*record)}});
+  const app::SettingsContent content = app::settingsContentFor(*record);
+  const std::string written = plat::encodeJson(content.file);
+  if (written.size() > plat::JsonStore::kMaxBytes) __builtin_trap();
   const auto again = plat::decodeJson(written);
-  if (!again || !app::recordFromSettings(*again)) __builtin_trap();
+  if (!again) __builtin_trap();
+  const auto back = app::recordFromSettings(*again);
+  if (!back || (!content.othersLeftOut && app::AppRecordJson::of(*back) != app::AppRecordJson::of(*record))) __builtin_trap();
   return 0;
 }

@@ -144,8 +144,8 @@ TEST_F(InstalledTree, IconsAtEverySizeAreTheSameRoundedTile) {
   EXPECT_EQ(alphaAt(drawn.get(), drawn->w / 2, drawn->h / 2), 255);
 }
 
-// The manual page and --help come from one table: every option and its text is in both.
-TEST_F(InstalledTree, ManualPageHasEveryOptionOfHelp) {
+// The manual page and --help come from one table: every option and exit status, with its text, is in both.
+TEST_F(InstalledTree, ManualPageHasEveryOptionAndExitStatusOfHelp) {
   const fs::path page = at("share/man/man6/pebblelite.6");
   // Wide lines, so that no text is broken across two; -ww reports every problem roff sees.
   const Outcome text = runTool({"/bin/sh", "-c", "groff -man -Tutf8 -ww -P-cbou -rLL=400n '" + page.string() + "'"}, scratch());
@@ -158,6 +158,11 @@ TEST_F(InstalledTree, ManualPageHasEveryOptionOfHelp) {
     EXPECT_NE(text.out.find(head), std::string::npos);
     EXPECT_NE(text.out.find(std::string(d.help)), std::string::npos);
     EXPECT_NE(help.find(std::string(d.help)), std::string::npos);
+  }
+  for (const app::ExitStatusDoc& d : app::exitStatusDocs()) {
+    SCOPED_TRACE(static_cast<int>(d.status));
+    EXPECT_NE(text.out.find(std::string(d.meaning)), std::string::npos);
+    EXPECT_NE(help.find(std::string(d.meaning)), std::string::npos);
   }
   EXPECT_NE(text.out.find("pebblelite " PEBBLE_VERSION), std::string::npos);
 }

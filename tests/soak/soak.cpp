@@ -32,6 +32,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "app/shell/launch.h"
+#include "app/shell/leave_question.h"
 #include "app/shell/options.h"
 #include "app/shell/settings.h"
 #include "app/shell/startup.h"
@@ -76,6 +77,11 @@ struct Soak {
     c.id = id;
     c.x = x;
     c.y = y;
+    return c;
+  }
+  Cmd key(Cmd::KeyMotion motion) {
+    Cmd c = simple(T::Key, "back");
+    c.key = motion;
     return c;
   }
   Cmd simple(T type, std::string arg = {}) {
@@ -124,8 +130,11 @@ struct Soak {
                             at[f].second));
       return out;
     }
-    // Rare enough that a launch usually tours every screen before a back key on a menu-like screen ends it.
-    if (r < 855) return {simple(T::Key, "back")};
+    // A press of the back key only asks (the next tap or key takes the question away); held down
+    // long enough on a screen that leaves it to the app, it ends the app. Rare enough that a
+    // launch usually tours every screen first.
+    if (r < 852) return {simple(T::Key, "back")};
+    if (r < 855) return {key(Cmd::KeyMotion::Down), key(Cmd::KeyMotion::Up)};
     if (r < 930) return {simple(T::VideoClose)};
     return {simple(T::Suspend), simple(T::Resume)};
   }
@@ -167,7 +176,7 @@ int main(int argc, char** argv) {
   long suspends = 0, events = 0, launches = 0, measuredLaunches = 0;
   double worstGrowth = 0;           // on the menu, above its level once a launch had seen every screen
   std::vector<double> betweenLaunches;  // with no runtime alive
-  // A back key on a screen that leaves it to the platform ends the app: launch it again, as a child would.
+  // The back key held on a screen that leaves it to the app ends the app: launch it again, as a child would.
   while (events < wanted) {
     app::Launch launch = app::launchConfig(parsed.options, app::queryDesktop(false));
     if (!launch.error.empty()) return fail(launch.error);
@@ -192,7 +201,8 @@ int main(int argc, char** argv) {
             if (!app::readSettings(documents))
               return fail("settings file not valid after suspend " + std::to_string(suspends));
           }
-          if (!rt.ended()) rt.step(c.type == T::Touch ? 16 : pause(soak.rng));
+          const bool holding = c.type == T::Key && c.key == Cmd::KeyMotion::Down;
+          if (!rt.ended()) rt.step(holding ? app::kLeaveHoldMs + 100 : c.type == T::Touch ? 16 : pause(soak.rng));
         }
         if (rt.ended()) break;
         const std::string scene = rt.scenes().currentName();

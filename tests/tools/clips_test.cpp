@@ -1,9 +1,11 @@
-// The generated clips as the player receives them: playable H.264/AAC MP4, short, small,
-// with the index up front so playback starts before the whole file has arrived.
+// The generated clips as the player receives them: playable H.264/AAC MP4, five to ten
+// seconds, small, with the index up front so playback starts before the whole file has
+// arrived, and each a little cartoon of its scene rather than a camera move over a picture.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/tools/zoom_fit.h"
 
 namespace fs = std::filesystem;
 
@@ -74,8 +78,8 @@ TEST(Clips, EveryClipIsAShortSmallH264AacMp4WithItsIndexFirst) {
     ASSERT_FALSE(info.is_discarded()) << probe;
     EXPECT_NE(info["format"]["format_name"].get<std::string>().find("mp4"), std::string::npos);
     const double seconds = std::stod(info["format"]["duration"].get<std::string>());
-    EXPECT_GE(seconds, 3.0);
-    EXPECT_LE(seconds, 8.0);
+    EXPECT_GE(seconds, 5.0);
+    EXPECT_LE(seconds, 10.0);
     std::string video, audio;
     int width = 0, height = 0;
     std::string pixels;
@@ -104,15 +108,40 @@ TEST(Clips, EveryClipIsAShortSmallH264AacMp4WithItsIndexFirst) {
   }
 }
 
-TEST(Clips, PictureClipsMoveAndCarrySound) {
-  // A frame early and late in a clip differ (the pan moves), and the tune is not silence.
+// Frames of a clip in grey at 192 x 128, two a second from its start.
+std::vector<zoomfit::Grey> framesOf(const fs::path& file) {
+  constexpr int kWidth = 192, kHeight = 128;
+  const std::string raw = run("ffmpeg -v error -i '" + file.string() + "' -vf fps=2,scale=" + std::to_string(kWidth) +
+                              ":" + std::to_string(kHeight) + " -f rawvideo -pix_fmt gray -");
+  std::vector<zoomfit::Grey> frames;
+  const size_t size = static_cast<size_t>(kWidth) * kHeight;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
+  for (size_t at = 0; at + size <= raw.size(); at += size)
+    frames.push_back({kWidth, kHeight, std::vector<float>(bytes + at, bytes + at + size)});
+  return frames;
+}
+
+TEST(Clips, EachClipShowsItsSceneMovingNotACameraMoveOverAPicture) {
+  // Between frames a second or more apart, after the zoom and shift that best explain the
+  // change, a moving scene still differs over a few per cent of the picture: figures have
+  // walked, waved, hopped or flown. A slow zoom over a still picture (the page's, or the
+  // thumbnail's with its play badge) leaves under half a per cent. The frames are taken
+  // clear of the fades at either end, at 1, 2.5 and 4 s.
+  const std::pair<int, int> pairs[] = {{2, 5}, {5, 8}, {2, 8}};
+  for (const std::string& name : clipNames()) {
+    SCOPED_TRACE(name);
+    const std::vector<zoomfit::Grey> frames = framesOf(clipDir() / name);
+    ASSERT_GT(frames.size(), 8u);
+    double most = 0;
+    for (const auto& [early, late] : pairs) most = std::max(most, zoomfit::unexplainedShare(frames[early], frames[late]));
+    EXPECT_GT(most, 0.01) << "the clip is a camera move over a still picture";
+  }
+}
+
+TEST(Clips, ClipsCarrySound) {
+  // The tune under the clips is heard, and not clipped.
   const fs::path file = clipDir() / "1.m4v";
   ASSERT_TRUE(fs::exists(file));
-  auto frameSum = [&](double at) {
-    return run("ffmpeg -v error -ss " + std::to_string(at) + " -i '" + file.string() +
-               "' -frames:v 1 -vf scale=32:24 -f rawvideo -pix_fmt gray - | md5sum");
-  };
-  EXPECT_NE(frameSum(1.0), frameSum(3.5));
   const std::string volume = run("ffmpeg -v info -i '" + file.string() +
                                  "' -af volumedetect -vn -f null - 2>&1 | grep max_volume");
   ASSERT_NE(volume.find("max_volume:"), std::string::npos) << volume;

@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -65,6 +68,31 @@ std::string httpGet(int port, const std::string& path, const std::string& extraH
   return response;
 }
 
+// A socket of this process listening on 127.0.0.1:port, closed when the object goes. (Reused
+// address: an earlier test's connections may still linger on the port; a listener still excludes.)
+class HeldPort {
+ public:
+  explicit HeldPort(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    int yes = 1;
+    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    held_ = bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd_, 4) == 0;
+  }
+  ~HeldPort() {
+    if (fd_ >= 0) close(fd_);
+  }
+  HeldPort(HeldPort&& o) noexcept : fd_(std::exchange(o.fd_, -1)), held_(o.held_) {}
+  HeldPort& operator=(HeldPort&&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
+
 class VideoServerScript : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,23 +101,36 @@ class VideoServerScript : public ::testing::Test {
     clip_ = std::string(4000, '\0');
     for (std::size_t i = 0; i < clip_.size(); ++i) clip_[i] = static_cast<char>(i * 7 % 251);
     writeFile(dir_ / "build/videos/Books/Assets/Pebbleby/hero1.m4v", clip_);
-    // The stand-in app: one argument a line, then wait until the test lets it end.
+    // The stand-in app: its parent (the script), one argument a line, then wait until the test lets it end.
     writeFile(dir_ / "app.sh",
-              "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + (dir_ / "args.part").string() + "\"\n"
+              "#!/bin/sh\necho $PPID > \"" + (dir_ / "parent").string() + "\"\n"
+              "printf '%s\\n' \"$@\" > \"" + (dir_ / "args.part").string() + "\"\n"
               "mv \"" + (dir_ / "args.part").string() + "\" \"" + (dir_ / "args").string() + "\"\n"
-              "while [ ! -e \"" + (dir_ / "done").string() + "\" ]; do sleep 0.05; done\nexit 7\n");
+              "while [ ! -e \"" + (dir_ / "done").string() + "\" ]; do sleep 0.05; done\n"
+              "touch \"" + (dir_ / "ended").string() + "\"\nexit 7\n");
     fs::permissions(dir_ / "app.sh", fs::perms::owner_all);
+    fs::create_directories(dir_ / "tmp");
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  // The stand-in app is let go first, so that nothing of a failed test keeps running.
+  void TearDown() override {
+    writeFile(dir_ / "done", "");
+    if (fs::exists(dir_ / "args")) waitFor([&] { return fs::exists(dir_ / "ended"); }, 5s);
+    fs::remove_all(dir_);
+  }
+
+  // The first of the ten ports the script tries: a block of its own for each test process, so
+  // that tests running side by side do not take each other's.
+  static int firstPort() { return 20000 + getpid() % 2000 * 10; }
 
   // Starts the script in the background with the app's arguments.
   void start(const std::string& appArgs) {
     fs::remove(dir_ / "args");
     fs::remove(dir_ / "done");
     fs::remove(dir_ / "rc");
-    const int firstPort = 20000 + getpid() % 20000;
-    const std::string command = "(XDG_CONFIG_HOME='" + (dir_ / "config").string() + "' PEBBLE_VIDEO_PORT=" +
-                                std::to_string(firstPort) + " bash '" PEBBLE_SOURCE_DIR "/scripts/video-server.sh' '" +
+    fs::remove(dir_ / "ended");
+    const std::string command = "(XDG_CONFIG_HOME='" + (dir_ / "config").string() + "' TMPDIR='" +
+                                (dir_ / "tmp").string() + "' PEBBLE_VIDEO_PORT=" + std::to_string(firstPort()) +
+                                " bash '" PEBBLE_SOURCE_DIR "/scripts/video-server.sh' '" +
                                 (dir_ / "build").string() + "' '" + (dir_ / "app.sh").string() + "' " + appArgs +
                                 " 2>'" + (dir_ / "stderr").string() + "'; echo $? > '" + (dir_ / "rc").string() +
                                 "') &";
@@ -99,7 +140,7 @@ class VideoServerScript : public ::testing::Test {
   // Lets the app end; returns the script's exit status.
   std::string finish() {
     writeFile(dir_ / "done", "");
-    EXPECT_TRUE(waitFor([&] { return !readFile(dir_ / "rc").empty(); }));
+    EXPECT_TRUE(waitFor([&] { return !readFile(dir_ / "rc").empty() && fs::exists(dir_ / "ended"); }));
     return readFile(dir_ / "rc");
   }
   std::string args() { return readFile(dir_ / "args"); }
@@ -162,12 +203,51 @@ TEST_F(VideoServerScript, RemembersAGivenServerUntilTheLocalOneIsAskedFor) {
   EXPECT_NE(readFile(dir_ / "stderr").find("not remembering"), std::string::npos);
 }
 
-TEST_F(VideoServerScript, WithoutClipsTheAppRunsOnItsEmbeddedDefault) {
+// Without a server of its own the script says so and tells the app there is none: the app's own
+// default port may be anyone's.
+TEST_F(VideoServerScript, WithoutClipsTheAppIsToldThereIsNoServer) {
   fs::remove_all(dir_ / "build/videos");
   start("--headless");
-  EXPECT_EQ(args(), "--headless\n");
+  EXPECT_EQ(args(), "--headless\n--video-server\nnone\n");
   EXPECT_EQ(finish(), "7\n");
   EXPECT_NE(readFile(dir_ / "stderr").find("runs without its video server"), std::string::npos);
+}
+
+// A port something else listens on is passed over; when all ten are taken the app gets no
+// server rather than one of theirs.
+TEST_F(VideoServerScript, TheAppIsOnlyEverGivenAPortTheScriptTookItself) {
+  {
+    HeldPort first(firstPort());
+    ASSERT_TRUE(first.held());
+    start("--headless");
+    EXPECT_EQ(localPort(), firstPort() + 1) << args() << readFile(dir_ / "stderr");
+    finish();
+  }
+  std::vector<HeldPort> all;
+  for (int p = firstPort(); p < firstPort() + 10; ++p) {
+    all.emplace_back(p);
+    ASSERT_TRUE(all.back().held()) << p;
+  }
+  start("--headless");
+  EXPECT_EQ(args(), "--headless\n--video-server\nnone\n");
+  finish();
+  EXPECT_NE(readFile(dir_ / "stderr").find("did not start on ports"), std::string::npos) << readFile(dir_ / "stderr");
+}
+
+// SIGKILL leaves the script no time to clean up: its server must still end with it, and no file
+// of it stay behind.
+TEST_F(VideoServerScript, KilledOutrightTheScriptTakesItsServerAndFilesWithIt) {
+  start("--headless");
+  const int port = localPort();
+  ASSERT_GT(port, 0) << args() << readFile(dir_ / "stderr");
+  ASSERT_NE(httpGet(port, "/Books/Assets/Pebbleby/hero1.m4v").find(" 200 "), std::string::npos);
+  const pid_t script = std::atoi(readFile(dir_ / "parent").c_str());
+  ASSERT_GT(script, 1);
+  ASSERT_EQ(kill(script, SIGKILL), 0);
+  EXPECT_TRUE(waitFor([&] { return httpGet(port, "/Books/Assets/Pebbleby/hero1.m4v").empty(); }, 2s))
+      << "the server outlived the script";
+  EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "files left in the temporary folder";
+  finish();  // the app, which the script's end leaves running
 }
 
 }  // namespace

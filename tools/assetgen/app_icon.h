@@ -10,8 +10,9 @@
 
 namespace art {
 
-// The pixel sizes the desktop's icon theme gets, besides the scalable SVG.
-inline constexpr int kAppIconSizes[] = {48, 64, 128, 256, 512};
+// The pixel sizes the desktop's icon theme gets, besides the scalable SVG; a browser's home
+// screen takes the 192 and 512.
+inline constexpr int kAppIconSizes[] = {48, 64, 128, 192, 256, 512};
 
 // Paints the icon filling the entry's width x height.
 void paintAppIcon(cairo_t* cr, const assets::ManifestEntry& e);

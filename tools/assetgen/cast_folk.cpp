@@ -1,6 +1,7 @@
 // The people and animals of Pebbleby: Granny Tess and her hat, the hens, Daisy the cow,
 // Gus the gull, the seal, the old man and the owl.
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/cast.h"
@@ -10,7 +11,7 @@ namespace art {
 
 using namespace parts;
 
-void drawHat(cairo_t* cr, double cx, double cy, double s, double tilt, bool nest) {
+void drawHat(cairo_t* cr, double cx, double cy, double s, double tilt, bool nest, const std::array<double, 3>& chicks) {
   Placed at(cr, cx, cy, s, s, tilt);
   if (!nest) {
     // the long wavy purple feather
@@ -33,14 +34,15 @@ void drawHat(cairo_t* cr, double cx, double cy, double s, double tilt, bool nest
   if (nest) {
     // three baby birds asleep where the crown was
     for (int i = -1; i <= 1; ++i) {
-      circle(cr, i * 6.5, -27, 4.2);
+      const double up = chicks[i + 1];
+      circle(cr, i * 6.5, -27 - up, 4.2);
       shade(cr, hex(0xc9a37a), 1);
-      cairo_arc(cr, i * 6.5 - 1.5, -27.5, 1.1, 0.1 * M_PI, 0.9 * M_PI);
-      cairo_arc(cr, i * 6.5 + 1.5, -27.5, 1.1, 0.1 * M_PI, 0.9 * M_PI);
+      cairo_arc(cr, i * 6.5 - 1.5, -27.5 - up, 1.1, 0.1 * M_PI, 0.9 * M_PI);
+      cairo_arc(cr, i * 6.5 + 1.5, -27.5 - up, 1.1, 0.1 * M_PI, 0.9 * M_PI);
       outline(cr, 0.6);
-      cairo_move_to(cr, i * 6.5 - 1, -25.5);
-      cairo_line_to(cr, i * 6.5 + 1, -25.5);
-      cairo_line_to(cr, i * 6.5, -24.2);
+      cairo_move_to(cr, i * 6.5 - 1, -25.5 - up);
+      cairo_line_to(cr, i * 6.5 + 1, -25.5 - up);
+      cairo_line_to(cr, i * 6.5, -24.2 - up);
       cairo_close_path(cr);
       shade(cr, pal::orange, 0.5);
     }
@@ -55,12 +57,14 @@ void drawHat(cairo_t* cr, double cx, double cy, double s, double tilt, bool nest
   }
 }
 
-void drawGranny(cairo_t* cr, double x, double y, double s, bool hat, bool waving) {
+void drawGranny(cairo_t* cr, double x, double y, double s, bool hat, bool waving, const Gesture& g) {
   {
     Placed at(cr, x, y, s);
-    ellipse(cr, 0, 0, 22, 4);
+    ellipse(cr, 0, 0, 22 - 0.2 * g.hop, 4);
     flat(cr, pal::ink, 0.12);
-    legs(cr, Pose::Stand, pal::skin, pal::plum);
+    if (g.hop != 0) cairo_translate(cr, 0, -g.hop);
+    if (g.sway != 0) cairo_rotate(cr, g.sway);
+    legs(cr, Pose::Stand, pal::skin, pal::plum, g.step);
     cairo_move_to(cr, -12, -54);
     cairo_line_to(cr, 12, -54);
     cairo_curve_to(cr, 18, -40, 22, -26, 23, -18);
@@ -73,7 +77,7 @@ void drawGranny(cairo_t* cr, double x, double y, double s, bool hat, bool waving
     cairo_line_to(cr, 0, -36);
     cairo_close_path(cr);
     shade(cr, pal::rose, 1.2);
-    arms(cr, waving ? Pose::Wave : Pose::Stand, -50, pal::teal, pal::skin);
+    arms(cr, waving ? Pose::Wave : Pose::Stand, -50, pal::teal, pal::skin, g.swing);
     circle(cr, 0, -71, 17);
     shade(cr, pal::skin);
     // white hair with a bun
@@ -84,22 +88,24 @@ void drawGranny(cairo_t* cr, double x, double y, double s, bool hat, bool waving
     cairo_curve_to(cr, 10, -80, -10, -80, -17, -70);
     cairo_close_path(cr);
     shade(cr, pal::white, 1.2);
-    face(cr, 0, -68, false);
+    face(cr, 0, -68, g.blink);
     for (int side = -1; side <= 1; side += 2) {
       circle(cr, side * 6.5, -68, 4.2);
       outline(cr, 1);
     }
   }
-  if (hat) drawHat(cr, x, y - 86 * s, 0.9 * s);
+  // the hat rides on her bun as she hops and leans
+  if (hat) drawHat(cr, x + 86 * s * std::sin(g.sway), y - 86 * s * std::cos(g.sway) - g.hop * s, 0.9 * s, g.sway);
 }
 
-void drawHen(cairo_t* cr, double x, double y, double s, bool faceLeft) {
+void drawHen(cairo_t* cr, double x, double y, double s, bool faceLeft, const Gesture& g) {
   Placed at(cr, x, y, faceLeft ? -s : s, s);
   cairo_move_to(cr, -3, 0);
-  cairo_line_to(cr, -3, -5);
+  cairo_line_to(cr, -3, -5 - 3 * std::max(0.0, -g.step));
   cairo_move_to(cr, 3, 0);
-  cairo_line_to(cr, 3, -5);
+  cairo_line_to(cr, 3, -5 - 3 * std::max(0.0, g.step));
   outline(cr, 1.3);
+  if (g.hop != 0) cairo_translate(cr, 0, -g.hop);
   cairo_move_to(cr, -12, -16);
   cairo_curve_to(cr, -16, -26, -10, -28, -9, -20);
   cairo_curve_to(cr, -4, -24, 12, -24, 12, -12);
@@ -107,6 +113,8 @@ void drawHen(cairo_t* cr, double x, double y, double s, bool faceLeft) {
   cairo_curve_to(cr, -8, -4, -12, -8, -12, -16);
   cairo_close_path(cr);
   shade(cr, pal::white);
+  // the head turns down about the neck to peck
+  turnAbout(cr, 6, -16, g.swing);
   circle(cr, 9, -23, 6);
   shade(cr, pal::white);
   cairo_move_to(cr, 6, -29);
@@ -123,7 +131,7 @@ void drawHen(cairo_t* cr, double x, double y, double s, bool faceLeft) {
   dark(cr);
 }
 
-void drawCow(cairo_t* cr, double x, double y, double s, bool hat) {
+void drawCow(cairo_t* cr, double x, double y, double s, bool hat, const Gesture& g) {
   {
     Placed at(cr, x, y, s);
     ellipse(cr, 0, 0, 40, 5);
@@ -142,10 +150,15 @@ void drawCow(cairo_t* cr, double x, double y, double s, bool hat) {
       ellipse(cr, 12, -30, 7, 6);
       flat(cr, pal::ink, 0.85);
     }
-    cairo_move_to(cr, -36, -40);
-    cairo_curve_to(cr, -44, -36, -44, -26, -40, -22);
-    outline(cr, 1.5);
+    {
+      SavedState tail(cr);
+      turnAbout(cr, -36, -40, g.swing);
+      cairo_move_to(cr, -36, -40);
+      cairo_curve_to(cr, -44, -36, -44, -26, -40, -22);
+      outline(cr, 1.5);
+    }
     // the head
+    if (g.hop != 0) cairo_translate(cr, 0, -g.hop);
     for (int side = -1; side <= 1; side += 2) {
       ellipse(cr, 38 + side * 12, -66, 6, 3);
       shade(cr, pal::white, 1.2);
@@ -158,19 +171,27 @@ void drawCow(cairo_t* cr, double x, double y, double s, bool hat) {
     dark(cr);
     circle(cr, 42, -48, 1.3);
     dark(cr);
-    circle(cr, 33, -61, 1.8);
-    dark(cr);
-    circle(cr, 43, -61, 1.8);
-    dark(cr);
+    for (double ex : {33.0, 43.0}) {
+      if (g.blink) {
+        cairo_move_to(cr, ex - 2, -61);
+        cairo_line_to(cr, ex + 2, -61);
+        outline(cr, 1.2);
+      } else {
+        circle(cr, ex, -61, 1.8);
+        dark(cr);
+      }
+    }
   }
-  if (hat) drawHat(cr, x + 38 * s, y - 70 * s, 0.55 * s, 0.25);
+  if (hat) drawHat(cr, x + 38 * s, y - 70 * s - g.hop * s, 0.55 * s, 0.25);
 }
 
-void drawGull(cairo_t* cr, double cx, double cy, double s, bool hat) {
+void drawGull(cairo_t* cr, double cx, double cy, double s, bool hat, const Gesture& g) {
   {
     Placed at(cr, cx, cy, s);
-    // wings up
+    // wings up, beating about the shoulders
     for (int side = -1; side <= 1; side += 2) {
+      SavedState wing(cr);
+      turnAbout(cr, side * 4, -2, side * g.swing);
       cairo_move_to(cr, side * 4, -2);
       cairo_curve_to(cr, side * 14, -18, side * 26, -16, side * 32, -10);
       cairo_curve_to(cr, side * 22, -8, side * 14, -4, side * 6, 4);
@@ -192,8 +213,8 @@ void drawGull(cairo_t* cr, double cx, double cy, double s, bool hat) {
   if (hat) drawHat(cr, cx + 22 * s, cy + 8 * s, 0.45 * s, 0.5);
 }
 
-void drawSeal(cairo_t* cr, double x, double y, double s) {
-  Placed at(cr, x, y, s);
+void drawSeal(cairo_t* cr, double x, double y, double s, const Gesture& g) {
+  Placed at(cr, x, y - g.hop * s, s, s, g.sway);
   cairo_move_to(cr, -20, 0);
   cairo_curve_to(cr, -22, -14, -4, -20, 2, -30);
   cairo_curve_to(cr, 8, -40, 20, -36, 18, -26);
@@ -211,14 +232,16 @@ void drawSeal(cairo_t* cr, double x, double y, double s) {
   dark(cr);
 }
 
-void drawOldMan(cairo_t* cr, double x, double y, double s) {
+void drawOldMan(cairo_t* cr, double x, double y, double s, const Gesture& g) {
   Placed at(cr, x, y, s);
-  ellipse(cr, 0, 0, 22, 4);
+  ellipse(cr, 0, 0, 22 - 0.2 * g.hop, 4);
   flat(cr, pal::ink, 0.12);
-  legs(cr, Pose::Stand, pal::navy, pal::bark);
+  if (g.hop != 0) cairo_translate(cr, 0, -g.hop);
+  if (g.sway != 0) cairo_rotate(cr, g.sway);
+  legs(cr, Pose::Stand, pal::navy, pal::bark, g.step);
   roundRect(cr, -14, -54, 28, 32, 8);
   shade(cr, pal::plum);
-  arms(cr, Pose::Wave, -50, pal::plum, pal::skin);
+  arms(cr, Pose::Wave, -50, pal::plum, pal::skin, g.swing);
   circle(cr, 0, -70, 17);
   shade(cr, pal::skin);
   // a round white beard and a cap
@@ -231,7 +254,7 @@ void drawOldMan(cairo_t* cr, double x, double y, double s) {
   cairo_curve_to(cr, -14, -94, 14, -94, 17, -78);
   cairo_close_path(cr);
   shade(cr, pal::leaf);
-  face(cr, 0, -72, false);
+  face(cr, 0, -72, g.blink);
 }
 
 void drawOwl(cairo_t* cr, double x, double y, double s) {

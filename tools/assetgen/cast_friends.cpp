@@ -1,5 +1,6 @@
 // The four friends and their airship.
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/cast.h"
@@ -11,9 +12,9 @@ using namespace parts;
 
 namespace {
 
-void tilly(cairo_t* cr, Pose pose) {
+void tilly(cairo_t* cr, Pose pose, const Gesture& g) {
   const Rgb hair = hex(0xe8743b), dress = pal::sun;
-  legs(cr, pose, pal::skin, pal::coral);
+  legs(cr, pose, pal::skin, pal::coral, g.step);
   double d = bodyDrop(pose);
   cairo_translate(cr, 0, d);
   // pigtails behind the head
@@ -32,7 +33,7 @@ void tilly(cairo_t* cr, Pose pose) {
     circle(cr, i * 8, -30 + std::abs(i) * 2, 2.2);
     flat(cr, pal::white, 0.9);
   }
-  arms(cr, pose, -48, dress, pal::skin);
+  arms(cr, pose, -48, dress, pal::skin, g.swing);
   circle(cr, 0, -70, 18);
   shade(cr, pal::skin);
   // fringe
@@ -46,12 +47,12 @@ void tilly(cairo_t* cr, Pose pose) {
     star(cr, side * 23, -74, 4.5, 2, 4, M_PI / 4);
     shade(cr, pal::coral, 1.1);
   }
-  face(cr, 0, -67, pose == Pose::Sleep);
+  face(cr, 0, -67, pose == Pose::Sleep || g.blink);
 }
 
-void pip(cairo_t* cr, Pose pose) {
+void pip(cairo_t* cr, Pose pose, const Gesture& g) {
   const Rgb skin = pal::skinTan, shirt = pal::leaf, cap = pal::blue;
-  legs(cr, pose, skin, pal::red);
+  legs(cr, pose, skin, pal::red, g.step);
   double d = bodyDrop(pose);
   cairo_translate(cr, 0, d);
   roundRect(cr, -12, -30, 24, 12, 4);
@@ -67,7 +68,7 @@ void pip(cairo_t* cr, Pose pose) {
   } else {
     cairo_new_path(cr);
   }
-  arms(cr, pose, -49, shirt, skin);
+  arms(cr, pose, -49, shirt, skin, g.swing);
   circle(cr, 0, -70, 18);
   shade(cr, skin);
   // hair under the cap and the cap with its brim
@@ -89,10 +90,10 @@ void pip(cairo_t* cr, Pose pose) {
   shade(cr, darken(cap, 0.15));
   circle(cr, 0, -92, 2.5);
   shade(cr, pal::sun, 1);
-  face(cr, 0, -66, pose == Pose::Sleep);
+  face(cr, 0, -66, pose == Pose::Sleep || g.blink);
 }
 
-void bo(cairo_t* cr, Pose pose) {
+void bo(cairo_t* cr, Pose pose, const Gesture& g) {
   const Rgb fur = pal::bear, light = hex(0xeccfa5);
   bool sitting = pose == Pose::Sit || pose == Pose::Sleep;
   for (int side = -1; side <= 1; side += 2) {
@@ -107,7 +108,7 @@ void bo(cairo_t* cr, Pose pose) {
   shade(cr, fur);
   ellipse(cr, 0, -28, 12, 13);
   shade(cr, light, 1.1);
-  arms(cr, pose == Pose::Stand ? Pose::Sit : pose, -46, fur, fur);
+  arms(cr, pose == Pose::Stand ? Pose::Sit : pose, -46, fur, fur, g.swing);
   for (int side = -1; side <= 1; side += 2) {
     circle(cr, side * 14, -83, 7.5);
     shade(cr, fur);
@@ -125,12 +126,12 @@ void bo(cairo_t* cr, Pose pose) {
   shade(cr, light, 1.2);
   ellipse(cr, 0, -64, 3.8, 2.8);
   dark(cr);
-  face(cr, 0, -71, pose == Pose::Sleep, 7.5);
+  face(cr, 0, -71, pose == Pose::Sleep || g.blink, 7.5);
 }
 
-void nell(cairo_t* cr, Pose pose) {
+void nell(cairo_t* cr, Pose pose, const Gesture& g) {
   const Rgb fur = hex(0xf4eef2), inner = pal::rose, dress = pal::lilac;
-  legs(cr, pose, fur, pal::plum);
+  legs(cr, pose, fur, pal::plum, g.step);
   double d = bodyDrop(pose);
   cairo_translate(cr, 0, d);
   cairo_move_to(cr, -10, -52);
@@ -150,7 +151,7 @@ void nell(cairo_t* cr, Pose pose) {
       cairo_stroke(cr);
     }
   }
-  arms(cr, pose, -48, dress, fur);
+  arms(cr, pose, -48, dress, fur, g.swing);
   for (int side = -1; side <= 1; side += 2) {
     Placed ear(cr, side * 8, -84, 1, 1, side * (pose == Pose::Sleep ? 0.9 : 0.18));
     ellipse(cr, 0, -16, 6.5, 18);
@@ -169,7 +170,7 @@ void nell(cairo_t* cr, Pose pose) {
     cairo_line_to(cr, side * 14, -59);
     outline(cr, 0.7);
   }
-  face(cr, 0, -70, pose == Pose::Sleep);
+  face(cr, 0, -70, pose == Pose::Sleep || g.blink);
   // a bow between the ears
   heart(cr, 0, -86, 7);
   shade(cr, pal::teal, 1.1);
@@ -177,21 +178,35 @@ void nell(cairo_t* cr, Pose pose) {
 
 }  // namespace
 
-void drawFriend(cairo_t* cr, Friend who, double x, double y, double scale, Pose pose, bool faceLeft) {
+void drawFriend(cairo_t* cr, Friend who, double x, double y, double scale, Pose pose, bool faceLeft,
+                const Gesture& g) {
   Placed at(cr, x, y, faceLeft ? -scale : scale, scale);
-  // a soft ground shadow
-  ellipse(cr, 0, 0, 22, 4);
+  // a soft ground shadow, shrinking as the figure leaves it
+  ellipse(cr, 0, 0, 22 - 0.2 * g.hop, 4);
   flat(cr, pal::ink, 0.12);
+  if (g.hop != 0) cairo_translate(cr, 0, -g.hop);
+  if (g.sway != 0) cairo_rotate(cr, g.sway);
   switch (who) {
-    case Friend::Tilly: tilly(cr, pose); break;
-    case Friend::Pip: pip(cr, pose); break;
-    case Friend::Bo: bo(cr, pose); break;
-    case Friend::Nell: nell(cr, pose); break;
+    case Friend::Tilly: tilly(cr, pose, g); break;
+    case Friend::Pip: pip(cr, pose, g); break;
+    case Friend::Bo: bo(cr, pose, g); break;
+    case Friend::Nell: nell(cr, pose, g); break;
   }
 }
 
-void drawAirship(cairo_t* cr, double cx, double cy, double scale, bool faceRight, bool crew) {
-  Placed at(cr, cx, cy, faceRight ? -scale : scale, scale);
+Point friendsRightHand(Friend who, double x, double y, double scale, Pose pose, bool faceLeft, const Gesture& g) {
+  // the shoulders and the body's drop of each friend's own drawing above
+  const bool bear = who == Friend::Bo;
+  const double shoulder = who == Friend::Bo ? -46 : who == Friend::Pip ? -49 : -48;
+  const double drop = bear ? ((pose == Pose::Sit || pose == Pose::Sleep) ? 6 : 0) : bodyDrop(pose);
+  const Point h = handAt(bear && pose == Pose::Stand ? Pose::Sit : pose, shoulder, 1, g.swing);
+  const double c = std::cos(g.sway), s = std::sin(g.sway), hy = h.y + drop;
+  const double lx = h.x * c - hy * s, ly = h.x * s + hy * c - g.hop;
+  return {x + (faceLeft ? -scale : scale) * lx, y + scale * ly};
+}
+
+void drawAirship(cairo_t* cr, double cx, double cy, double scale, bool faceRight, bool crew, const Gesture& g) {
+  Placed at(cr, cx, cy, faceRight ? -scale : scale, scale, g.sway);
   // ropes
   for (double rx : {-16.0, -5.0, 6.0, 17.0}) {
     cairo_move_to(cr, rx * 1.3, 4);
@@ -240,9 +255,10 @@ void drawAirship(cairo_t* cr, double cx, double cy, double scale, bool faceRight
   shade(cr, pal::sun, 1.2);
   // gondola
   if (crew) {
-    drawFriend(cr, Friend::Tilly, -12, 34, 0.34);
-    drawFriend(cr, Friend::Bo, -1, 34, 0.32);
-    drawFriend(cr, Friend::Nell, 10, 33, 0.3);
+    const Gesture each{.blink = g.blink};
+    drawFriend(cr, Friend::Tilly, -12, 34 - g.hop, 0.34, Pose::Stand, false, each);
+    drawFriend(cr, Friend::Bo, -1, 34 - 0.6 * g.hop, 0.32, Pose::Stand, false, each);
+    drawFriend(cr, Friend::Nell, 10, 33 - 0.8 * g.hop, 0.3, Pose::Stand, false, each);
   }
   // the wicker basket and its horn
   cairo_move_to(cr, -19, 17);
@@ -277,10 +293,12 @@ void drawAirship(cairo_t* cr, double cx, double cy, double scale, bool faceRight
   cairo_close_path(cr);
   shade(cr, pal::gold, 1);
   // propeller
+  // the blades seen edge on: turning, they seem to shorten and grow
   limb(cr, 19, 23, 26, 23, 2, pal::stone);
-  ellipse(cr, 28, 16, 2.6, 7);
+  const double blade = 7 * std::max(0.15, std::abs(std::cos(g.swing)));
+  ellipse(cr, 28, 23 - blade, 2.6, blade);
   shade(cr, pal::sun, 1.1);
-  ellipse(cr, 28, 30, 2.6, 7);
+  ellipse(cr, 28, 23 + blade, 2.6, blade);
   shade(cr, pal::sun, 1.1);
   circle(cr, 28, 23, 2.4);
   shade(cr, pal::red, 1);

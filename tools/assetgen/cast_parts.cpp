@@ -70,33 +70,47 @@ void face(cairo_t* cr, double cx, double cy, bool asleep, double spread) {
   outline(cr, 1.4);
 }
 
-void arms(cairo_t* cr, Pose pose, double shoulderY, Rgb sleeve, Rgb hand) {
-  struct Arm {
-    double x1, y1;
-  };
-  Arm left{-18, shoulderY + 22}, right{18, shoulderY + 22};
-  if (pose == Pose::Wave) right = {26, shoulderY - 20};
-  if (pose == Pose::Cheer) left = {-26, shoulderY - 20}, right = {26, shoulderY - 20};
-  if (pose == Pose::Sit || pose == Pose::Sleep) left = {-14, shoulderY + 18}, right = {14, shoulderY + 18};
-  for (auto [sx, a] : {std::pair{-11.0, left}, std::pair{11.0, right}}) {
-    limb(cr, sx, shoulderY, a.x1, a.y1, 6.5, sleeve);
-    circle(cr, a.x1, a.y1, 4.2);
+Point handAt(Pose pose, double shoulderY, int side, double swing) {
+  const bool raised = pose == Pose::Cheer || (pose == Pose::Wave && side > 0);
+  Point h{side * 18.0, shoulderY + 22};
+  if (raised) h = {side * 26.0, shoulderY - 20};
+  if (pose == Pose::Sit || pose == Pose::Sleep) h = {side * 14.0, shoulderY + 18};
+  if (raised && swing != 0) {
+    const double sx = side * 11.0, turn = side * swing, dx = h.x - sx, dy = h.y - shoulderY;
+    h = {sx + dx * std::cos(turn) - dy * std::sin(turn), shoulderY + dx * std::sin(turn) + dy * std::cos(turn)};
+  }
+  return h;
+}
+
+void arms(cairo_t* cr, Pose pose, double shoulderY, Rgb sleeve, Rgb hand, double swing) {
+  for (int side = -1; side <= 1; side += 2) {
+    const Point h = handAt(pose, shoulderY, side, swing);
+    limb(cr, side * 11.0, shoulderY, h.x, h.y, 6.5, sleeve);
+    circle(cr, h.x, h.y, 4.2);
     shade(cr, hand, 1.2);
   }
 }
 
-void legs(cairo_t* cr, Pose pose, Rgb legColour, Rgb shoe) {
+void legs(cairo_t* cr, Pose pose, Rgb legColour, Rgb shoe, double step) {
   bool sitting = pose == Pose::Sit || pose == Pose::Sleep;
   for (int side = -1; side <= 1; side += 2) {
     if (sitting) {
       limb(cr, side * 6, -14, side * 11, -4, 7, legColour);
       ellipse(cr, side * 13, -2, 6.5, 4);
     } else {
-      limb(cr, side * 6, -24, side * 6.5, -5, 7, legColour);
-      ellipse(cr, side * 8, -2.5, 7, 4);
+      const double lift = 5 * std::max(0.0, side * step);
+      limb(cr, side * 6, -24, side * 6.5, -5 - lift, 7, legColour);
+      ellipse(cr, side * 8, -2.5 - lift, 7, 4);
     }
     shade(cr, shoe, 1.3);
   }
+}
+
+void turnAbout(cairo_t* cr, double x, double y, double angle) {
+  if (angle == 0) return;
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, angle);
+  cairo_translate(cr, -x, -y);
 }
 
 double bodyDrop(Pose pose) { return (pose == Pose::Sit || pose == Pose::Sleep) ? 12 : 0; }

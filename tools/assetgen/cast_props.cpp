@@ -1,11 +1,13 @@
 // Things the cast holds or sits in: the boat, the cake, lanterns and paint pots.
 
+#include <cmath>
+
 #include "tools/assetgen/cast.h"
 
 namespace art {
 
-void drawBoat(cairo_t* cr, double x, double y, double s) {
-  Placed at(cr, x, y, s);
+void drawBoat(cairo_t* cr, double x, double y, double s, double rock) {
+  Placed at(cr, x, y, s, s, rock);
   cairo_move_to(cr, 0, -8);
   cairo_line_to(cr, 0, -50);
   outline(cr, 1.6);
@@ -22,7 +24,7 @@ void drawBoat(cairo_t* cr, double x, double y, double s) {
   shade(cr, pal::blue);
 }
 
-void drawCake(cairo_t* cr, double x, double y, double s) {
+void drawCake(cairo_t* cr, double x, double y, double s, double flicker) {
   Placed at(cr, x, y, s);
   ellipse(cr, 0, 0, 30, 6);
   shade(cr, pal::white);
@@ -33,7 +35,8 @@ void drawCake(cairo_t* cr, double x, double y, double s) {
   for (int i = -1; i <= 1; ++i) {
     roundRect(cr, i * 9 - 1.5, -48, 3, 10, 1);
     shade(cr, i ? pal::sky : pal::sun, 0.8);
-    ellipse(cr, i * 9, -51, 2, 3);
+    const double dance = flicker == 0 ? 0 : std::sin(flicker * 11 + i * 2.3);
+    ellipse(cr, i * 9 + 0.5 * dance, -51 - 0.5 * dance, 2, 3 + 0.6 * dance);
     flat(cr, pal::orange);
   }
   circle(cr, 0, -40, 3);

@@ -19,7 +19,7 @@ void drawCloud(cairo_t* cr, double cx, double cy, double s, double alpha) {
   }
 }
 
-void drawSun(cairo_t* cr, double cx, double cy, double r, bool glow) {
+void drawSun(cairo_t* cr, double cx, double cy, double r, bool glow, double turn, bool blink) {
   if (glow && !lineArt()) {
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, r, cx, cy, r * 2.6);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.93, 0.6, 0.6);
@@ -30,14 +30,14 @@ void drawSun(cairo_t* cr, double cx, double cy, double r, bool glow) {
     cairo_pattern_destroy(g);
   }
   for (int i = 0; i < 10; ++i) {
-    double a = i * M_PI / 5;
+    double a = i * M_PI / 5 + turn;
     Placed ray(cr, cx, cy, 1, 1, a);
     roundRect(cr, r * 1.2, -r * 0.12, r * 0.45, r * 0.24, r * 0.12);
     shade(cr, pal::orange, 1);
   }
   circle(cr, cx, cy, r);
   shade(cr, pal::sun);
-  face(cr, cx, cy - r * 0.1, false, r * 0.32);
+  face(cr, cx, cy - r * 0.1, blink, r * 0.32);
 }
 
 void drawMoon(cairo_t* cr, double cx, double cy, double r, bool glow) {
@@ -57,15 +57,16 @@ void drawMoon(cairo_t* cr, double cx, double cy, double r, bool glow) {
   shade(cr, hex(0xfff1b0));
 }
 
-void drawBird(cairo_t* cr, double cx, double cy, double s) {
-  cairo_move_to(cr, cx - 6 * s, cy - 2 * s);
-  cairo_curve_to(cr, cx - 4 * s, cy - 5 * s, cx - 1 * s, cy - 4 * s, cx, cy);
-  cairo_curve_to(cr, cx + 1 * s, cy - 4 * s, cx + 4 * s, cy - 5 * s, cx + 6 * s, cy - 2 * s);
+void drawBird(cairo_t* cr, double cx, double cy, double s, double flap) {
+  const double tip = (2 + flap) * s, arch = (5 + flap) * s;
+  cairo_move_to(cr, cx - 6 * s, cy - tip);
+  cairo_curve_to(cr, cx - 4 * s, cy - arch, cx - 1 * s, cy - 4 * s, cx, cy);
+  cairo_curve_to(cr, cx + 1 * s, cy - 4 * s, cx + 4 * s, cy - arch, cx + 6 * s, cy - tip);
   outline(cr, 1.3 * std::max(0.6, s * 0.6));
 }
 
-void drawKite(cairo_t* cr, double cx, double cy, double s, double tail) {
-  Placed at(cr, cx, cy, s);
+void drawKite(cairo_t* cr, double cx, double cy, double s, double tail, double turn) {
+  Placed at(cr, cx, cy, s, s, turn);
   cairo_move_to(cr, 0, 8);
   cairo_curve_to(cr, 8 * tail, 18, -8 * tail, 26, 2, 38);
   outline(cr, 1);

@@ -105,8 +105,8 @@ void drawPine(cairo_t* cr, double x, double y, double s) {
   }
 }
 
-void drawFlower(cairo_t* cr, double x, double y, double s, Rgb petals) {
-  Placed at(cr, x, y, s);
+void drawFlower(cairo_t* cr, double x, double y, double s, Rgb petals, double sway) {
+  Placed at(cr, x, y, s, s, sway);
   cairo_move_to(cr, 0, 0);
   cairo_curve_to(cr, 1, -6, -1, -10, 0, -16);
   outline(cr, 1.6);

@@ -271,6 +271,13 @@ void paintRoundButton(cairo_t* cr, const ManifestEntry& e) {
     cairo_stroke(cr);
     return;
   }
+  if (what == "off") {
+    // The record button with nothing to record from: greyed, its red gone.
+    discFace(cr, c, c - 0.5, 13.5, hex(0xe4e1ea), 1.4);
+    circle(cr, c, c - 0.5, 8);
+    shade(cr, pal::stone, 1.1);
+    return;
+  }
   discFace(cr, c, c - 0.5, 13.5, pal::white, 1.4);
   if (what == "record") {
     circle(cr, c, c - 0.5, 8);
@@ -279,6 +286,23 @@ void paintRoundButton(cairo_t* cr, const ManifestEntry& e) {
     roundRect(cr, c - 6.5, c - 7, 13, 13, 2.5);
     shade(cr, pal::red, 1.1);
   }
+}
+
+void paintNoMicrophone(cairo_t* cr, const ManifestEntry& e) {
+  // Drawn for 26 x 26: a microphone struck through in red, as the muted speaker is.
+  const double c = e.width / 2;
+  circle(cr, c, c, 12);
+  flat(cr, pal::white, 0.9);
+  micGlyph(cr, c, c - 0.5, 0.95);
+  cairo_move_to(cr, c - 8.5, c - 8.5);
+  cairo_line_to(cr, c + 8.5, c + 8.5);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, 4.2);
+  setColour(cr, pal::ink);
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, 2.4);
+  setColour(cr, pal::red);
+  cairo_stroke(cr);
 }
 
 void paintBack(cairo_t* cr, const ManifestEntry&) {

@@ -11,6 +11,7 @@ Painter findPainter(const std::string& name) {
       {"logo", paintLogo},
       {"icon", paintBarIcon},
       {"round_button", paintRoundButton},
+      {"no_microphone", paintNoMicrophone},
       {"back", paintBack},
       {"tray_arrow", paintTrayArrow},
       {"save_button", paintSaveButton},

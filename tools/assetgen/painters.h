@@ -21,6 +21,7 @@ void paintHome(cairo_t*, const assets::ManifestEntry&);
 void paintLogo(cairo_t*, const assets::ManifestEntry&);
 void paintBarIcon(cairo_t*, const assets::ManifestEntry&);
 void paintRoundButton(cairo_t*, const assets::ManifestEntry&);
+void paintNoMicrophone(cairo_t*, const assets::ManifestEntry&);
 void paintBack(cairo_t*, const assets::ManifestEntry&);
 void paintTrayArrow(cairo_t*, const assets::ManifestEntry&);
 void paintSaveButton(cairo_t*, const assets::ManifestEntry&);

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/render/fonts.h"
+#include "platform/render/sdl/fonts.h"
 #include "tests/app/book/book_harness.h"
 #include "tests/tools/image_files.h"
 
@@ -114,9 +114,10 @@ TEST(RecordPanelArt, TheLabelAndTheAirshipKeepClearOfTheButtons) {
     SCOPED_TRACE(art.suffix);
     // The frame's label is dark ink on the cream strip along its bottom (from 12 units in from
     // its left edge to 13 from its right, 44 to 8 above its lower edge, with corners of radius
-    // 10): none of it may lie under a button or the "recording" light.
+    // 10): none of it may lie under a button, the "recording" light or the missing microphone.
     const plat::Bounds strip{frame.xMin + 12 + 10, frame.yMax - 44 + 3, frame.xMax - 13 - 10, frame.yMax - 8 - 3};
-    for (const plat::Image* over : {panel.record, panel.close, panel.record_status}) {
+    for (const plat::Image* over :
+         {panel.record, panel.record_off, panel.close, panel.record_status, panel.no_microphone}) {
       plat::Bounds box = over->contentBounds();
       box = {std::max(box.xMin, strip.xMin), std::max(box.yMin, strip.yMin), std::min(box.xMax, strip.xMax),
              std::min(box.yMax, strip.yMax)};

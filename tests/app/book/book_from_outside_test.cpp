@@ -1,7 +1,8 @@
 // The book as a child meets it, driven through --events and seen through the dumps: what shows
 // and what sounds. Content area 480 x 320: the menu's book at (244, 105); the bar's icons on
 // y = 300 at x = 60 (Bookmark), 120 (Navigation), 180 (play/pause), 300 (Stop), 360 (Recording);
-// the record panel's record spot at (240, 244) and its close button at (400, 244).
+// the record panel's record spot at (240, 244) and its close button at (400, 244); page 2's clip
+// spans (293, 162) to (463, 303).
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,71 @@ TEST(BookFromOutside, StopAndTheRecordPanelCancelAStartStillPending) {
   EXPECT_EQ(narration.value("file", ""), "content/audio/page4.mp3");
   EXPECT_NEAR(narration.value("positionMs", 0.0), 500, 20);
   EXPECT_EQ(field(play["root"], "Pause")["alpha"], 1);
+}
+
+TEST(BookFromOutside, TheClipAndPauseCancelAStartStillPendingSoOneVoiceSoundsAtATime) {
+  const BookRun run(
+      "at 1000 tap 244 105\n" + swipeLeftAt(1900) +  // page 2 waits until 2450
+      "at 2100 tap 378 200\n"                         // its clip while it waits
+      "at 2600 dump clip.json\n"
+      "at 2700 video-close\n"                         // the page is read once the clip is over
+      "at 3200 dump after-clip.json\n" +
+      swipeLeftAt(3400) +       // page 3 waits until 3950
+      "at 3600 tap 180 300\n"   // Pause while it waits
+      "at 4100 dump paused.json\n"
+      "at 4200 tap 180 300\n"   // Play reads it from its beginning
+      "at 4700 dump play.json\n");
+  ASSERT_EQ(run.code(), 0) << run.output();
+  const plat::Json clip = run.dump("clip.json");
+  EXPECT_EQ(clip["video"]["showing"], true);
+  EXPECT_TRUE(channel(clip, kNarration).empty()) << channel(clip, kNarration);
+
+  struct Case {
+    const char* dump;
+    const char* file;  // what the narration channel plays; nullptr for nothing
+    const char* shown;  // the play/pause control's face
+  };
+  for (const Case c : {Case{"after-clip.json", "content/audio/page2.mp3", "Pause"}, Case{"paused.json", nullptr, "Play"},
+                       Case{"play.json", "content/audio/page3.mp3", "Pause"}}) {
+    SCOPED_TRACE(c.dump);
+    const plat::Json d = run.dump(c.dump);
+    const plat::Json narration = channel(d, kNarration);
+    if (c.file) {
+      EXPECT_EQ(narration.value("file", ""), c.file);
+      EXPECT_EQ(narration.value("playing", false), true);
+      EXPECT_NEAR(narration.value("positionMs", 0.0), 500, 20);
+    } else {
+      EXPECT_TRUE(narration.empty()) << narration;
+    }
+    EXPECT_EQ(field(d["root"], c.shown)["alpha"], 1);
+  }
+}
+
+TEST(BookFromOutside, WithoutAMicrophoneThePanelShowsItCannotRecordAndTheNarratorReads) {
+  // The headless run has no capture device.
+  const BookRun run(
+      "at 1000 tap 244 105\n"
+      "at 2000 tap 360 300\n"  // Recording
+      "at 2300 dump panel.json\n"
+      "at 2500 tap 240 244\n"  // the record spot
+      "at 3200 dump tapped.json\n"
+      "at 3300 tap 400 244\n"  // close
+      "at 3600 tap 180 300\n"  // Play
+      "at 4100 dump play.json\n");
+  ASSERT_EQ(run.code(), 0) << run.output();
+  EXPECT_EQ(run.output().find("Recording"), std::string::npos) << run.output();
+  for (const char* name : {"panel.json", "tapped.json"}) {
+    SCOPED_TRACE(name);
+    const plat::Json d = run.dump(name);
+    EXPECT_EQ(field(d["root"], "recordgroup")["isVisible"], true);
+    EXPECT_EQ(field(d["root"], "record_off")["alpha"], 1);
+    EXPECT_EQ(field(d["root"], "no_microphone")["alpha"], 1);
+    EXPECT_EQ(field(d["root"], "record_stop")["alpha"], 0);
+    EXPECT_EQ(field(d["root"], "record_status")["alpha"], 0);
+  }
+  const plat::Json narration = channel(run.dump("play.json"), kNarration);
+  EXPECT_EQ(narration.value("file", ""), "content/audio/page1.mp3");
+  EXPECT_EQ(narration.value("playing", false), true);
 }
 
 }  // namespace

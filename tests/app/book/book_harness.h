@@ -33,13 +33,16 @@ class BookHarness {
     }
     app_ = std::make_unique<app::testing::AppHarness>(docs_.str(), device);
     app_->start();
-    pauseMusic();  // what the menu's book icon does before it opens the book
+    app_->shell->music.pauseMusic();  // what the menu's book icon does before it opens the book
     createdAt_ = now();
     EXPECT_TRUE(app_->rt->scenes().gotoScene(kBookScene, plat::Effect::SlideLeft));
     app_->settle();
   }
 
   plat::Runtime& rt() { return *app_->rt; }
+  // What the run shares.
+  AppRecord& Appdb() { return app_->shell->Appdb; }
+  std::map<std::string, plat::TweenId>& pageStash() { return app_->shell->pageStash; }
   plat::Audio& audio() { return app_->rt->audio(); }
   BookScene& book() { return *dynamic_cast<BookScene*>(app_->rt->scenes().current()); }
   const BookUI& ui() { return book().ui(); }
@@ -87,16 +90,16 @@ class BookHarness {
     const double end = now() + limitMs;
     while (now() < end) {
       step(kFrame);
-      if (!pageStash.empty()) return now();
+      if (!pageStash().empty()) return now();
     }
     return std::nullopt;
   }
 
   // Every highlight still to come is frozen (and some are still to come).
   bool highlightsPaused() {
-    for (const auto& [key, id] : pageStash)
+    for (const auto& [key, id] : pageStash())
       if (!rt().animator().paused(id)) return false;
-    return !pageStash.empty();
+    return !pageStash().empty();
   }
 
   // bookMark as the settings file holds it now.

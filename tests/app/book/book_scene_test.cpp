@@ -8,7 +8,7 @@
 #include "app/shell/config.h"
 #include "app/shell/globals.h"
 #include "app/shell/startup.h"
-#include "platform/media/video_player.h"
+#include "platform/media/video/video_player.h"
 #include "tests/app/book/book_harness.h"
 
 namespace app::book {
@@ -31,10 +31,10 @@ TEST(BookScene, OpensTheBookmarkedPageAndStartsNarrationWithHighlighting500msAft
 
   b.stepUntil(b.createdAt() + 490);
   EXPECT_FALSE(b.narrating());
-  EXPECT_TRUE(pageStash.empty());
+  EXPECT_TRUE(b.pageStash().empty());
   b.stepUntil(b.createdAt() + 500 + kFrame);
   EXPECT_TRUE(b.narrating());
-  EXPECT_EQ(pageStash.size(), 4 * wordTable(7).size());
+  EXPECT_EQ(b.pageStash().size(), 4 * wordTable(7).size());
   EXPECT_FALSE(b.book().isStopped());
 }
 
@@ -71,11 +71,11 @@ TEST(BookScene, PauseThenPlayContinuesNarrationAndHighlighting) {
   EXPECT_TRUE(b.audio().isPaused(kNarrationChannel));
   EXPECT_TRUE(b.highlightsPaused());
   const double heard = b.audio().positionMs(kNarrationChannel);
-  const std::size_t left = pageStash.size();
+  const std::size_t left = b.pageStash().size();
 
   b.step(2000);
   EXPECT_EQ(b.audio().positionMs(kNarrationChannel), heard);
-  EXPECT_EQ(pageStash.size(), left);
+  EXPECT_EQ(b.pageStash().size(), left);
 
   b.tap(*b.ui().playpause);
   EXPECT_TRUE(showsPause(b));
@@ -83,7 +83,7 @@ TEST(BookScene, PauseThenPlayContinuesNarrationAndHighlighting) {
   EXPECT_FALSE(b.book().isStopped());
   b.step(500);
   EXPECT_NEAR(b.audio().positionMs(kNarrationChannel), heard + 500, 2 * kFrame);
-  EXPECT_LT(pageStash.size(), left);
+  EXPECT_LT(b.pageStash().size(), left);
 }
 
 TEST(BookScene, StopThenPlayReadsThePageFromItsBeginning) {
@@ -96,7 +96,7 @@ TEST(BookScene, StopThenPlayReadsThePageFromItsBeginning) {
   EXPECT_TRUE(showsPlay(b));
   EXPECT_TRUE(b.book().isStopped());
   EXPECT_FALSE(b.audio().isPlaying(kNarrationChannel));
-  EXPECT_TRUE(pageStash.empty());
+  EXPECT_TRUE(b.pageStash().empty());
   EXPECT_TRUE(b.page().b_TextBlock->groups[0]->isVisible());
   EXPECT_FALSE(b.page().b_TextBlock->groups[1]->isVisible());
 
@@ -107,7 +107,7 @@ TEST(BookScene, StopThenPlayReadsThePageFromItsBeginning) {
   EXPECT_TRUE(showsPause(b));
   EXPECT_TRUE(b.narrating());
   EXPECT_LT(b.audio().positionMs(kNarrationChannel), kFrame);
-  EXPECT_EQ(pageStash.size(), 4 * wordTable(1).size());
+  EXPECT_EQ(b.pageStash().size(), 4 * wordTable(1).size());
 }
 
 TEST(BookScene, AfterTheNarrationEndsPauseAndPlayChangeNothingAndStopThenPlayReadsAgain) {
@@ -117,7 +117,7 @@ TEST(BookScene, AfterTheNarrationEndsPauseAndPlayChangeNothingAndStopThenPlayRea
   ASSERT_GT(length, 0);
   b.step(std::max(length, wordTable(10).back().out) + 500);
   EXPECT_FALSE(b.audio().isPlaying(kNarrationChannel));
-  EXPECT_TRUE(pageStash.empty());
+  EXPECT_TRUE(b.pageStash().empty());
   EXPECT_TRUE(showsPause(b));
   EXPECT_EQ(b.page().number, 10);
 
@@ -131,14 +131,14 @@ TEST(BookScene, AfterTheNarrationEndsPauseAndPlayChangeNothingAndStopThenPlayRea
   b.tap(*b.ui().Stop);
   b.tap(*b.ui().playpause);
   EXPECT_TRUE(b.narrating());
-  EXPECT_FALSE(pageStash.empty());
+  EXPECT_FALSE(b.pageStash().empty());
 }
 
 TEST(BookScene, BookmarkIsWrittenAtOnceAndTheTagFollowsIt) {
   BookHarness b(5);
   b.tap(*b.ui().Bookmark);
   EXPECT_EQ(b.savedBookmark(), 5);  // before any frame has passed
-  EXPECT_EQ(Appdb.bookMark(), 5);
+  EXPECT_EQ(b.Appdb().bookMark(), 5);
   b.step(500 + kFrame);
   EXPECT_FLOAT_EQ(b.ui().BookmarkTag->y(), b.ui().tagY2);
   EXPECT_FLOAT_EQ(b.ui().BookmarkTag->alpha(), 1);
@@ -205,12 +205,12 @@ TEST(BookScene, ThreeFastSwipesStartOneReading500msAfterTheLast) {
   while (b.now() + kFrame < lastSwipe + 500) {
     b.step(kFrame);
     ASSERT_FALSE(b.audio().isPlaying(kNarrationChannel)) << "a reading began at " << b.now() - lastSwipe;
-    ASSERT_TRUE(pageStash.empty());
+    ASSERT_TRUE(b.pageStash().empty());
   }
   b.stepUntil(lastSwipe + 500 + kFrame);
   EXPECT_TRUE(b.narrating());
   EXPECT_LT(b.audio().positionMs(kNarrationChannel), 2 * kFrame);
-  EXPECT_EQ(pageStash.size(), 4 * wordTable(5).size());
+  EXPECT_EQ(b.pageStash().size(), 4 * wordTable(5).size());
   EXPECT_EQ(b.page().number, 5);
 }
 
@@ -222,9 +222,9 @@ TEST(BookScene, HidingTheTextKeepsTheReadingGoing) {
   EXPECT_EQ(b.page().Textpad->alpha(), 0);
   EXPECT_EQ(b.ui().Up->alpha(), 0);
   EXPECT_EQ(b.ui().Down->alpha(), 1);
-  const std::size_t left = pageStash.size();
+  const std::size_t left = b.pageStash().size();
   b.step(3000);
-  EXPECT_LT(pageStash.size(), left);
+  EXPECT_LT(b.pageStash().size(), left);
   EXPECT_TRUE(b.narrating());
 
   b.tap(*b.ui().Up);  // transparent: nothing
@@ -266,7 +266,7 @@ TEST(BookScene, HomeClearsTheReadingResumesTheMusicAndComingBackBuildsAfresh) {
   ASSERT_TRUE(b.audio().isPaused(kMusicChannel));
   plat::Group* firstGroup = b.ui().group;
   b.tap(*b.ui().controls.HomeButton);
-  EXPECT_TRUE(pageStash.empty());
+  EXPECT_TRUE(b.pageStash().empty());
   EXPECT_FALSE(b.audio().isPaused(kMusicChannel));
   EXPECT_FALSE(b.audio().isPlaying(kNarrationChannel));
   b.step(600);
@@ -378,7 +378,7 @@ class MissingNarration : public ::testing::Test {
     c.device.platformName = "Linux";
     c.viewport = viewportFor(chooseContentArea("iPhone1,1", 480, 320), 480, 320);
     rt_ = std::make_unique<plat::Runtime>(std::move(c));
-    startApp(*rt_);
+    shell_ = startApp(*rt_);
     rt_->start();
     rt_->step(kFrame);
     ASSERT_TRUE(rt_->scenes().gotoScene(kBookScene, plat::Effect::SlideLeft));
@@ -388,6 +388,7 @@ class MissingNarration : public ::testing::Test {
 
   app::testing::TempFolder docs_{"book-missing"};
   std::unique_ptr<plat::Runtime> rt_;
+  std::shared_ptr<Shell> shell_;
 };
 
 TEST_F(MissingNarration, ThePageStillShowsAndHighlightsSilently) {
@@ -395,7 +396,7 @@ TEST_F(MissingNarration, ThePageStillShowsAndHighlightsSilently) {
   EXPECT_EQ(book().pageSound(), 0);
   EXPECT_FALSE(book().hasPageSound());
   EXPECT_FALSE(rt_->audio().isPlaying(kNarrationChannel));
-  EXPECT_EQ(pageStash.size(), 4 * wordTable(4).size());
+  EXPECT_EQ(shell_->pageStash.size(), 4 * wordTable(4).size());
   ASSERT_NE(book().page(), nullptr);
   EXPECT_TRUE(book().page()->b_TextBlock->groups[0]->isVisible());
 

@@ -113,6 +113,15 @@ TEST(Booklist, RecordPanelIsBuiltHiddenWithItsButtonsOnTheFrame) {
   EXPECT_FLOAT_EQ(r.shade->width(), 480);
   EXPECT_FLOAT_EQ(r.shade->height(), 320);
 
+  // The frame and the page's text come only when the panel is wanted, beneath the buttons.
+  EXPECT_EQ(r.border, nullptr);
+  EXPECT_EQ(r.pageText, nullptr);
+  addRecordPanelPictures(*page, kNarrow);
+  addRecordPanelPictures(*page, kNarrow);  // once
+  ASSERT_NE(r.border, nullptr);
+  EXPECT_EQ(r.group->numChildren(), 9u);
+  EXPECT_EQ(r.group->indexOf(*r.border), 1u);
+  EXPECT_EQ(r.group->indexOf(*r.pageText), 2u);
   const float fy = 160 - 16;  // 5 % of the height above the centre
   EXPECT_FLOAT_EQ(r.border->x(), 240);
   EXPECT_FLOAT_EQ(r.border->y(), fy);

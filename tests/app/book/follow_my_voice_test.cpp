@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app/book/recording.h"
-#include "platform/media/recorder.h"
+#include "platform/media/recorder/recorder.h"
 #include "tests/app/book/book_harness.h"
 #include "tests/platform/audio/test_sounds.h"
 #include "tests/support/reading_set.h"

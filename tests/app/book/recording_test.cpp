@@ -14,8 +14,8 @@
 #include "app/book/book_scene.h"
 #include "app/shell/globals.h"
 #include "platform/audio/test_sounds.h"
-#include "platform/media/recorder.h"
-#include "platform/media/video_player.h"
+#include "platform/media/recorder/recorder.h"
+#include "platform/media/video/video_player.h"
 #include "tests/app/book/book_harness.h"
 
 namespace app::book {
@@ -23,6 +23,25 @@ namespace {
 
 using testing::BookHarness;
 using testing::kFrame;
+
+// A microphone that hears one second of tone: start writes it whole, stop reports it written.
+class ToneRecorder : public plat::Recorder {
+ public:
+  bool start(const std::string& path) override {
+    testsounds::writeWavMs(path, 1000);
+    recording_ = true;
+    return true;
+  }
+  bool stop() override {
+    recording_ = false;
+    return true;
+  }
+  bool isRecording() const override { return recording_; }
+  bool available() override { return true; }
+
+ private:
+  bool recording_ = false;
+};
 
 TEST(RecordingFile, IsNamedAfterThePageWithThePlatformsExtension) {
   struct Case {
@@ -69,7 +88,7 @@ Controls controls(BookHarness& b) {
           b.page().b_TextBlock->alpha(),
           b.page().recordgroup.group->isVisible(),
           b.book().isStopped(),
-          pageStash.size(),
+          b.pageStash().size(),
           b.scene(),
           b.docs().exists(kSettingsFile) ? b.docs().read(kSettingsFile) : ""};
 }
@@ -131,35 +150,91 @@ TEST(RecordPanel, OpeningStopsTheReadingAndMakesEveryOtherControlInert) {
   EXPECT_EQ(b.book().currentPage(), 4);
 }
 
-TEST(RecordPanel, WithoutAMicrophoneNothingIsRecordedAndTheSwitchStaysOnTheNarrator) {
-  BookHarness b(2);
+TEST(RecordPanel, TheRecordButtonAnswersOverItsWholeBoxAboveTheLoweredAirship) {
+  BookHarness b(3);
+  ToneRecorder microphone;
+  b.book().useRecorder(microphone);
+  // Opened over the raised bar, the panel lowers it one step: the airship's box then reaches up
+  // into the record button's lower edge.
   b.tap(*b.ui().Recording);
-  b.step(200 + kFrame);  // the lowered bar uncovers the record spot
+  b.step(200 + kFrame);
   const RecordGroup& panel = b.page().recordgroup;
-  b.tap(*panel.record);
-  EXPECT_EQ(panel.record_stop->alpha(), 1);
-  EXPECT_EQ(panel.record_status->alpha(), 1);
-  ::testing::internal::CaptureStdout();
-  b.step(500 + kFrame);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Recording\n");
-  EXPECT_FALSE(b.book().ownVoice()->hasRecording());  // the headless recorder has no microphone
+  const plat::Bounds button = panel.record->contentBounds(), ship = b.ui().AirShip->contentBounds();
+  ASSERT_LT(ship.yMin, button.yMax) << "nothing lies over the button: nothing to check";
+  const float x = (button.xMin + button.xMax) / 2;
+  bool taking = false;
+  for (const float y : {button.yMin + 1, ship.yMin + 0.5f, (ship.yMin + button.yMax) / 2, button.yMax - 0.5f}) {
+    SCOPED_TRACE(y);
+    b.rt().tap(x, y);
+    taking = !taking;
+    EXPECT_EQ(panel.record_stop->alpha(), taking ? 1 : 0);
+    b.step(600);
+  }
+}
 
-  b.tap(*panel.record);
-  EXPECT_EQ(panel.record_stop->alpha(), 0);
-  b.tap(*panel.close);
-  b.tap(*b.ui().MyVoice);
-  EXPECT_EQ(b.ui().MyVoice->alpha(), 1);
-  EXPECT_EQ(b.ui().MyVoiceTick->alpha(), 0);
-  // The narrator reads the page, as nothing was recorded.
-  b.step(200 + kFrame);  // the bar is back
-  b.tap(*b.ui().playpause);
-  b.step(kFrame);
-  EXPECT_TRUE(b.narrating());
-  EXPECT_EQ(b.audio().channelFile(kNarrationChannel), narrationPath(2));
+// A microphone that is there until it is asked to record: the folder was refused, or it went.
+class RefusingRecorder : public plat::Recorder {
+ public:
+  bool start(const std::string&) override { return false; }
+  bool stop() override { return false; }
+  bool isRecording() const override { return false; }
+  bool available() override { return true; }
+};
+
+TEST(RecordPanel, WithNothingToRecordWithThePanelSaysSoAndTheNarratorReads) {
+  struct Case {
+    const char* name;
+    bool knownAtOpening;  // the panel opens already showing it cannot record
+  };
+  for (const Case c : {Case{"no microphone", true}, Case{"refused when the take starts", false}}) {
+    SCOPED_TRACE(c.name);
+    BookHarness b(2);
+    RefusingRecorder refusing;
+    if (!c.knownAtOpening) b.book().useRecorder(refusing);  // else the headless runtime's, with no microphone
+    const std::string file = recordingFile(b.rt().folders().temp, 2, ".aif");
+    std::filesystem::create_directories(b.rt().folders().temp);
+    b.docs().write("tmp/page2.aif", "left from an earlier visit");
+
+    b.tap(*b.ui().Recording);
+    b.step(200 + kFrame);  // the lowered bar uncovers the record spot
+    const RecordGroup& panel = b.page().recordgroup;
+    const float off = c.knownAtOpening ? 1 : 0;
+    EXPECT_EQ(panel.record_off->alpha(), off);
+    EXPECT_EQ(panel.no_microphone->alpha(), off);
+    ::testing::internal::CaptureStdout();
+    b.tap(*panel.record);
+    EXPECT_EQ(panel.record_stop->alpha(), 1 - off);
+    EXPECT_EQ(panel.record_status->alpha(), 1 - off);
+    EXPECT_EQ(std::filesystem::exists(file), c.knownAtOpening);  // an offer that cannot record deletes nothing
+    b.step(500 + kFrame);
+    // No "Recording", no stop button and no "recording" light: the panel shows it cannot record.
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(panel.record_stop->alpha(), 0);
+    EXPECT_EQ(panel.record_status->alpha(), 0);
+    EXPECT_EQ(panel.record_off->alpha(), 1);
+    EXPECT_EQ(panel.no_microphone->alpha(), 1);
+    EXPECT_FALSE(b.book().ownVoice()->hasRecording());
+    EXPECT_FALSE(b.book().ownVoice()->recorderExists());
+    b.tap(*panel.record);  // the button stays off
+    EXPECT_EQ(panel.record_stop->alpha(), 0);
+
+    b.tap(*panel.close);
+    b.tap(*b.ui().MyVoice);
+    EXPECT_EQ(b.ui().MyVoice->alpha(), 1);
+    EXPECT_EQ(b.ui().MyVoiceTick->alpha(), 0);
+    // The narrator reads the page, as nothing was recorded.
+    b.step(200 + kFrame);  // the bar is back
+    b.tap(*b.ui().playpause);
+    b.step(kFrame);
+    EXPECT_TRUE(b.narrating());
+    EXPECT_EQ(b.audio().channelFile(kNarrationChannel), narrationPath(2));
+  }
 }
 
 TEST(RecordPanel, AStopWithin500msRecordsNothingAndPlayThenReadsWithTheNarrator) {
   BookHarness b(6);
+  ToneRecorder microphone;
+  b.book().useRecorder(microphone);
   ASSERT_TRUE(b.stepUntilNarrating());
   const std::string file = recordingFile(b.rt().folders().temp, 6, ".aif");
   std::filesystem::create_directories(b.rt().folders().temp);
@@ -187,26 +262,8 @@ TEST(RecordPanel, AStopWithin500msRecordsNothingAndPlayThenReadsWithTheNarrator)
   EXPECT_FALSE(b.book().isStopped());
   EXPECT_TRUE(b.narrating());
   EXPECT_EQ(b.audio().channelFile(kNarrationChannel), narrationPath(6));
-  EXPECT_EQ(pageStash.size(), 4 * wordTable(6).size());
+  EXPECT_EQ(b.pageStash().size(), 4 * wordTable(6).size());
 }
-
-// A microphone that hears one second of tone: start writes it whole, stop reports it written.
-class ToneRecorder : public plat::Recorder {
- public:
-  bool start(const std::string& path) override {
-    testsounds::writeWavMs(path, 1000);
-    recording_ = true;
-    return true;
-  }
-  bool stop() override {
-    recording_ = false;
-    return true;
-  }
-  bool isRecording() const override { return recording_; }
-
- private:
-  bool recording_ = false;
-};
 
 TEST(OwnVoice, AQuickRecordDeletesTheRecordingAndTheNarratorStaysReachable) {
   BookHarness b(2);
@@ -303,7 +360,7 @@ TEST_F(DiskMicrophoneBook, ARecordingIsPlayedBackWithThePagesHighlighting) {
   const double began = b.now();
   EXPECT_TRUE(b.narrating());
   const auto table = wordTable(2);
-  EXPECT_EQ(pageStash.size(), 4 * table.size());
+  EXPECT_EQ(b.pageStash().size(), 4 * table.size());
   b.stepUntil(began + table[0].start + kFrame);
   EXPECT_EQ(b.page().b_TextBlock->text[0]->activeText->alpha(), 1);
   b.stepUntil(began + recorded + kFrame);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/booth/photobooth_scene.h"
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "platform/runtime/runtime.h"
 #include "tests/app/booth/booth_fixture.h"
 

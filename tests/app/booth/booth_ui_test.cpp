@@ -6,6 +6,7 @@
 
 #include "app/shell/settings.h"
 #include "tests/app/booth/booth_fixture.h"
+#include "platform/render/renderer.h"
 
 namespace app::booth::testing {
 namespace {
@@ -48,7 +49,8 @@ TEST_F(BoothLayout, EveryFieldAtItsSizeAndPlaceOnNarrowAndWideScreens) {
   const EmulatedDevice devices[] = {{"iPhone1,1", 480, 320}, {"Desktop", 1024, 640}, {"iPad8,1", 1024, 768}};
   for (const EmulatedDevice& d : devices) {
     open(d);
-    const float w = contentArea().width, h = contentArea().height;
+    const ContentArea area = contentArea(app_->rt->config().viewport, app_->rt->renderer().viewport());
+    const float w = area.width, h = area.height;
     const plat::Group& g = *ui().group;
     const std::vector<Placed> expected = expectedLayout(w, h);
     ASSERT_EQ(g.numChildren(), expected.size()) << d.model;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "platform/runtime/mirrored_mouse.h"
 #include "platform/runtime/pointer_tracker.h"
 #include "platform/runtime/runtime.h"
@@ -142,36 +142,55 @@ TEST_F(BoothTest, AMouseWithTheModifierHeldPinchesAndTurnsAStickerAboutItsCentre
   EXPECT_EQ(booth().stickers().size(), 1u);
 }
 
-TEST_F(BoothTest, AStickerReleasedOverlappingTheTrashGoesEdgeToEdgeStays) {
+TEST_F(BoothTest, AStickerGoesInTheTrashWhenLetGoOverItOrWithItsMiddleOnIt) {
   open();
   const plat::Bounds t = ui().trash->contentBounds();
+  const plat::Point trashMiddle{(t.xMin + t.xMax) / 2, (t.yMin + t.yMax) / 2};
   struct Case {
     const char* where;
-    plat::Point corner;  // where the sticker's bottom-right corner goes
+    plat::Point middle;  // where the sticker's middle goes
+    float scale, turn;   // its size (the pad's quarter is 0.25) and rotation
+    plat::Point finger;  // where a finger goes down on it and lifts, from its middle
     bool deleted;
   };
   const Case cases[] = {
-      {"one unit over the trash's top-left corner", {t.xMin + 1, t.yMin + 1}, true},
-      {"right edge on the trash's left edge", {t.xMin, t.yMax - 5}, false},
-      {"bottom edge on the trash's top edge", {t.xMax - 5, t.yMin}, false},
-      {"a little over its left edge", {t.xMin + 0.5f, t.yMax - 5}, true},
-      {"well away", {t.xMin - 60, t.yMax}, false},
+      {"its middle just inside the trash's corner", {t.xMin + 1, t.yMin + 1}, 0.25f, 0, {0, 0}, true},
+      {"the finger lifted over the trash, its middle off it", {t.xMin - 15, trashMiddle.y}, 0.25f, 0, {17, 0}, true},
+      {"its box a unit over the trash's corner", {t.xMin + 1 - 25.5f, t.yMin + 1 - 25.5f}, 0.25f, 0, {0, 0}, false},
+      {"grown until its box covers the trash", {trashMiddle.x - 150, trashMiddle.y}, 2, 0, {0, 0}, false},
+      {"turned until its box reaches the trash", {t.xMin - 30, trashMiddle.y}, 0.5f, 45, {-10, 0}, false},
+      {"well away", {t.xMin - 60, t.yMax}, 0.25f, 0, {0, 0}, false},
   };
   std::vector<plat::Image*> kept;
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
     plat::Image& s = addSticker(2);
-    const plat::Bounds b = s.contentBounds();
-    s.setPosition(c.corner.x - b.width() / 2, c.corner.y - b.height() / 2);
+    s.setScale(c.scale, c.scale);
+    s.setRotation(c.turn);
+    s.setPosition(c.middle.x, c.middle.y);
     if (!c.deleted) {
-      // The boxes really do only touch.
-      const plat::Bounds moved = s.contentBounds();
-      ASSERT_TRUE(moved.xMax <= t.xMin || moved.yMax <= t.yMin || moved.xMin >= t.xMax) << c.where;
+      ASSERT_TRUE(plat::overlapsStrictly(s.contentBounds(), t) || c.middle.x < t.xMin - 50);
     }
     const unsigned long serial = s.serial();
-    release(s);
-    EXPECT_EQ(plat::liveObject(serial) == nullptr, c.deleted) << c.where;
+    const plat::Point at{c.middle.x + c.finger.x, c.middle.y + c.finger.y};
+    touch(Phase::Began, 1, at);
+    touch(Phase::Ended, 1, at);
+    EXPECT_EQ(plat::liveObject(serial) == nullptr, c.deleted);
     if (!c.deleted) kept.push_back(&s);
-    EXPECT_EQ(booth().stickers(), kept) << c.where;
+    EXPECT_EQ(booth().stickers(), kept);
+  }
+  // A touch that is cancelled over the trash was never let go there.
+  plat::Image& cancelled = addSticker(2);
+  cancelled.setPosition(trashMiddle.x, trashMiddle.y);
+  touch(Phase::Began, 1, trashMiddle);
+  touch(Phase::Cancelled, 1, trashMiddle);
+  kept.push_back(&cancelled);
+  EXPECT_EQ(booth().stickers(), kept);
+  // The stickers kept lie over the trash; put them aside, small, for the taps on it below.
+  for (plat::Image* k : kept) {
+    k->setScale(0.25f, 0.25f);
+    k->setRotation(0);
+    k->setPosition(trashMiddle.x - 200, trashMiddle.y);
   }
 
   // A trash tap clears exactly the stickers still there; the backing, logo and controls stay.

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/shell/globals.h"
-#include "platform/media/camera.h"
-#include "platform/media/photo_library.h"
-#include "platform/media/pixel_image.h"
+#include "platform/media/camera/camera.h"
+#include "platform/media/photos/photo_library.h"
+#include "platform/media/photos/pixel_image.h"
 #include "platform/render/renderer.h"
 #include "tests/app/colouring/coloring_fixture.h"
 
@@ -139,12 +139,12 @@ TEST_F(PaintTest, ATouchEndingOffThePictureLeavesItsStrokeOpenForTheNextTouchToC
 
 TEST_F(PaintTest, DotsTakeTheWidthOfTheirMomentAndALineKeepsItsOwn) {
   slideTo(20);
-  ASSERT_DOUBLE_EQ(GTable.lineWidth, 4);
+  ASSERT_DOUBLE_EQ(app_->shell->GTable.lineWidth, 4);
   touch(Phase::Began, mid_.x, mid_.y);
   EXPECT_EQ(dot(0).radius(), 2);
   EXPECT_EQ(line(1).width(), 4);
   // The width changes mid-stroke (a second finger on the slider is the same as a set width).
-  GTable.lineWidth = 20;
+  app_->shell->GTable.lineWidth = 20;
   touch(Phase::Moved, mid_.x + 10, mid_.y);
   EXPECT_EQ(dot(2).radius(), 10);
   EXPECT_EQ(line(1).width(), 4);
@@ -210,7 +210,7 @@ TEST_F(PaintTest, ClearEmptiesThePaintAndKeepsColourWidthAndAnOpenStroke) {
   EXPECT_TRUE(paint().cacheAsBitmap());
   EXPECT_EQ(ui().colorGroup.group->indexOf(paint()), 1u) << "above the drawing area, below the picture";
   EXPECT_EQ(screen().colour(), (std::array<int, 3>{255, 213, 39}));
-  EXPECT_DOUBLE_EQ(GTable.lineWidth, 25);
+  EXPECT_DOUBLE_EQ(app_->shell->GTable.lineWidth, 25);
   EXPECT_EQ(ui().Image_1->path(), "content/image/coloring/image_1.png");
   EXPECT_EQ(screen().currentLine(), nullptr);
   // The stroke still open goes on with a new line from its next point.
@@ -277,7 +277,7 @@ TEST_F(SaveTest, LeavingWhileThePopupShowsCancelsItAndTheNextVisitStartsClean) {
 
 TEST_F(SaveTest, TheSavedPictureHoldsExactlyTheDrawingAreaWithTheLogoInItsCorner) {
   launch({"iPhone3,1", 960, 640});  // 480 x 320 content at two pixels a unit
-  GTable.lineWidth = 25;
+  app_->shell->GTable.lineWidth = 25;
   const plat::Bounds pic = screen().pictureBounds();
   const float y = (pic.yMin + pic.yMax) / 2;
   // A dot whose left half spills past the picture's box into the white of the drawing area.

@@ -25,19 +25,19 @@ TEST(BrushWidth, SliderValuesGiveTheTableWidths) {
 TEST_F(ColoringTest, MovingTheSliderSetsTheAppWideWidth) {
   launch();
   EXPECT_EQ(ui().Slider->value(), kSliderStart);
-  EXPECT_DOUBLE_EQ(GTable.lineWidth, 12.5);
+  EXPECT_DOUBLE_EQ(app_->shell->GTable.lineWidth, 12.5);
   for (float v : {0.0f, 20.0f, 24.0f, 100.0f, 50.0f}) {
     slideTo(v);
     EXPECT_NEAR(ui().Slider->value(), v, 0.01);
-    EXPECT_DOUBLE_EQ(GTable.lineWidth, brushWidth(v)) << v;
+    EXPECT_DOUBLE_EQ(app_->shell->GTable.lineWidth, brushWidth(v)) << v;
   }
   slideTo(24);
-  ASSERT_DOUBLE_EQ(GTable.lineWidth, 6);
+  ASSERT_DOUBLE_EQ(app_->shell->GTable.lineWidth, 6);
   app_->tap(*ui().Back);
   app_->settle();
   open();
   EXPECT_EQ(ui().Slider->value(), kSliderStart) << "the slider starts in its middle on every visit";
-  EXPECT_DOUBLE_EQ(GTable.lineWidth, 6) << "the width is kept for the run";
+  EXPECT_DOUBLE_EQ(app_->shell->GTable.lineWidth, 6) << "the width is kept for the run";
 }
 
 struct Placement {
@@ -50,8 +50,11 @@ TEST_F(ColoringTest, BarAndBrushFollowTheNarrowOrWideFactors) {
   const Placement cases[] = {
       // narrow 480 x 320
       {{"iPhone1,1", 480, 320}, 480, 320, 105, 257.25f, 355.35f, 433.425f, 412.8f},
-      // wide 512 x 320
-      {{"Desktop", 1280, 800}, 512, 320, 120.75f, 288.225f, 405.945f, 495.27f, 414.72f},
+      // wide 570 x 320
+      {{"Pixel 5", 1920, 1080}, 570, 320, 120.75f, 288.225f, 405.945f, 495.27f, 461.7f},
+      // wide 512 x 320: the save button midway between the size controller's right end (444.645)
+      // and the right edge, where the wide placement would cut it
+      {{"Desktop", 1280, 800}, 512, 320, 120.75f, 288.225f, 405.945f, 478.3225f, 414.72f},
   };
   for (const Placement& c : cases) {
     SCOPED_TRACE(c.width);

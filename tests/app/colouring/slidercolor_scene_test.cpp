@@ -32,10 +32,14 @@ class Landing : public Screen {
 class ChooserTest : public ::testing::Test {
  protected:
   void launch(EmulatedDevice device = {"iPhone1,1", 480, 320}) {
-    app_ = std::make_unique<AppHarness>(docs_.str(), device);
-    app_->rt->scenes().registerScene(kColouringScene, [this] { return std::make_unique<Landing>(colouringVisits_); });
+    build(device);
     app_->start();
     open();
+  }
+  // A run up to, not including, the start event.
+  void build(EmulatedDevice device = {"iPhone1,1", 480, 320}) {
+    app_ = std::make_unique<AppHarness>(docs_.str(), device);
+    app_->registerScreen(kColouringScene, [this] { return std::make_unique<Landing>(colouringVisits_); });
   }
   void open() {
     ASSERT_TRUE(app_->rt->scenes().gotoScene(kChooserScene, plat::Effect::SlideLeft));
@@ -77,12 +81,12 @@ TEST_F(ChooserTest, LayoutPlacesTheBoardPreviewAndArrowHitAreas) {
 TEST_F(ChooserTest, ArrowsStepBetweenOneAndSevenWithoutWrapping) {
   launch();
   app_->tap(*ui().slide_prev);
-  EXPECT_EQ(Appdb.colorlevel(), 1) << "the back arrow does nothing at the first picture";
+  EXPECT_EQ(app_->shell->Appdb.colorlevel(), 1) << "the back arrow does nothing at the first picture";
   for (int i = 0; i < kPictureCount; ++i) app_->tap(*ui().slide_next);
-  EXPECT_EQ(Appdb.colorlevel(), 7);
+  EXPECT_EQ(app_->shell->Appdb.colorlevel(), 7);
   EXPECT_EQ(ui().image1->path(), "content/image/colorslider/image_7.png");
   app_->tap(*ui().slide_prev);
-  EXPECT_EQ(Appdb.colorlevel(), 6);
+  EXPECT_EQ(app_->shell->Appdb.colorlevel(), 6);
   const plat::Image& preview = *ui().image1;
   EXPECT_EQ(preview.path(), "content/image/colorslider/image_6.png");
   EXPECT_EQ(preview.name(), "image1");
@@ -102,9 +106,10 @@ TEST_F(ChooserTest, TheChosenPictureIsShownOnTheNextVisitAndTheNextRun) {
   EXPECT_EQ(ui().image1->path(), "content/image/colorslider/image_4.png");
   app_->rt->requestExit();  // writes the settings file
   app_.reset();
-  resetSharedState(*GTable.tween);
-  ASSERT_EQ(Appdb.colorlevel(), 1);
-  launch();
+  build();
+  ASSERT_EQ(app_->shell->Appdb.colorlevel(), 1);
+  app_->start();
+  open();
   EXPECT_EQ(ui().image1->path(), "content/image/colorslider/image_4.png");
 }
 
@@ -112,7 +117,7 @@ TEST_F(ChooserTest, EveryPictureOpensHalfASecondAfterTheTapAndSecondTapsChangeNo
   launch();
   for (int level = 1; level <= kPictureCount; ++level) {
     SCOPED_TRACE(level);
-    ASSERT_EQ(Appdb.colorlevel(), level);
+    ASSERT_EQ(app_->shell->Appdb.colorlevel(), level);
     const int before = colouringVisits_;
     app_->tap(*ui().image1);
     app_->step(100);

@@ -34,7 +34,7 @@ class MenuTest : public ::testing::Test {
     if (settings) docs_.write(kSettingsFile, settings);
     app_ = std::make_unique<AppHarness>(docs_.str(), device);
     for (const char* name : kActivities)
-      app_->rt->scenes().registerScene(name, [name] { return std::make_unique<Landing>(name); });
+      app_->registerScreen(name, [name] { return std::make_unique<Landing>(name); });
     app_->start();
   }
   MenuScene& menu() { return dynamic_cast<MenuScene&>(*app_->rt->scenes().current()); }
@@ -71,7 +71,7 @@ TEST_F(MenuTest, EachIconSlidesLeftToItsScreenAndOnlyTheBookPausesTheTune) {
     app_->settle();
     back();
     ASSERT_EQ(app_->scene(), kMenuScene);
-    resumeMusic();  // what the book's own home button does
+    app_->shell->music.resumeMusic();  // what the book's own home button does
   }
 }
 
@@ -186,7 +186,7 @@ TEST_F(MenuTest, ImagesWithoutAnActionDoNothing) {
     app_->step(50);
     EXPECT_EQ(app_->scene(), kMenuScene);
     EXPECT_FALSE(app_->rt->scenes().inTransition());
-    EXPECT_EQ(Appdb.volume(), 1);
+    EXPECT_EQ(app_->shell->Appdb.volume(), 1);
     EXPECT_FALSE(menu().flight().has_value());
     EXPECT_FALSE(app_->audio().isPaused(kMusicChannel));
   }

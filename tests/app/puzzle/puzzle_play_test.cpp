@@ -320,7 +320,7 @@ class WatchedMenu : public menu::MenuScene {
 TEST(PuzzleVisitTest, EnteringDropsEveryOtherSceneAndLeavingStartsAfreshNextTime) {
   PuzzleHarness h;
   bool menuGone = false;
-  h.app->rt->scenes().registerScene(kMenuScene, [&menuGone] { return std::make_unique<WatchedMenu>(&menuGone); });
+  h.app->registerScreen(kMenuScene, [&menuGone] { return std::make_unique<WatchedMenu>(&menuGone); });
   h.start();
   h.openPuzzle();
   EXPECT_TRUE(menuGone) << "the menu's scene object went with its view";

@@ -25,7 +25,7 @@ class PuzzleChooserTest : public ::testing::Test {
   void expectPreview(int n) {
     const plat::Image& p = *ui().image1;
     EXPECT_EQ(p.path(), preview(n));
-    EXPECT_EQ(Appdb.puzzlelevel(), n);
+    EXPECT_EQ(h_.app->shell->Appdb.puzzlelevel(), n);
     const plat::Group& g = *ui().group;
     EXPECT_EQ(g.indexOf(p), g.indexOf(*ui().Bg) + 1);
     EXPECT_EQ(g.indexOf(*ui().board), g.indexOf(p) + 1);

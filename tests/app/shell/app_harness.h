@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/shell/scene_registry.h"
 #include "app/shell/settings.h"
 #include "app/shell/startup.h"
 #include "platform/audio/audio.h"
@@ -53,7 +54,7 @@ class AppHarness {
  public:
   explicit AppHarness(const std::string& documents, EmulatedDevice device = {}) {
     rt = std::make_unique<plat::Runtime>(headlessAppConfig(PEBBLE_TEST_CONTENT_DIR, documents, device));
-    startApp(*rt);
+    shell = startApp(*rt);
   }
   ~AppHarness() { rt.reset(); }
 
@@ -74,9 +75,21 @@ class AppHarness {
     tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
   }
   const std::string& scene() const { return rt->scenes().currentName(); }
+  // Whether the question asked before the app ends is up (leave_question.h).
+  bool askingToLeave() const {
+    plat::Group& stage = rt->stage();
+    for (std::size_t i = 0; i < stage.numChildren(); ++i)
+      if (stage.child(i).name() == "leaveQuestion" && stage.child(i).isVisible()) return true;
+    return false;
+  }
   plat::Audio& audio() { return rt->audio(); }
+  // A screen of the test's own under name, attached to this run as the app's are.
+  void registerScreen(const std::string& name, SceneFactory factory) {
+    app::registerScreen(rt->scenes(), shell, name, std::move(factory));
+  }
 
   std::unique_ptr<plat::Runtime> rt;
+  std::shared_ptr<Shell> shell;  // what the run shares: GTable, Appdb, pageStash, the tune
 };
 
 }  // namespace app::testing

@@ -17,8 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/shell/options.h"
 #include "platform/system/json_store.h"
 #include "support/ordinary_user.h"
+#include "support/scoped_env.h"
 #include "app/book/word_table.h"
 #include "tests/app/shell/app_harness.h"
 #include "platform/speech/forced_aligner.h"
@@ -69,6 +71,9 @@ TEST(CommandLineTest, HelpVersionAndBadOptions) {
   const RunResult version = runApp("--version");
   EXPECT_EQ(version.code, 0);
   EXPECT_NE(version.out.find("pebblelite " PEBBLE_VERSION), std::string::npos);
+  for (const ExitStatusDoc& d : exitStatusDocs())
+    EXPECT_NE(help.out.find(std::to_string(static_cast<int>(d.status)) + "  " + std::string(d.meaning)), std::string::npos)
+        << help.out;
   const std::pair<const char*, const char*> bad[] = {
       {"--frobnicate", "unknown option '--frobnicate'"},
       {"--screen 12", "--screen wants WxH"},
@@ -77,9 +82,19 @@ TEST(CommandLineTest, HelpVersionAndBadOptions) {
   for (const auto& [args, message] : bad) {
     SCOPED_TRACE(args);
     const RunResult r = runApp(args);
-    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(r.code, kExitRefused);
     EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
   }
+}
+
+// Each way of ending has its own status: a scripted dump that cannot be written is not mistaken
+// for another pebblelite holding the folder (1).
+TEST(CommandLineTest, AScriptedDumpThatCannotBeWrittenEndsWithItsOwnStatus) {
+  TempFolder docs("cli");
+  docs.write("events.txt", "at 100 dump " + docs.file("missing/dump.json") + "  # no such folder\nat 200 quit\n");
+  const RunResult r = runApp(headless(docs) + "--events '" + docs.file("events.txt") + "'");
+  EXPECT_EQ(r.code, kExitScriptOutput) << r.out;
+  EXPECT_NE(r.out.find("cannot write the dump"), std::string::npos) << r.out;
 }
 
 TEST(CommandLineTest, AMalformedScriptLineIsNamedAndFails) {
@@ -124,8 +139,10 @@ TEST(CommandLineTest, MutedThenExitedComesBackMuted) {
 // The app running in the background, to be signalled; its output goes to a file.
 class Background {
  public:
-  Background(const std::string& args, const std::string& outFile) {
-    std::vector<std::string> argv{PEBBLE_BINARY};
+  // prefix: a command the app is run under (setpriv, say), with its full path.
+  Background(const std::string& args, const std::string& outFile, const std::vector<std::string>& prefix = {}) {
+    std::vector<std::string> argv = prefix;
+    argv.push_back(PEBBLE_BINARY);
     std::istringstream words(args);
     for (std::string w; words >> std::quoted(w, '\'');) argv.push_back(w);
     std::vector<std::string> env{"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
@@ -260,6 +277,76 @@ TEST(CommandLineTest, SettingsFilesTheUserMayNotReadOrWriteAreLeftAlone) {
   }
 }
 
+// As an ordinary user: a documents folder the user may only read is said once at start, and a
+// second run on it is refused just as on a writable one (its lock lives in the user's runtime
+// folder then); the first run's saves leave the family's file as it was, without another word.
+TEST(CommandLineTest, AReadOnlyDocumentsFolderIsSaidOnceAndStillHeldByOneRun) {
+  if (std::string why = testsupport::ordinaryUserCannotRun(PEBBLE_BINARY, PEBBLE_TEST_CONTENT_DIR); !why.empty())
+    GTEST_SKIP() << why;
+  TempFolder docs("cli");
+  testsupport::ScopedEnv env;  // the user's runtime folder, inside the test's own
+  env.set("XDG_RUNTIME_DIR", nullptr);
+  env.set("TMPDIR", docs.file("run").c_str());
+  const std::string kept = R"({"Appdb":{"volume":1,"bookMark":7,"colorlevel":1,"puzzlelevel":1}})";
+  std::filesystem::create_directory(docs.file("shelf"));
+  docs.write("shelf/pebblelite.json", kept);
+  // Mute, then the suspend event, which saves; show that the start is over; run on until signalled.
+  docs.write("mute.txt", "at 300 tap 483.5 28.5\nat 350 suspend\nat 360 resume\nat 400 dump " + docs.file("up.json") +
+                             "\nat 86400000 quit\n");
+  testsupport::handToOrdinaryUser(docs.str());
+  ASSERT_EQ(::chmod(docs.file("shelf").c_str(), 0555), 0);
+  const std::string args = "--headless --content '" PEBBLE_TEST_CONTENT_DIR "' --documents '" + docs.file("shelf") +
+                           "' --temp '" + docs.file("tmp") + "' --pictures '" + docs.file("pictures") +
+                           "' --video-server http://127.0.0.1:9/ --window 1024x640 ";
+  const std::vector<std::string> drop = testsupport::asOrdinaryUser().empty()
+                                            ? std::vector<std::string>{}
+                                            : std::vector<std::string>{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                                                       "--clear-groups"};
+  Background first(args + "--events '" + docs.file("mute.txt") + "'", docs.file("first.out"), drop);
+  ASSERT_TRUE(appears(docs.file("up.json"), std::chrono::seconds(60))) << docs.read("first.out");
+  docs.write("quit.txt", "at 100 quit\n");
+  const RunResult second = runApp(args + "--events '" + docs.file("quit.txt") + "'", testsupport::asOrdinaryUser());
+  EXPECT_EQ(second.code, kExitAnotherRun) << second.out;
+  EXPECT_NE(second.out.find("another pebblelite is already running with the documents folder " + docs.file("shelf")),
+            std::string::npos)
+      << second.out;
+  const std::string runtime = docs.file("run/pebblelite-" + std::to_string(::geteuid() == 0 ? testsupport::kOrdinaryUid : ::getuid()));
+  int locks = 0;
+  for (const auto& e : std::filesystem::directory_iterator(runtime)) locks += e.path().filename().string().starts_with("documents-");
+  EXPECT_EQ(locks, 1) << "the lock lives in the runtime folder";
+  first.signal(SIGHUP);  // saves again, as a closed window does
+  const int status = first.wait(std::chrono::seconds(30));
+  ASSERT_TRUE(WIFEXITED(status)) << status << docs.read("first.out");
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string said = docs.read("first.out");
+  EXPECT_NE(said.find("cannot write into the folder " + docs.file("shelf") + " (Permission denied); settings will not be saved"),
+            std::string::npos)
+      << said;
+  std::size_t lines = 0;
+  for (std::size_t at = said.find("pebblelite:"); at != std::string::npos; at = said.find("pebblelite:", at + 1)) ++lines;
+  EXPECT_EQ(lines, 1u) << "one line at start, none for the saves: " << said;
+  EXPECT_EQ(docs.read("shelf/pebblelite.json"), kept);
+}
+
+// A settings file that is a link stays a link: the app's save replaces its target, in the
+// target's folder, with the target's mode.
+TEST(CommandLineTest, ASettingsFileThatIsALinkIsWrittenThrough) {
+  TempFolder docs("cli");
+  std::filesystem::create_directory(docs.file("dotfiles"));
+  docs.write("dotfiles/pebble.json", R"({"Appdb":{"volume":1,"bookMark":7,"colorlevel":1,"puzzlelevel":1}})");
+  ::chmod(docs.file("dotfiles/pebble.json").c_str(), 0600);
+  std::filesystem::create_symlink("dotfiles/pebble.json", docs.file("pebblelite.json"));
+  docs.write("mute.txt", "at 300 tap 483.5 28.5\nat 400 exit\n");
+  const RunResult r = runApp(headless(docs) + "--window 1024x640 --events '" + docs.file("mute.txt") + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(std::filesystem::is_symlink(docs.file("pebblelite.json")));
+  EXPECT_EQ(docs.read("dotfiles/pebble.json"), R"({"Appdb":{"volume":0,"bookMark":7,"colorlevel":1,"puzzlelevel":1}})");
+  struct stat st {};
+  ASSERT_EQ(::stat(docs.file("dotfiles/pebble.json").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(docs.file("dotfiles")), {}), 1) << "no temporary left";
+}
+
 // As an ordinary user: a temporary folder someone else made first, or one open to others, is
 // refused at start with one line, and recording is off for the run; nothing is written into it.
 TEST(CommandLineTest, ATemporaryFolderOthersCanReachTurnsRecordingOff) {
@@ -361,13 +448,34 @@ TEST(CommandLineTest, AlignPrintsWherePageWordsAreSaidOrRefusesWithStatusTwo) {
       {"--align 3 '" + work.file("missing.aif") + "'", "cannot read the recording"},
       {"--align 3 /etc/hostname", "cannot read the recording"},
       {"--align 3 '" + work.str() + "'", "cannot read the recording"},
+      {"--align 3 '" + work.file("fifo.wav") + "'", "cannot read the recording"},  // never waited on
   };
+  ASSERT_EQ(::mkfifo(work.file("fifo.wav").c_str(), 0644), 0);
   for (const auto& r : refused) {
     const RunResult run = runApp(content + r.args);
     EXPECT_EQ(run.code, 2) << r.args << "\n" << run.out;
     EXPECT_NE(run.out.find(r.says), std::string::npos) << r.args << "\n" << run.out;
   }
   EXPECT_EQ(runApp("--align 3").code, 2);
+
+  // Three seconds of silence: nothing of the page is heard, which has a status of its own.
+  const std::string silence = work.file("silence.wav");
+  {
+    const std::uint32_t rate = 16000, bytes = rate * 2 * 3;
+    std::ofstream out(silence, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out << "RIFF";
+    u32(36 + bytes);
+    out << "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    out << "data";
+    u32(bytes);
+    out << std::string(bytes, '\0');
+  }
+  const RunResult quiet = runApp(content + "--align 3 '" + silence + "'");
+  EXPECT_EQ(quiet.code, kExitTooLittleHeard) << quiet.out;
+  EXPECT_NE(quiet.out.find("too little of page 3 was heard"), std::string::npos) << quiet.out;
 }
 
 // A child who stops before the end of the page: what was read is followed, the rest left unlit.

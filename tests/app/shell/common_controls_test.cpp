@@ -8,6 +8,7 @@
 #include "app/shell/globals.h"
 #include "app/shell/music.h"
 #include "tests/app/shell/app_harness.h"
+#include "platform/render/renderer.h"
 
 namespace app {
 namespace {
@@ -39,7 +40,7 @@ TEST(MuteToggleTest, OneTapFromEachState) {
     app.start();
     const MuteToggle& t = toggleOf(app);
     app.tap(*t.group);
-    EXPECT_DOUBLE_EQ(Appdb.volume(), c.after);
+    EXPECT_DOUBLE_EQ(app.shell->Appdb.volume(), c.after);
     EXPECT_FLOAT_EQ(t.audio_on->alpha(), static_cast<float>(c.after));
     EXPECT_FLOAT_EQ(t.audio_off->alpha(), 1);
     EXPECT_FLOAT_EQ(app.audio().volume(kMusicChannel), static_cast<float>(c.after));
@@ -59,7 +60,7 @@ TEST(MuteToggleTest, TwoTapsLeaveTheTunePlayingOnUnheard) {
   EXPECT_EQ(app.audio().volume(kMusicChannel), 0);
   app.step(1500);
   app.tap(*t.group);
-  EXPECT_EQ(Appdb.volume(), 1);
+  EXPECT_EQ(app.shell->Appdb.volume(), 1);
   EXPECT_EQ(app.audio().volume(kMusicChannel), 1);
   EXPECT_GT(app.audio().positionMs(kMusicChannel), mutedAt + 1000) << "heard again from a later point";
 }
@@ -74,9 +75,9 @@ TEST(MuteToggleTest, TheWholeGroupIsOneTarget) {
   EXPECT_NEAR(b.width(), 30.4f, 1e-3);
   EXPECT_NEAR(b.height(), 30.4f, 1e-3);
   app.tapAt(b.xMin + 1, b.yMin + 1);
-  EXPECT_EQ(Appdb.volume(), 0);
+  EXPECT_EQ(app.shell->Appdb.volume(), 0);
   app.tapAt(b.xMax - 1, b.yMax - 1);
-  EXPECT_EQ(Appdb.volume(), 1);
+  EXPECT_EQ(app.shell->Appdb.volume(), 1);
 }
 
 TEST(MusicTableTest, VideosSilenceThenRestoreTheTune) {
@@ -85,39 +86,41 @@ TEST(MusicTableTest, VideosSilenceThenRestoreTheTune) {
   AppHarness app(docs.str());
   app.start();
   MuteToggle t = makeAudioIcon(*app.rt->stage().add<plat::Group>(), 100, 100);
+  app.shell->music.followVolume(*t.audio_on);  // as the screen that carries it does
   EXPECT_EQ(t.audio_on->alpha(), 0);  // built showing the current state
-  muteToggle();                       // heard
-  const int video = silenceForVideo();
+  app.shell->music.muteToggle();                       // heard
+  const int video = app.shell->music.silenceForVideo();
   EXPECT_EQ(app.audio().volume(kMusicChannel), 0);
-  EXPECT_EQ(Appdb.volume(), 1);
+  EXPECT_EQ(app.shell->Appdb.volume(), 1);
   EXPECT_EQ(t.audio_on->alpha(), 1);
-  muteToggle();  // muted by the child while the video plays
-  muteToggle();  // and heard again: still silent during the video
+  app.shell->music.muteToggle();  // muted by the child while the video plays
+  app.shell->music.muteToggle();  // and heard again: still silent during the video
   EXPECT_EQ(app.audio().volume(kMusicChannel), 0);
-  muteToggle();
-  restoreAfterVideo(video);
-  EXPECT_EQ(Appdb.volume(), 1);
+  app.shell->music.muteToggle();
+  app.shell->music.restoreAfterVideo(video);
+  EXPECT_EQ(app.shell->Appdb.volume(), 1);
   EXPECT_EQ(t.audio_on->alpha(), 1);
   EXPECT_EQ(app.audio().volume(kMusicChannel), 1);
 
   // The next video's start ends the one before (one player): its end turns the state on, and a
   // toggle built since (another screen's) shows it, but the tune stays silent for the new video.
-  const int first = silenceForVideo();
-  muteToggle();
+  const int first = app.shell->music.silenceForVideo();
+  app.shell->music.muteToggle();
   MuteToggle later = makeAudioIcon(*app.rt->stage().add<plat::Group>(), 200, 100);
+  app.shell->music.followVolume(*later.audio_on);
   EXPECT_EQ(later.audio_on->alpha(), 0);
-  const int second = silenceForVideo();
-  restoreAfterVideo(first);
-  EXPECT_EQ(Appdb.volume(), 1);
+  const int second = app.shell->music.silenceForVideo();
+  app.shell->music.restoreAfterVideo(first);
+  EXPECT_EQ(app.shell->Appdb.volume(), 1);
   EXPECT_EQ(t.audio_on->alpha(), 1);
   EXPECT_EQ(later.audio_on->alpha(), 1);
   EXPECT_EQ(app.audio().volume(kMusicChannel), 0) << "the second video still plays";
-  restoreAfterVideo(second);
+  app.shell->music.restoreAfterVideo(second);
   EXPECT_EQ(app.audio().volume(kMusicChannel), 1);
 
-  pauseMusic();
+  app.shell->music.pauseMusic();
   EXPECT_TRUE(app.audio().isPaused(kMusicChannel));
-  resumeMusic();
+  app.shell->music.resumeMusic();
   EXPECT_FALSE(app.audio().isPaused(kMusicChannel));
   EXPECT_TRUE(app.audio().isPlaying(kMusicChannel));
 }
@@ -137,11 +140,12 @@ TEST(ControlPlacementTest, StandardPlacesOnNarrowAndWideAreas) {
       EXPECT_NEAR(p.x, x, 1e-3);
       EXPECT_NEAR(p.y, y, 1e-3);
     };
-    near(homeButtonPlace(), 0.95f * c.w, 0.1f * c.h);
-    near(bookHomeButtonPlace(), c.w - 18.75f, 22.5f);
-    near(audioIconPlace(), 0.95f * c.w, 0.1f * c.h + 45.6f);
-    near(menuAudioIconPlace(), c.w - 28.5f, 28.5f);
-    near(logoPlace(), 0.07f * c.w, 0.08f * c.h);
+    const ContentArea a = contentArea(app.rt->config().viewport, app.rt->renderer().viewport());
+    near(homeButtonPlace(a), 0.95f * c.w, 0.1f * c.h);
+    near(bookHomeButtonPlace(a), c.w - 18.75f, 22.5f);
+    near(audioIconPlace(a), 0.95f * c.w, 0.1f * c.h + 45.6f);
+    near(menuAudioIconPlace(a), c.w - 28.5f, 28.5f);
+    near(logoPlace(a), 0.07f * c.w, 0.08f * c.h);
     near(logoInside({10, 20, 310, 220}), 310 - 36.4f, 20 + 22.1f);
 
     plat::Group& g = *app.rt->stage().add<plat::Group>();
@@ -162,8 +166,9 @@ TEST(ControlPlacementTest, LayoutBackgroundThenControlsInTheOrderAndPlacesAsked)
   TempFolder docs("layout");
   AppHarness app(docs.str(), {"Desktop", 1140, 640});  // 570 x 320
   plat::Group& parent = *app.rt->stage().add<plat::Group>();
+  const ContentArea a = contentArea(app.rt->config().viewport, app.rt->renderer().viewport());
   Layout ui;
-  plat::Group& g = beginLayout(parent, ui, "content/image/video/book.png", "Book");
+  plat::Group& g = beginLayout(parent, a, ui, "content/image/video/book.png", "Book");
   ASSERT_EQ(&g, ui.group);
   EXPECT_EQ(ui.Bg->name(), "Book");
   EXPECT_EQ(ui.Bg->path(), "content/image/video/book.png");
@@ -172,25 +177,25 @@ TEST(ControlPlacementTest, LayoutBackgroundThenControlsInTheOrderAndPlacesAsked)
   EXPECT_NEAR(bg.yMin, -20, 1e-3);
   EXPECT_NEAR(bg.width(), 570, 1e-3);
 
-  addCommonControls(g, ui.controls, {Control::Logo});
+  addCommonControls(g, a, ui.controls, {Control::Logo});
   g.add<plat::Rect>(10, 10)->setName("between");
-  addCommonControls(g, ui.controls, {Control::AudioIcon, Control::HomeButton}, {.home = {40, 50}});
+  addCommonControls(g, a, ui.controls, {Control::AudioIcon, Control::HomeButton}, {.home = plat::Point{40, 50}});
   const char* order[] = {"Book", "Logo", "between", "AudioIcon", "HomeButton"};
   ASSERT_EQ(g.numChildren(), std::size(order));
   for (std::size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(g.child(i).name(), order[i]) << i;
-  EXPECT_EQ(ui.controls.Logo->x(), logoPlace().x);
-  EXPECT_EQ(ui.controls.Logo->y(), logoPlace().y);
-  EXPECT_EQ(ui.controls.AudioIcon.group->x(), audioIconPlace().x);
-  EXPECT_EQ(ui.controls.AudioIcon.group->y(), audioIconPlace().y);
+  EXPECT_EQ(ui.controls.Logo->x(), logoPlace(a).x);
+  EXPECT_EQ(ui.controls.Logo->y(), logoPlace(a).y);
+  EXPECT_EQ(ui.controls.AudioIcon.group->x(), audioIconPlace(a).x);
+  EXPECT_EQ(ui.controls.AudioIcon.group->y(), audioIconPlace(a).y);
   EXPECT_EQ(ui.controls.HomeButton->x(), 40);
   EXPECT_EQ(ui.controls.HomeButton->y(), 50);
 
   Layout toggleOnly;
-  addCommonControls(beginLayout(parent, toggleOnly), toggleOnly.controls, {Control::AudioIcon},
-                    {.toggle = menuAudioIconPlace()});
+  addCommonControls(beginLayout(parent, a, toggleOnly), a, toggleOnly.controls, {Control::AudioIcon},
+                    {.toggle = menuAudioIconPlace(a)});
   EXPECT_EQ(toggleOnly.controls.HomeButton, nullptr);
   EXPECT_EQ(toggleOnly.controls.Logo, nullptr);
-  EXPECT_EQ(toggleOnly.controls.AudioIcon.group->x(), menuAudioIconPlace().x);
+  EXPECT_EQ(toggleOnly.controls.AudioIcon.group->x(), menuAudioIconPlace(a).x);
   EXPECT_EQ(toggleOnly.Bg->path(), kMenuBackground);
   parent.removeSelf();
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/shell/launch.h"
 #include "tests/app/shell/outside_run.h"
 #include "tests/tools/image_files.h"
@@ -35,20 +37,20 @@ TEST(DeviceClassTest, PixelsToContentArea) {
       // A 1920x1080 phone: ratio above 1.72, letterboxed with thin strips above and below.
       {"Pixel 5", 1920, 1080, DeviceClass::TallOther, 570, 320, plat::Scaling::Letterbox, 1920.f / 570, 0,
        (1080 - 320 * 1920.f / 570) / 2, true},
-      // A 1280x800 tablet: ratio 1.6, fill covers it exactly.
-      {"Nexus 10", 1280, 800, DeviceClass::Other, 512, 320, plat::Scaling::Fill, 2.5f, 0, 0, true},
-      // 800x480: fill by 1.5625 cuts 6.4 units (10 px) off the top and the bottom.
-      {"Galaxy", 800, 480, DeviceClass::Other, 512, 320, plat::Scaling::Fill, 1.5625f, 0, -10, true},
+      // A 1280x800 tablet: ratio 1.6, the area fits it exactly.
+      {"Nexus 10", 1280, 800, DeviceClass::Other, 512, 320, plat::Scaling::Letterbox, 2.5f, 0, 0, true},
+      // 800x480: the height decides (1.5), strips of 16 px beside the area rather than a cut.
+      {"Galaxy", 800, 480, DeviceClass::Other, 512, 320, plat::Scaling::Letterbox, 1.5f, 16, 0, true},
       // An iPhone of 480x320 pixels: scale 1, the plain images.
       {"iPhone1,1", 480, 320, DeviceClass::IPhone, 480, 320, plat::Scaling::Letterbox, 1, 0, 0, false},
       // A ratio of exactly 1.72 is not above it.
-      {"Desktop", 1720, 1000, DeviceClass::Other, 512, 320, plat::Scaling::Fill, 1720.f / 512, 0,
-       (1000 - 320 * 1720.f / 512) / 2, true},
-      // Model names are matched case included: "ipad" is no iPad.
-      {"ipad", 1024, 768, DeviceClass::Other, 512, 320, plat::Scaling::Fill, 2.4f, (1024 - 512 * 2.4f) / 2, 0, true},
+      {"Desktop", 1720, 1000, DeviceClass::Other, 512, 320, plat::Scaling::Letterbox, 3.125f, (1720 - 512 * 3.125f) / 2,
+       0, true},
+      // Model names are matched case included: "ipad" is no iPad (and a 4:3 screen shows the
+      // whole 512 x 320 area, with strips above and below).
+      {"ipad", 1024, 768, DeviceClass::Other, 512, 320, plat::Scaling::Letterbox, 2, 0, 64, true},
       // Content scale just under 1.5 keeps the plain files.
-      {"Desktop", 760, 475, DeviceClass::Other, 512, 320, plat::Scaling::Fill, 1.484375f, 0,
-       (475 - 320 * 1.484375f) / 2, false},
+      {"Desktop", 760, 475, DeviceClass::Other, 512, 320, plat::Scaling::Letterbox, 1.484375f, 0, 0, false},
   };
   for (const DeviceCase& c : cases) {
     SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.pxW) + "x" + std::to_string(c.pxH));
@@ -65,11 +67,37 @@ TEST(DeviceClassTest, PixelsToContentArea) {
   }
 }
 
-TEST(DeviceClassTest, FillCutOffOn800x480IsSixPointFourUnits) {
-  const plat::Viewport v = viewportFor(chooseContentArea("Galaxy", 800, 480), 800, 480);
-  EXPECT_NEAR(v.toContent(0, 0).y, 6.4f, 1e-4);
-  EXPECT_NEAR(v.toContent(0, 480).y, 320 - 6.4f, 1e-4);
-  EXPECT_NEAR(v.toContent(800, 0).x, 512, 1e-4);
+// Whatever the window's shape, from 5:4 to 21:9, every class's whole content area is on it:
+// the window shows the area and, where the shapes differ, strips beside or above and below.
+TEST(DeviceClassTest, EveryClassShowsItsWholeAreaOnEveryWindowShape) {
+  const struct {
+    const char* model;
+    int screenW, screenH;
+  } devices[] = {{"iPad8,1", 1024, 768}, {"iPhone6,1", 1136, 640}, {"iPhone4,1", 960, 640},
+                 {"Pixel 5", 1920, 1080}, {"Nexus 10", 1280, 800}, {"Galaxy", 800, 480}};
+  const struct {
+    int w, h;
+  } windows[] = {{1280, 1024}, {1024, 768}, {480, 320}, {2256, 1504}, {1280, 800},
+                 {1920, 1080}, {2340, 1080}, {2560, 1080}, {800, 480}};
+  for (const auto& d : devices)
+    for (const auto& w : windows) {
+      SCOPED_TRACE(std::string(d.model) + " in " + std::to_string(w.w) + "x" + std::to_string(w.h));
+      const ContentChoice choice = chooseContentArea(d.model, d.screenW, d.screenH);
+      const plat::Bounds v = viewportFor(choice, w.w, w.h).visibleContent();
+      EXPECT_LE(v.xMin, 1e-3f);
+      EXPECT_LE(v.yMin, 1e-3f);
+      EXPECT_GE(v.xMax, choice.width - 1e-3f);
+      EXPECT_GE(v.yMax, choice.height - 1e-3f);
+      // One side fits exactly: the area is as large as the window allows.
+      EXPECT_TRUE(std::abs(v.width() - choice.width) < 1e-3f || std::abs(v.height() - choice.height) < 1e-3f);
+    }
+
+  // 800x480 shows 10.67 units beside the 512 x 320 area, which its background still covers.
+  const plat::Bounds galaxy = viewportFor(chooseContentArea("Galaxy", 800, 480), 800, 480).visibleContent();
+  EXPECT_NEAR(galaxy.xMin, -32.f / 3, 1e-3);
+  EXPECT_NEAR(galaxy.xMax, 512 + 32.f / 3, 1e-3);
+  EXPECT_NEAR(galaxy.yMin, 0, 1e-3);
+  EXPECT_NEAR(galaxy.yMax, 320, 1e-3);
 }
 
 // A device is held in landscape: a --screen given in portrait terms is laid out and shown turned.

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "tests/app/shell/outside_run.h"
 
 namespace app {

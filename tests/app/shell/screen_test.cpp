@@ -36,7 +36,7 @@ class ProbeScreen : public Screen {
     ++creates;
     button = view.add<plat::Image>("content/image/menu/book_icon.png", 40, 40);
     button->setPosition(100, 100);
-    addCommonControls(view, controls, {Control::HomeButton, Control::AudioIcon});
+    addCommonControls(view, contentArea(), controls, {Control::HomeButton, Control::AudioIcon});
     useCommonControls(controls);
     listenTaps({button});
     listenTouch(*button, [this](const plat::TouchEvent&) {
@@ -72,7 +72,7 @@ class ScreenTest : public ::testing::Test {
   void SetUp() override {
     app_ = std::make_unique<AppHarness>(docs_.str());
     for (const char* name : {"test.probe", "content.page.training"})
-      app_->rt->scenes().registerScene(name, [this, name] {
+      app_->registerScreen(name, [this, name] {
         auto p = std::make_unique<ProbeScreen>(name);
         probe_ = p.get();
         ++made_;
@@ -119,7 +119,7 @@ TEST_F(ScreenTest, ControlsAnswerOnlyBetweenEnterAndExit) {
   app_->rt->input().touch(plat::Phase::Ended, 2, 5, 300);
   EXPECT_EQ(probe_->anywhere, anywhere + 2);
   app_->tap(*probe_->controls.AudioIcon.group);
-  EXPECT_EQ(Appdb.volume(), 0);
+  EXPECT_EQ(app_->shell->Appdb.volume(), 0);
 }
 
 TEST_F(ScreenTest, ExitCancelsReleasesAndRemovesEverything) {
@@ -202,10 +202,12 @@ TEST_F(ScreenTest, KeysConsumedOnlyWhereTheTableSaysSo) {
 
   app_->tap(*probe_->controls.HomeButton);
   app_->settle();
+  EXPECT_FALSE(app_->askingToLeave());
   visit("test.probe");
   app_->rt->input().key({"back", true});
   app_->step(50);
-  EXPECT_TRUE(app_->rt->ended()) << "platform default: the back key ends the app";
+  EXPECT_TRUE(app_->askingToLeave()) << "a back key no screen takes asks before the app ends";
+  EXPECT_FALSE(app_->rt->ended());
 }
 
 TEST_F(ScreenTest, ASceneNotBuiltIsLoggedAndTheScreenStays) {
@@ -217,6 +219,78 @@ TEST_F(ScreenTest, ASceneNotBuiltIsLoggedAndTheScreenStays) {
   EXPECT_NE(err.find("content.page.nowhere"), std::string::npos) << err;
   EXPECT_EQ(app_->scene(), "test.probe");
   EXPECT_TRUE(probe_->entered());
+}
+
+// A screen with a layout of its own, loading sounds off the event thread as the book loads its pages.
+class LoadingScreen : public LayoutScreen<Layout> {
+ public:
+  LoadingScreen() : LayoutScreen("test.loading") {}
+  // Loads a sound whose landing is added to *landed.
+  SoundLoad load(std::vector<plat::SoundId>* landed) {
+    return loadSoundAsync("content/audio/page1.mp3", [landed](plat::SoundId s) { landed->push_back(s); });
+  }
+  using Screen::cancelSoundLoad;
+
+ private:
+  void onCreate(plat::Group& view) override { beginLayout(view, contentArea(), ui_); }
+};
+
+class LoadingScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_ = std::make_unique<AppHarness>(docs_.str());
+    app_->registerScreen("test.loading", [this] {
+      auto s = std::make_unique<LoadingScreen>();
+      screen_ = s.get();
+      return s;
+    });
+    app_->start();
+    ASSERT_TRUE(app_->rt->scenes().gotoScene("test.loading", plat::Effect::SlideLeft));
+    app_->settle();
+  }
+  void leave() {
+    ASSERT_TRUE(app_->rt->scenes().gotoScene(kMenuScene, plat::Effect::SlideRight));
+    app_->settle();
+  }
+  // Sounds the mixer still holds (its ids count up from 1).
+  int liveSounds() {
+    int n = 0;
+    for (plat::SoundId id = 1; id < 500; ++id) n += app_->audio().durationMs(id) > 0;
+    return n;
+  }
+  TempFolder docs_{"loading"};
+  std::unique_ptr<AppHarness> app_;
+  LoadingScreen* screen_ = nullptr;
+};
+
+TEST_F(LoadingScreenTest, TheLayoutGoesWithTheViewAndTheScreenObjectStays) {
+  ASSERT_NE(screen_->ui().group, nullptr);
+  ASSERT_NE(screen_->ui().Bg, nullptr);
+  LoadingScreen& left = *screen_;
+  leave();
+  EXPECT_EQ(left.ui().group, nullptr) << "destroyed after the exit transition";
+  EXPECT_EQ(left.ui().Bg, nullptr);
+  EXPECT_EQ(left.view(), nullptr);
+}
+
+// A sound that lands in the visit is the visit's; one cancelled, or landing after the visit, is
+// given back unseen.
+TEST_F(LoadingScreenTest, LoadsOffTheEventThreadAreTrackedCancelledOrDroppedAfterTheVisit) {
+  const int before = liveSounds();
+  std::vector<plat::SoundId> landed;
+  screen_->load(&landed);
+  screen_->cancelSoundLoad(screen_->load(&landed));
+  EXPECT_TRUE(landed.empty()) << "nothing lands before the next frame";
+  app_->step(1000.0 / 60);
+  ASSERT_EQ(landed.size(), 1u);
+  EXPECT_GT(app_->audio().durationMs(landed[0]), 0);
+  EXPECT_EQ(liveSounds(), before + 1) << "the cancelled one was released as it landed";
+
+  screen_->load(&landed);  // still on its way when the visit ends
+  leave();
+  EXPECT_EQ(landed.size(), 1u) << "nothing lands past the visit";
+  EXPECT_EQ(app_->audio().durationMs(landed[0]), 0) << "the visit's sound is released on exit";
+  EXPECT_EQ(liveSounds(), before);
 }
 
 TEST(SceneRegistryTest, TheMenuRegistersItself) {

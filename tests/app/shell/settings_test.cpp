@@ -292,6 +292,102 @@ TEST_F(SettingsFileTest, SomethingOtherThanAFileIsLeftAloneAndSavingIsOff) {
   }
 }
 
+// A file of the largest size the loader takes, its record filled with members the app does not
+// use and lacking "volume" (the load puts it in, making the record longer than the file was).
+std::string fullFileWithoutVolume() {
+  std::string text = R"({"Appdb":{"bookMark":5,"colorlevel":2,"puzzlelevel":3)";
+  for (int i = 0;; ++i) {
+    const std::string member = ",\"k" + std::to_string(i) + "\":{}";
+    if (text.size() + member.size() + 2 > plat::JsonStore::kMaxBytes) break;
+    text += member;
+  }
+  text.append(plat::JsonStore::kMaxBytes - 2 - text.size(), ' ');
+  return text + "}}";
+}
+
+// What a save writes, the next start reads back as it was saved, and never as a file it refuses:
+// a record too big to be written whole keeps the mute, the bookmark and the levels.
+TEST_F(SettingsFileTest, WhatASaveWritesIsReadBackTheSame) {
+  auto recordOf = [](const std::string& appdb) { return AppRecordJson::from(*plat::decodeJson(appdb)); };
+  const std::string deep = std::string(250, '[') + std::string(250, ']');
+  const struct {
+    const char* what;
+    AppRecord record;
+  } cases[] = {
+      {"the defaults", AppRecord()},
+      {"members of every kind", recordOf(R"({"volume":0.25,"bookMark":3,"x":1e5,"y":-0.0,"z":18446744073709551615,)"
+                                         R"("s":"caf\u00e9 \"\u0000\"","n":null,"b":[true,false,{}],"colorlevel":7,"puzzlelevel":5})")},
+      {"nested to the limit", recordOf(R"({"volume":1,"bookMark":2,"colorlevel":1,"puzzlelevel":1,"d":)" + deep + "}")},
+      {"a member just small enough",
+       recordOf(R"({"volume":0,"bookMark":9,"colorlevel":1,"puzzlelevel":1,"pad":")" + std::string(plat::JsonStore::kMaxBytes - 100, 'p') + "\"}")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(writeSettings(folder(), c.record));
+    EXPECT_LE(fs::file_size(dir_ / kSettingsFile), plat::JsonStore::kMaxBytes);
+    const std::optional<AppRecord> back = readSettings(folder());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(AppRecordJson::of(*back), AppRecordJson::of(c.record));
+  }
+
+  // One byte too many for the whole record: the app's own members are saved and read back.
+  plat::Json members = *plat::decodeJson(R"({"volume":0,"bookMark":9,"colorlevel":4,"puzzlelevel":2,"followMyVoice":true})");
+  members["pad"] = std::string(plat::JsonStore::kMaxBytes, 'p');
+  const AppRecord big = AppRecordJson::from(members);
+  const SettingsContent content = settingsContentFor(big);
+  EXPECT_TRUE(content.othersLeftOut);
+  ASSERT_TRUE(writeSettings(folder(), big));
+  EXPECT_EQ(readFile(), R"({"Appdb":{"volume":0,"bookMark":9,"colorlevel":4,"puzzlelevel":2,"followMyVoice":true}})");
+}
+
+// The family's file at the loader's limit survives the app's own save: the next start finds the
+// mute and the bookmark, not a file moved aside as invalid.
+TEST_F(SettingsFileTest, AFileAtTheSizeLimitIsStillReadAfterTheAppSavesIt) {
+  const std::string text = fullFileWithoutVolume();
+  ASSERT_EQ(text.size(), plat::JsonStore::kMaxBytes);
+  writeFile(text);
+  SettingsFile first(folder());
+  std::optional<AppRecord> record = first.read();
+  ASSERT_TRUE(record.has_value());
+  record->setVolume(0);
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(first.write(*record));
+  EXPECT_TRUE(first.write(*record));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_LE(fs::file_size(dir_ / kSettingsFile), plat::JsonStore::kMaxBytes);
+  EXPECT_NE(said.find("only its own are saved"), std::string::npos) << said;
+  EXPECT_EQ(said.find("only its own", said.find("only its own") + 1), std::string::npos) << "said once: " << said;
+
+  SettingsFile next(folder());
+  const std::optional<AppRecord> again = next.read();
+  ASSERT_TRUE(again.has_value()) << "the saved file is refused at the next start";
+  EXPECT_EQ(again->volume(), 0);
+  EXPECT_EQ(again->bookMark(), 5);
+  EXPECT_EQ(again->colorlevel(), 2);
+  EXPECT_EQ(again->puzzlelevel(), 3);
+  EXPECT_FALSE(fs::exists(dir_ / "pebblelite.json.bad"));
+}
+
+// A settings file that is a link (a parent keeping it with their other files, say) stays a link:
+// the save and the keeping of an invalid file happen to its target, in the target's folder.
+TEST_F(SettingsFileTest, ALinkedSettingsFileIsWrittenThroughToItsTarget) {
+  fs::create_directory(dir_ / "kept");
+  const fs::path target = dir_ / "kept" / "pebble.json";
+  std::ofstream(target) << R"({"Appdb":{"bookMark":9,}})";
+  fs::create_symlink("kept/pebble.json", dir_ / kSettingsFile);
+  SettingsFile file(folder());
+  EXPECT_FALSE(file.read().has_value());
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(file.write(bookmarked(4)));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(fs::is_symlink(dir_ / kSettingsFile));
+  EXPECT_EQ(fs::read_symlink(dir_ / kSettingsFile), "kept/pebble.json");
+  EXPECT_EQ(slurp(dir_ / "kept" / "pebble.json.bad"), R"({"Appdb":{"bookMark":9,}})");
+  EXPECT_EQ(readSettings(folder())->bookMark(), 4);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "kept"), {}), 2) << "the target and the kept file only";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 2) << "the link and its folder only";
+}
+
 TEST_F(SettingsFileTest, TheStartSweepsTemporariesOfWritersThatDied) {
   const pid_t dead = ::fork();
   if (dead == 0) ::_exit(0);

@@ -21,23 +21,23 @@ TEST(StartupTest, NothingExistsOrAnswersBeforeTheStartEvent) {
   docs.write(kSettingsFile, R"({"Appdb":{"volume":0,"bookMark":4,"colorlevel":1,"puzzlelevel":1}})");
   AppHarness app(docs.str());
   // The shared state is built, with its defaults: the file is not read yet.
-  EXPECT_EQ(GTable.imgDir, "content/image/");
-  EXPECT_EQ(GTable.lineWidth, 12.5);
-  EXPECT_EQ(GTable.tween, &app.rt->animator());
-  EXPECT_TRUE(pageStash.empty());
-  EXPECT_EQ(AppRecordJson::of(Appdb).dump(), R"({"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1})");
+  EXPECT_EQ(app.shell->GTable.imgDir, "content/image/");
+  EXPECT_EQ(app.shell->GTable.lineWidth, 12.5);
+  EXPECT_EQ(app.shell->GTable.tween, &app.rt->animator());
+  EXPECT_TRUE(app.shell->pageStash.empty());
+  EXPECT_EQ(AppRecordJson::of(app.shell->Appdb).dump(), R"({"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1})");
   // No screen, no tune, and a tap anywhere has nowhere to go.
   EXPECT_EQ(app.scene(), "");
   EXPECT_EQ(app.rt->scenes().currentView(), nullptr);
   EXPECT_FALSE(app.audio().isPlaying(kMusicChannel));
   app.tapAt(483.5f, 28.5f);
   app.step(100);
-  EXPECT_EQ(Appdb.volume(), 1);
+  EXPECT_EQ(app.shell->Appdb.volume(), 1);
 
   app.start();
   EXPECT_EQ(app.scene(), "content.page.menu");
   EXPECT_FALSE(app.rt->scenes().inTransition());  // shown with no effect
-  EXPECT_EQ(Appdb.bookMark(), 4);
+  EXPECT_EQ(app.shell->Appdb.bookMark(), 4);
   ASSERT_NE(menuOf(app), nullptr);
   EXPECT_TRUE(menuOf(app)->entered());
 }
@@ -61,8 +61,8 @@ TEST(StartupTest, TuneStartsAtTheSavedVolumeEvenWhenMuted) {
     ASSERT_NE(menuOf(app), nullptr);
     EXPECT_FLOAT_EQ(menuOf(app)->ui().controls.AudioIcon.audio_on->alpha(), volume);
     // Looping without end: still playing long after the tune's own length.
-    ASSERT_NE(loadedTune(), 0);
-    app.step(app.audio().durationMs(loadedTune()) * 2 + 500);
+    ASSERT_NE(app.shell->music.loadedTune(), 0);
+    app.step(app.audio().durationMs(app.shell->music.loadedTune()) * 2 + 500);
     EXPECT_TRUE(app.audio().isPlaying(kMusicChannel));
   }
 }
@@ -77,15 +77,15 @@ TEST(StartupTest, ATuneLandingAfterTheStartKeepsWhatTheMusicWasToldMeanwhile) {
     AppHarness app(docs.str());
     app.rt->start();
     EXPECT_EQ(app.scene(), "content.page.menu");
-    EXPECT_EQ(loadedTune(), 0);
+    EXPECT_EQ(app.shell->music.loadedTune(), 0);
     EXPECT_FALSE(app.audio().isPlaying(kMusicChannel));
-    if (pausedMeanwhile) pauseMusic();
+    if (pausedMeanwhile) app.shell->music.pauseMusic();
     app.step(1000.0 / 60);
-    ASSERT_NE(loadedTune(), 0);
+    ASSERT_NE(app.shell->music.loadedTune(), 0);
     EXPECT_TRUE(app.audio().isPlaying(kMusicChannel));
     EXPECT_EQ(app.audio().isPaused(kMusicChannel), pausedMeanwhile);
     EXPECT_FLOAT_EQ(app.audio().volume(kMusicChannel), 0.25f);
-    resumeMusic();
+    app.shell->music.resumeMusic();
     EXPECT_FALSE(app.audio().isPaused(kMusicChannel));
   }
 }
@@ -97,15 +97,15 @@ TEST(StartupTest, SuspendAndExitWriteTheFileResumeReadsNothing) {
   EXPECT_FALSE(docs.exists(kSettingsFile));  // the start reads, never writes
 
   app.tap(*menuOf(app)->ui().controls.AudioIcon.group);
-  EXPECT_EQ(Appdb.volume(), 0);
+  EXPECT_EQ(app.shell->Appdb.volume(), 0);
   EXPECT_FALSE(docs.exists(kSettingsFile));  // the toggle does not write
 
-  GTable.saveData();
+  app.shell->GTable.saveData();
   EXPECT_EQ(docs.read(kSettingsFile), R"({"Appdb":{"volume":0,"bookMark":1,"colorlevel":1,"puzzlelevel":1}})");
 
   // Resume: the file changed on disk is not read again.
   docs.write(kSettingsFile, R"({"Appdb":{"volume":1,"bookMark":9,"colorlevel":1,"puzzlelevel":1}})");
-  Appdb.setColorlevel(6);
+  app.shell->Appdb.setColorlevel(6);
   app.rt->requestExit();
   app.step(50);
   EXPECT_EQ(docs.read(kSettingsFile), R"({"Appdb":{"volume":0,"bookMark":1,"colorlevel":6,"puzzlelevel":1}})");
@@ -116,8 +116,8 @@ TEST(StartupTest, FirstLaunchThenSuspendWritesTheDefaultForm) {
   {
     AppHarness app(docs.str());
     app.start();
-    EXPECT_EQ(AppRecordJson::of(Appdb).dump(), R"({"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1})");
-    EXPECT_TRUE(GTable.saveData());
+    EXPECT_EQ(AppRecordJson::of(app.shell->Appdb).dump(), R"({"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1})");
+    EXPECT_TRUE(app.shell->GTable.saveData());
   }
   EXPECT_EQ(docs.read(kSettingsFile), R"({"Appdb":{"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1}})");
 }
@@ -127,9 +127,9 @@ TEST(StartupTest, AFailedSaveIsNotReportedAndChangesNothing) {
   AppHarness app(docs.str());
   app.start();
   std::filesystem::remove_all(docs.str());  // the documents folder is gone
-  Appdb.setBookMark(3);
-  EXPECT_TRUE(GTable.saveData());
-  EXPECT_EQ(Appdb.bookMark(), 3);
+  app.shell->Appdb.setBookMark(3);
+  EXPECT_TRUE(app.shell->GTable.saveData());
+  EXPECT_EQ(app.shell->Appdb.bookMark(), 3);
   EXPECT_EQ(app.scene(), "content.page.menu");
 }
 
@@ -138,12 +138,12 @@ TEST(StartupTest, EachLaunchBeginsWithFreshSharedState) {
   {
     AppHarness app(docs.str());
     app.start();
-    GTable.lineWidth = 30;
-    pageStash["a1"] = 7;
+    app.shell->GTable.lineWidth = 30;
+    app.shell->pageStash["a1"] = 7;
   }
   AppHarness again(docs.str());
-  EXPECT_EQ(GTable.lineWidth, 12.5);
-  EXPECT_TRUE(pageStash.empty());
+  EXPECT_EQ(again.shell->GTable.lineWidth, 12.5);
+  EXPECT_TRUE(again.shell->pageStash.empty());
 }
 
 }  // namespace

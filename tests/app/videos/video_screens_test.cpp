@@ -13,7 +13,7 @@
 #include "app/videos/remote_video.h"
 #include "app/videos/video_screen.h"
 #include "app/videos/video_address.h"
-#include "platform/media/video_player.h"
+#include "platform/media/video/video_player.h"
 #include "tests/app/shell/app_harness.h"
 
 namespace app {
@@ -92,7 +92,7 @@ TEST_F(VideoScreensTest, EachThumbnailPlaysItsVideoWithTheTuneSilentThenHeardAga
     ASSERT_TRUE(player().isShowing());
     EXPECT_EQ(player().url(), std::string("http://127.0.0.1:8765/") + t.path);
     EXPECT_EQ(tuneVolume(), 0);
-    EXPECT_EQ(Appdb.volume(), 1) << "the record is not touched while the video plays";
+    EXPECT_EQ(app_->shell->Appdb.volume(), 1) << "the record is not touched while the video plays";
     EXPECT_EQ(soundOn().alpha(), 1);
 
     EXPECT_EQ(closeVideo(), "video session ended\n");
@@ -111,19 +111,19 @@ TEST_F(VideoScreensTest, AMutedTuneStaysRunningUnheardAndIsHeardAfterAnyVideo) {
   for (const char* scene : {"content.page.training", "content.page.videopage"}) {
     SCOPED_TRACE(scene);
     open(scene);
-    if (Appdb.volume() == 1) app_->tap(field("AudioIcon"));  // mute again after the first round
-    ASSERT_EQ(Appdb.volume(), 0);
+    if (app_->shell->Appdb.volume() == 1) app_->tap(field("AudioIcon"));  // mute again after the first round
+    ASSERT_EQ(app_->shell->Appdb.volume(), 0);
     ASSERT_EQ(soundOn().alpha(), 0);
     const double before = app_->audio().positionMs(kMusicChannel);
 
     app_->tap(field(scene == std::string("content.page.training") ? "video2" : "Video_Icon2"));
     app_->step(500);
     EXPECT_EQ(soundOn().alpha(), 0) << "during the video the toggle keeps its state";
-    EXPECT_EQ(Appdb.volume(), 0);
+    EXPECT_EQ(app_->shell->Appdb.volume(), 0);
     EXPECT_EQ(tuneVolume(), 0);
 
     EXPECT_EQ(closeVideo(), "video session ended\n");
-    EXPECT_EQ(Appdb.volume(), 1);
+    EXPECT_EQ(app_->shell->Appdb.volume(), 1);
     EXPECT_EQ(soundOn().alpha(), 1);
     EXPECT_EQ(tuneVolume(), 1);
     EXPECT_TRUE(app_->audio().isPlaying(kMusicChannel));
@@ -166,7 +166,7 @@ TEST_F(VideoScreensTest, ARefusedServerPlaysNothingAndCallsBackAsAFailedLoadWoul
   EXPECT_FALSE(player().isShowing());
   app_->step(1000.0 / 60);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "video session ended\n");
-  EXPECT_EQ(Appdb.volume(), 1);
+  EXPECT_EQ(app_->shell->Appdb.volume(), 1);
   EXPECT_EQ(soundOn().alpha(), 1);
   EXPECT_EQ(tuneVolume(), 1);
   EXPECT_FALSE(screen().videoPlaying());
@@ -188,12 +188,14 @@ TEST_F(VideoScreensTest, EveryKeyIsSwallowedOnBothScreensAndOnlyThere) {
     app_->tap(field("HomeButton"));
     app_->settle();
   }
-  // Back on the menu the handler is gone and the back key has its default: the app ends.
+  // Back on the menu the handler is gone and the back key has the app's default: it asks first.
   ASSERT_EQ(app_->scene(), kMenuScene);
+  EXPECT_FALSE(app_->askingToLeave());
   app_->rt->input().key({"back", true});
   app_->rt->input().key({"back", false});
   app_->step(1000.0 / 60);
-  EXPECT_TRUE(app_->rt->ended());
+  EXPECT_TRUE(app_->askingToLeave());
+  EXPECT_FALSE(app_->rt->ended());
 }
 
 TEST_F(VideoScreensTest, AVideoEndingAfterItsScreenIsGoneStillBringsTheTuneBack) {
@@ -205,12 +207,12 @@ TEST_F(VideoScreensTest, AVideoEndingAfterItsScreenIsGoneStillBringsTheTuneBack)
   app_->settle();
   app_->rt->scenes().removeOtherScenes();
   EXPECT_EQ(closeVideo(), "video session ended\n");
-  EXPECT_EQ(Appdb.volume(), 1);
+  EXPECT_EQ(app_->shell->Appdb.volume(), 1);
   EXPECT_EQ(tuneVolume(), 1);
 }
 
 // Leaving a video screen while its video shows, the next video's start ends that one (one player):
-// the tune stays silent for the new video, and the toggle shown and Appdb.volume agree throughout.
+// the tune stays silent for the new video, and the toggle shown and app_->shell->Appdb.volume agree throughout.
 TEST_F(VideoScreensTest, TheNextVideoEndingTheOldOneLeavesTheTuneSilentAndOneMusicState) {
   launch();
   open("content.page.training");
@@ -218,15 +220,15 @@ TEST_F(VideoScreensTest, TheNextVideoEndingTheOldOneLeavesTheTuneSilentAndOneMus
   ASSERT_TRUE(player().isShowing());
   open("content.page.videopage");
   app_->tap(field("AudioIcon"));  // muted while the old video still shows
-  EXPECT_EQ(Appdb.volume(), 0);
+  EXPECT_EQ(app_->shell->Appdb.volume(), 0);
   ::testing::internal::CaptureStdout();
   app_->tap(field("Video_Icon1"));
   app_->step(1000.0 / 60);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "video session ended\n") << "the old video ended";
   EXPECT_EQ(player().url(), "http://127.0.0.1:8765/Books/Assets/Pebbleby/cook1.m4v");
   EXPECT_EQ(tuneVolume(), 0) << "silent during the new video";
-  EXPECT_EQ(Appdb.volume(), 1);
-  EXPECT_EQ(soundOn().alpha(), 1) << "the toggle shown follows Appdb.volume";
+  EXPECT_EQ(app_->shell->Appdb.volume(), 1);
+  EXPECT_EQ(soundOn().alpha(), 1) << "the toggle shown follows app_->shell->Appdb.volume";
   EXPECT_EQ(closeVideo(), "video session ended\n");
   EXPECT_EQ(tuneVolume(), 1);
   EXPECT_EQ(soundOn().alpha(), 1);

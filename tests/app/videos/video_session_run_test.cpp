@@ -103,6 +103,24 @@ double tuneVolume(const nlohmann::json& dump) {
   return -1;
 }
 
+// "none", which the launcher passes when it has no server: nothing is said at start (the launcher
+// has said why), and a thumbnail plays nothing and ends its session at once, as a failed load does.
+TEST(VideoSessionRun, NoServerPlaysNothingAndSaysNothingAtStart) {
+  testing::TempFolder docs("videos-none");
+  const testing::OutsideRun run = testing::runOutside(docs,
+                                                      "at 100 tap 332.8 166.4\n"
+                                                      "at 1000 tap 154.6 111.6\n"
+                                                      "at 1100 dump " + docs.file("tapped.json") + "\n",
+                                                      {.args = {"--video-server", "none"}});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err.find("video server"), std::string::npos) << run.err;
+  const nlohmann::json tapped = testing::readDump(docs, "tapped.json");
+  EXPECT_EQ(tapped["scene"], "content.page.training");
+  EXPECT_EQ(tapped["video"]["showing"], false);
+  EXPECT_NE(run.out.find("video session ended\n"), std::string::npos) << run.out;
+  EXPECT_EQ(tuneVolume(tapped), 1) << "the tune is back";
+}
+
 // Leaving the training screen while its video shows and muting on the video page: when the old
 // video then ends, the toggle shown and the settings file agree (sound on). When instead the next
 // video's start ends it, the tune stays silent for the new video.

@@ -13,6 +13,8 @@
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
 #include "platform/display/widgets.h"
+#include "platform/input/events.h"
+#include "platform/render/viewport.h"
 
 namespace plat {
 namespace {
@@ -64,6 +66,31 @@ TEST(Dump, DescribesEachObjectInDrawingOrder) {
 
   EXPECT_EQ(kids[3]["kind"], "polyline");
   EXPECT_EQ(kids[3]["color"].dump(), "[0,1,0]");
+}
+
+// A 5:4 window on a 512 x 320 area: the whole area at 2.5 pixels a unit, and 44.8 units of strip
+// above and below it; objects say when they take taps or touches and when they are turned.
+TEST(Dump, TellsWhatTheWindowShowsAndWhatTakesInput) {
+  Group root;
+  auto* button = root.add<Rect>(10, 10);
+  button->onTap([](const TapEvent&) { return true; });
+  button->setRotation(180);
+  auto* pad = root.add<Rect>(10, 10);
+  pad->onTouch([](const TouchEvent&) { return true; });
+  root.add<Rect>(10, 10);
+  const Viewport vp = computeViewport(512, 320, Scaling::Letterbox, 1280, 1024);
+  const Json j = dumpScene("content.page.menu", root, nullptr, nullptr, &vp);
+  EXPECT_EQ(j["display"].dump(),
+            R"({"width":512,"height":320,"pixelWidth":1280,"pixelHeight":1024,"scale":2.5,"scaling":"letterbox",)"
+            R"("visible":{"xMin":0,"yMin":-44.8,"xMax":512,"yMax":364.8}})");
+  const Json& kids = j["root"]["children"];
+  EXPECT_EQ(kids[0]["taps"], true);
+  EXPECT_FALSE(kids[0].contains("touches"));
+  EXPECT_EQ(kids[0]["rotation"], 180);
+  EXPECT_EQ(kids[1]["touches"], true);
+  EXPECT_FALSE(kids[1].contains("taps"));
+  for (const char* member : {"taps", "touches", "rotation"}) EXPECT_FALSE(kids[2].contains(member)) << member;
+  EXPECT_FALSE(dumpScene("content.page.menu", root).contains("display"));
 }
 
 TEST(Dump, NamesEveryKind) {

@@ -11,22 +11,24 @@ TEST(EventScript, ParsesEveryCommand) {
   const std::string text =
       "# a comment, then a blank line\n"
       "\n"
-      "at 0 tap 240 160\n"
+      "at 0 tap 240 160  # a comment after a command\n"
       "at 10.5 touch began 2 1.5 -3\n"
       "at 20 touch moved 2 4 5\r\n"
       "at 30 touch ended 2 4 5\n"
       "at 31 touch cancelled 3 0 0\n"
-      "at 40 key back\n"
+      "at 40 key back\t#the tab before it counts as a space\n"
       "  at 50 suspend\n"
       "at 60 resume\n"
       "at 70 screenshot out/my shot.png\n"
-      "at 80 dump out/tree.json\n"
+      "at 80 dump out/tree#2.json # a '#' inside a word is the path's\n"
       "at 90 video-close\n"
       "at 95 exit\n"
-      "at 100 quit\n";
+      "at 100 quit\n"
+      "at 110 key back down\n"
+      "at 120 key back up #\n";
   ParsedScript s = parseEventScript(text, "events.txt");
   ASSERT_FALSE(s.error) << s.error->message;
-  ASSERT_EQ(s.commands.size(), 13u);
+  ASSERT_EQ(s.commands.size(), 15u);
   const auto& c = s.commands;
   EXPECT_EQ(c[0].type, T::Tap);
   EXPECT_EQ(c[0].x, 240);
@@ -44,15 +46,19 @@ TEST(EventScript, ParsesEveryCommand) {
   EXPECT_EQ(c[4].id, 3);
   EXPECT_EQ(c[5].type, T::Key);
   EXPECT_EQ(c[5].arg, "back");
+  EXPECT_EQ(c[5].key, ScriptCommand::KeyMotion::PressAndRelease);
   EXPECT_EQ(c[6].type, T::Suspend);
   EXPECT_EQ(c[7].type, T::Resume);
   EXPECT_EQ(c[8].type, T::Screenshot);
   EXPECT_EQ(c[8].arg, "out/my shot.png");
   EXPECT_EQ(c[9].type, T::Dump);
-  EXPECT_EQ(c[9].arg, "out/tree.json");
+  EXPECT_EQ(c[9].arg, "out/tree#2.json");
   EXPECT_EQ(c[10].type, T::VideoClose);
   EXPECT_EQ(c[11].type, T::Exit);
   EXPECT_EQ(c[12].type, T::Quit);
+  EXPECT_EQ(c[13].type, T::Key);
+  EXPECT_EQ(c[13].key, ScriptCommand::KeyMotion::Down);
+  EXPECT_EQ(c[14].key, ScriptCommand::KeyMotion::Up);
 }
 
 TEST(EventScript, SortsByTimeKeepingTheOrderOfEqualTimes) {
@@ -82,7 +88,9 @@ TEST(EventScript, MalformedLinesNameTheFileAndLine) {
       {"at 5 touch began one 2 3", "events.txt:2: bad touch id 'one'"},
       {"at 5 touch began 1 2", "events.txt:2: expected 'at <ms> touch began|moved|ended|cancelled ID X Y'"},
       {"at 5 key home", "events.txt:2: unknown key 'home'"},
-      {"at 5 key", "events.txt:2: expected 'at <ms> key back'"},
+      {"at 5 key", "events.txt:2: expected 'at <ms> key back [down|up]'"},
+      {"at 5 key back held", "events.txt:2: expected 'at <ms> key back [down|up]'"},
+      {"at 5 key back down now", "events.txt:2: expected 'at <ms> key back [down|up]'"},
       {"at 5 quit now", "events.txt:2: unexpected 'now' after 'quit'"},
       {"at 5 screenshot shot.jpg", "events.txt:2: expected 'at <ms> screenshot PATH.png'"},
       {"at 5 dump", "events.txt:2: expected 'at <ms> dump PATH.json'"},

@@ -6,7 +6,7 @@
 
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "tests/platform/display/fake_image_sampler.h"
 
 namespace plat {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/media/pixel_image.h"
+#include "platform/media/photos/pixel_image.h"
 #include "platform/audio/test_sounds.h"
 
 namespace mediatest {

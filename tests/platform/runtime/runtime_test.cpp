@@ -1,5 +1,6 @@
 #include "platform/runtime/runtime.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/audio/audio.h"
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
 #include "platform/input/input.h"
@@ -117,7 +119,7 @@ TEST(Runtime, ScriptedLifecycleEvents) {
 
 TEST(Runtime, AConsumedBackKeyDoesNotEndTheApp) {
   testsupport::HeadlessOptions o;
-  o.script = script("at 10 key back\nat 20 suspend\n");
+  o.script = script("at 10 key back\nat 12 key back down\nat 14 key back up\nat 20 suspend\n");
   App app(o);
   std::vector<bool> seen;
   app.h->input().addKeyListener([&](const KeyEvent& e) {
@@ -125,7 +127,7 @@ TEST(Runtime, AConsumedBackKeyDoesNotEndTheApp) {
     return true;
   });
   app.h->run();
-  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+  EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
   EXPECT_EQ(app.events, (std::vector<E>{E::Start, E::Suspend}));
 }
 
@@ -135,6 +137,103 @@ TEST(Runtime, HeadlessRunWithoutAScriptEndsAfterTheFirstFrame) {
   EXPECT_EQ(app.events, std::vector<E>{E::Start});
   EXPECT_EQ(app.h->framesDrawn(), 1u);
   EXPECT_EQ(app.h->scenes().currentName(), "test.square");
+}
+
+// What reaches the app from outside: SDL's window events, and the platform's suspend and resume.
+enum class Outside { Minimise, Hide, Restore, Show, Suspend, Resume };
+
+void happen(App& app, Outside o) {
+  const auto window = [](SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(id);
+    SDL_PushEvent(&e);
+  };
+  ScriptCommand c;
+  switch (o) {
+    case Outside::Minimise: window(SDL_WINDOWEVENT_MINIMIZED); break;
+    case Outside::Hide: window(SDL_WINDOWEVENT_HIDDEN); break;
+    case Outside::Restore: window(SDL_WINDOWEVENT_RESTORED); break;
+    case Outside::Show: window(SDL_WINDOWEVENT_SHOWN); break;
+    case Outside::Suspend: c.type = ScriptCommand::Type::Suspend; app.h->runCommand(c); break;
+    case Outside::Resume: c.type = ScriptCommand::Type::Resume; app.h->runCommand(c); break;
+  }
+  app.h->step(20);
+}
+
+TEST(Runtime, AWindowOutOfSightSuspendsTheAppUntilNothingHoldsItSuspended) {
+  using O = Outside;
+  const struct {
+    const char* what;
+    std::vector<Outside> happens;
+    std::vector<E> events;
+  } cases[] = {
+      {"minimised, as X says it", {O::Hide, O::Minimise, O::Restore, O::Show}, {E::Start, E::Suspend, E::Resume}},
+      {"minimised twice", {O::Minimise, O::Minimise, O::Restore, O::Restore}, {E::Start, E::Suspend, E::Resume}},
+      {"minimised, then suspended: the restore leaves it suspended", {O::Minimise, O::Suspend, O::Restore},
+       {E::Start, E::Suspend}},
+      {"minimised, suspended, restored, resumed", {O::Minimise, O::Suspend, O::Restore, O::Resume},
+       {E::Start, E::Suspend, E::Resume}},
+      {"suspended, hidden, resumed: still hidden", {O::Suspend, O::Hide, O::Resume}, {E::Start, E::Suspend}},
+      {"suspended, hidden, resumed, shown", {O::Suspend, O::Hide, O::Resume, O::Show},
+       {E::Start, E::Suspend, E::Resume}},
+      {"restored from maximised, never hidden", {O::Restore, O::Show}, {E::Start}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    App app;
+    app.h->start();
+    for (Outside o : c.happens) happen(app, o);
+    EXPECT_EQ(app.events, c.events);
+    // Time runs exactly when the app does.
+    const double before = app.h->clock().nowMs();
+    app.h->step(100);
+    const bool suspended = c.events.back() == E::Suspend;
+    EXPECT_NEAR(app.h->clock().nowMs() - before, suspended ? 0 : 100, 1e-6);
+  }
+}
+
+TEST(Runtime, ASuspendedAppStandsStillAndResumesOnlyWhatItPaused) {
+  App app;
+  app.h->start();
+  Audio& audio = app.h->audio();
+  const SoundId page = audio.load("content/audio/page1.mp3"), tune = audio.load("content/audio/main.mp3");
+  ASSERT_NE(page, 0);
+  ASSERT_NE(tune, 0);
+  constexpr int kReading = 15, kPausedByTheApp = 10, kStartedMeanwhile = 2;
+  audio.play(kReading, page);
+  audio.play(kPausedByTheApp, tune, -1);
+  audio.pause(kPausedByTheApp);
+  bool fired = false;
+  app.h->timers().after(300, [&] { fired = true; });
+  Rect& square = static_cast<Rect&>(app.h->scenes().currentView()->child(0));
+  app.h->animator().transitionTo(square, {{Prop::X, 400}}, 1000, 0, Easing::Linear);
+  app.h->step(100);
+
+  happen(app, Outside::Minimise);
+  const double readAt = audio.positionMs(kReading);
+  const float squareAt = square.x();
+  const unsigned long frames = app.h->framesDrawn();
+  app.h->step(1000);
+  EXPECT_TRUE(audio.isPaused(kReading));
+  EXPECT_TRUE(audio.isPaused(kPausedByTheApp));
+  EXPECT_EQ(audio.positionMs(kReading), readAt);
+  EXPECT_FALSE(fired);
+  EXPECT_EQ(square.x(), squareAt);
+  EXPECT_EQ(app.h->framesDrawn(), frames) << "an animation stood still, yet frames were drawn";
+  // A sound that starts while the app is suspended waits with the rest.
+  audio.play(kStartedMeanwhile, page);
+  app.h->step(20);
+  EXPECT_TRUE(audio.isPaused(kStartedMeanwhile));
+
+  happen(app, Outside::Restore);
+  EXPECT_FALSE(audio.isPaused(kReading));
+  EXPECT_FALSE(audio.isPaused(kStartedMeanwhile));
+  EXPECT_TRUE(audio.isPaused(kPausedByTheApp)) << "the app's own pause was undone";
+  app.h->step(200);
+  EXPECT_TRUE(fired);  // 300 ms of the app's time, the suspension not counted
+  EXPECT_GT(square.x(), squareAt + 20);
+  EXPECT_EQ(app.events, (std::vector<E>{E::Start, E::Suspend, E::Resume}));
 }
 
 TEST(Runtime, AFailedScreenshotFailsTheRun) {

@@ -25,7 +25,9 @@ class SceneManagerTest : public ::testing::Test {
   Animator animator{clock};
   Group stage;
   Input input{stage};
-  SceneManager scenes{stage, input, animator, kWidth};
+  Bounds shown{0, 0, kWidth, 320};  // what the window shows, read at every change
+  float backgroundReach = 0;        // how far the views' backgrounds reach beyond each side
+  SceneManager scenes{stage, input, animator, [this] { return shown; }};
   std::vector<std::string> log;
   std::map<std::string, Group*> views;
   int scenesAlive = 0;
@@ -38,8 +40,9 @@ class SceneManagerTest : public ::testing::Test {
     void create(Group& view) override {
       t.log.push_back(name + " create");
       t.views[name] = &view;
-      auto* r = view.add<Rect>(kWidth, 320.0f);
+      auto* r = view.add<Rect>(kWidth + 2 * t.backgroundReach, 320.0f);
       r->setAnchor(0, 0);
+      r->setPosition(-t.backgroundReach, 0);
       r->onTap([this](const TapEvent&) {
         t.log.push_back(name + " tapped");
         return true;
@@ -125,6 +128,30 @@ TEST_F(SceneManagerTest, SlidesMoveBothViewsAcrossTheContentWidth) {
   advance(200);
   EXPECT_FLOAT_EQ(menu->x(), 0);
   EXPECT_FLOAT_EQ(book->x(), 0);  // hidden at rest for its next visit
+}
+
+// A window wider than the content area shows strips beside it, and backgrounds reach beyond the
+// area: the views slide far enough that the new screen starts wholly off screen, not in a strip
+// or over the edge of the screen it replaces.
+TEST_F(SceneManagerTest, SlidesStartTheNewScreenWhollyOffScreen) {
+  scenes.setPurgeOnSceneChange(true);
+  scenes.gotoScene("menu", Effect::None);
+  shown = {-80, 0, 560, 320};
+  scenes.gotoScene("book", Effect::SlideLeft, 400);
+  EXPECT_FLOAT_EQ(views["book"]->x(), 640);  // the shown width
+  advance(200);
+  EXPECT_FLOAT_EQ(views["menu"]->x(), views["book"]->x() - 640);
+  advance(200);
+
+  shown = {0, 0, kWidth, 320};
+  backgroundReach = 45;
+  scenes.gotoScene("puzzle", Effect::SlideLeft, 400);
+  EXPECT_FLOAT_EQ(views["puzzle"]->contentBounds().xMin, kWidth);
+  advance(400);
+  scenes.gotoScene("menu", Effect::SlideRight, 400);
+  EXPECT_FLOAT_EQ(views["menu"]->contentBounds().xMax, 0);  // made again, its background reaching out too
+  advance(400);
+  EXPECT_FLOAT_EQ(views["menu"]->x(), 0);
 }
 
 TEST_F(SceneManagerTest, InputIsBlockedWhileATransitionRuns) {

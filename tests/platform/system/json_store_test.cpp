@@ -74,6 +74,87 @@ TEST(DecodeJson, AcceptsWhatIsValidWithinTheLimits) {
   EXPECT_EQ(decodeJson(nested(3), 2), std::nullopt);
 }
 
+// The tree is the one the library's own parser builds, member order and repeated names included,
+// whatever the shape: wide objects and long arrays of containers are where a slow build shows.
+TEST(DecodeJson, BuildsTheTreeTheLibrarysParserBuilds) {
+  std::string wide = "{", many = "[";
+  for (int i = 0; i < 3000; ++i) {
+    wide += (i ? ",\"k" : "\"k") + std::to_string(i % 2500) + "\":{\"v\":[" + std::to_string(i) + "]}";
+    many += i ? ",{}" : "{}";
+  }
+  wide += "}";
+  many += "]";
+  const std::string cases[] = {
+      R"({"Appdb":{"volume":1,"bookMark":1}})",
+      R"({"b":1,"a":2,"b":3})",  // a repeated name: its first place, its last value
+      R"( [ 1 , -0 , 1.5e3 , 18446744073709551615 , -9223372036854775808 , true , false , null ] )",
+      R"({"s":"caf\u00e9 \ud83d\ude00 \"q\" \\ \/ \u0000","t":""})",
+      R"([[],{},[{}],{"a":[]},{"a":{"b":{"c":[1,{"d":2}]}}}])",
+      R"("just a string")",
+      "7",
+      wide,
+      many,
+      deepObjects(kMaxJsonDepth),
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 60));
+    const std::optional<Json> ours = decodeJson(text);
+    ASSERT_TRUE(ours.has_value());
+    const Json theirs = Json::parse(text);
+    EXPECT_EQ(*ours, theirs);
+    EXPECT_EQ(encodeJson(*ours), encodeJson(theirs)) << "the same members in the same order";
+  }
+}
+
+// The store never writes a file its own read would refuse, and leaves the old one whole then.
+TEST(JsonStore, TextOverTheSizeLimitIsNotWritten) {
+  testsupport::TempFolder dir;
+  JsonStore store(dir.path());
+  ASSERT_TRUE(store.save(Json{{"a", 1}}, "pebblelite.json"));
+  const Json justFits = Json::array({std::string(JsonStore::kMaxBytes - 4, 'x')});
+  EXPECT_EQ(encodeJson(justFits).size(), JsonStore::kMaxBytes);
+  ASSERT_TRUE(store.save(justFits, "pebblelite.json"));
+  EXPECT_EQ(store.load("pebblelite.json"), justFits);
+  const Json tooBig = Json::array({std::string(JsonStore::kMaxBytes - 3, 'x')});
+  EXPECT_FALSE(store.save(tooBig, "pebblelite.json"));
+  EXPECT_EQ(store.load("pebblelite.json"), justFits);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A link in the file's place is written through to its target, relative or absolute, however
+// long the chain; the links stay, the target keeps its mode. A loop is not written at all.
+TEST(JsonStore, ALinkIsWrittenThroughToItsTarget) {
+  namespace fs = std::filesystem;
+  testsupport::TempFolder dir;
+  fs::create_directories(dir.file("elsewhere"));
+  const std::string target = dir.file("elsewhere/real.json");
+  std::ofstream(target) << "{}";
+  ::chmod(target.c_str(), 0640);
+  fs::create_symlink("elsewhere/real.json", dir.file("middle.json"));  // relative to the link's own folder
+  fs::create_symlink(dir.file("middle.json"), dir.file("pebblelite.json"));
+  JsonStore store(dir.path());
+  ASSERT_TRUE(store.save(Json{{"saved", 1}}, "pebblelite.json"));
+  EXPECT_TRUE(fs::is_symlink(dir.file("pebblelite.json")));
+  EXPECT_TRUE(fs::is_symlink(dir.file("middle.json")));
+  EXPECT_EQ(readFile(target), R"({"saved":1})");
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("elsewhere")), {}), 1) << "no temporary left beside the target";
+
+  // A link to nothing yet: the target is made, as an editor would.
+  fs::create_symlink("elsewhere/new.json", dir.file("dangling.json"));
+  ASSERT_TRUE(store.save(Json{{"new", 2}}, "dangling.json"));
+  EXPECT_EQ(readFile(dir.file("elsewhere/new.json")), R"({"new":2})");
+  EXPECT_TRUE(fs::is_symlink(dir.file("dangling.json")));
+
+  fs::create_symlink("loop-b.json", dir.file("loop-a.json"));
+  fs::create_symlink("loop-a.json", dir.file("loop-b.json"));
+  EXPECT_FALSE(store.save(Json{{"x", 1}}, "loop-a.json"));
+  EXPECT_TRUE(fs::is_symlink(dir.file("loop-a.json")));
+  EXPECT_TRUE(fs::is_symlink(dir.file("loop-b.json")));
+}
+
 TEST(JsonStore, SavesAndLoadsATable) {
   testsupport::TempFolder dir;
   JsonStore store(dir.path());

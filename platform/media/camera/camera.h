@@ -1,0 +1,36 @@
+#pragma once
+// The camera: a modal picker that calls back once with a picture or with none.
+
+#include <functional>
+#include <memory>
+
+#include "platform/media/overlay/modal_host.h"
+#include "platform/media/photos/pixel_image.h"
+
+namespace plat {
+
+class Camera {
+ public:
+  virtual ~Camera() = default;
+  virtual bool available() = 0;
+  // Modal: live preview, shutter, cancel. Calls back once.
+  virtual void pick(PictureCallback done) = 0;
+};
+
+// Where camera pictures come from while the picker shows its live preview.
+class FrameSource {
+ public:
+  virtual ~FrameSource() = default;
+  // The newest frame since the last call, or nullptr when none has arrived.
+  virtual std::shared_ptr<PixelImage> nextFrame() = 0;
+};
+
+// A camera over any frame source: openSource gives nullptr when there is no camera.
+// host gives where the picker shows; without one, the running app's stage.
+std::unique_ptr<Camera> makeCamera(std::function<std::unique_ptr<FrameSource>()> openSource,
+                                   std::function<ModalHost()> host = {});
+// The first Video4Linux2 capture device (/dev/video*) that opens.
+std::unique_ptr<Camera> makeV4l2Camera();
+std::unique_ptr<Camera> makeNoCamera();
+
+}  // namespace plat

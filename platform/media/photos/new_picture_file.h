@@ -1,0 +1,27 @@
+#pragma once
+// A picture written into a folder under a name nobody has: never replacing a file there, never
+// leaving a part-written one behind, also on filesystems without hard links (FAT, exFAT, SMB).
+
+#include <functional>
+#include <string>
+
+namespace plat {
+
+// The ways a finished file gets its name, best first: each falls back to the next where the
+// filesystem does not have it.
+enum class Publish { HardLink, RenameNoReplace, ExclusiveCreate };
+
+struct NewFile {
+  std::string path;  // the file written; empty on failure
+  int error = 0;     // the errno that stopped it; 0 on success
+};
+
+// Writes data into folder (made if missing) under the first of nameFor(1), nameFor(2), ... that
+// is free; first is where the fallbacks start (tests choose one).
+NewFile writeNewPicture(const std::string& folder, const std::string& data, const std::function<std::string(int)>& nameFor,
+                        Publish first = Publish::HardLink);
+// Removes the hidden part-written pictures that writers which have since ended left in folder
+// (a crash or a power cut between writing and naming); returns how many.
+int sweepStalePictureParts(const std::string& folder);
+
+}  // namespace plat

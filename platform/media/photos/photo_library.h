@@ -1,0 +1,40 @@
+#pragma once
+// The photo library: a folder of pictures, saved into without overwriting and picked from
+// through a modal gallery.
+
+#include <string>
+#include <vector>
+
+#include "platform/media/overlay/modal_host.h"
+#include "platform/media/photos/pixel_image.h"
+
+namespace plat {
+
+// The photo library is a folder.
+class PhotoLibrary {
+ public:
+  // cacheFolder keeps the gallery's thumbnails between openings; empty: they are decoded anew.
+  explicit PhotoLibrary(std::string folder, std::string cacheFolder = "");
+  const std::string& folder() const { return folder_; }
+  // What a save came to: the new picture, or why there is none.
+  struct Saved {
+    std::string path;   // empty on failure
+    std::string error;  // e.g. "No space left on device"; empty on success
+    explicit operator bool() const { return !path.empty(); }
+  };
+  // Saves under a new unique name, never overwriting; nothing half-written is left on failure.
+  Saved save(const PixelImage& img);
+  // Image files in the folder (JPEG, HEIC/HEIF, AVIF, WebP, PNG, BMP), newest first.
+  std::vector<std::string> list() const;
+  // Modal in-app gallery: thumbnails in a scrollable grid, a tap picks, cancel returns none.
+  // The picture comes back no larger than shownWidth x shownHeight content units (0: the
+  // content area), the size it is shown stretched to.
+  void pick(PictureCallback done, float shownWidth = 0, float shownHeight = 0);
+  void pick(const ModalHost& host, PictureCallback done, float shownWidth = 0, float shownHeight = 0);
+
+ private:
+  std::string folder_;
+  std::string thumbnailFolder_;
+};
+
+}  // namespace plat

@@ -1,0 +1,78 @@
+#include "platform/render/sdl/fonts.h"
+
+#include <SDL_ttf.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace plat {
+
+namespace {
+
+const char* const kFallbacks[] = {"/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
+                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+
+bool isFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A font name names a file in the fonts folder; anything path-like is not a name.
+bool plainName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+}
+
+}  // namespace
+
+Fonts::Fonts(std::string contentDir) : contentDir_(std::move(contentDir)) { TTF_Init(); }
+
+Fonts::~Fonts() {
+  for (auto& [key, font] : open_) TTF_CloseFont(font);
+  TTF_Quit();
+}
+
+std::string Fonts::fileFor(const std::string& name) {
+  auto it = files_.find(name);
+  if (it != files_.end()) return it->second;
+  std::string file;
+  std::string own = contentDir_ + "/fonts/" + name + ".ttf";
+  if (plainName(name) && isFile(own)) {
+    file = own;
+  } else {
+    for (const char* f : kFallbacks)
+      if (isFile(f)) {
+        file = f;
+        break;
+      }
+    std::fprintf(stderr, "pebblelite: font '%s' not found, using %s\n", name.c_str(),
+                 file.empty() ? "nothing" : file.c_str());
+  }
+  files_[name] = file;
+  return file;
+}
+
+TTF_Font* Fonts::open(const std::string& name, int pixelSize) {
+  std::string file = fileFor(name);
+  if (file.empty()) return nullptr;
+  pixelSize = std::clamp(pixelSize, 1, 2048);
+  auto key = std::make_pair(file, pixelSize);
+  auto it = open_.find(key);
+  if (it != open_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+  if (!font) std::fprintf(stderr, "pebblelite: cannot open font %s: %s\n", file.c_str(), TTF_GetError());
+  open_[key] = font;
+  return font;
+}
+
+Point TtfTextMeasurer::measure(const std::string& font, float size, const std::string& text) {
+  constexpr float kOversample = 2;
+  TTF_Font* f = fonts_.open(font, static_cast<int>(std::lround(std::max(size, 0.5f) * kOversample)));
+  if (!f) return {0.6f * size * static_cast<float>(text.size()), 1.33f * size};
+  int w = 0, h = TTF_FontHeight(f);
+  if (!text.empty() && TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) w = 0;
+  return {static_cast<float>(w) / kOversample, static_cast<float>(h) / kOversample};
+}
+
+}  // namespace plat

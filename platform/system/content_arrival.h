@@ -1,0 +1,15 @@
+#pragma once
+// Content a screen needs may arrive after the app has started: a browser fetches each screen's
+// folders when the screen is first shown. On the desktop all of it is on the disk from the start.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Calls then() on the event thread once every folder named (relative to the content folder, e.g.
+// "image/book") has arrived: at once, before returning, when they all have.
+void whenContentArrived(const std::vector<std::string>& folders, std::function<void()> then);
+
+}  // namespace plat

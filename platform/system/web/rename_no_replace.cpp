@@ -1,0 +1,11 @@
+#include "platform/system/rename_no_replace.h"
+
+#include <cerrno>
+
+namespace plat {
+
+// The browser's in-memory filesystem has no exclusive rename; callers fall back to creating the
+// file exclusively under its name.
+int renameNoReplace(int, const char*, const char*) { return ENOSYS; }
+
+}  // namespace plat
