@@ -46,13 +46,17 @@ int printAlignment(const std::string& page, const std::string& file, const std::
     return kExitRefused;
   }
   plat::speech::ForcedAligner aligner(storySpeechModel(contentDir));
-  const auto table = alignToRecording(wordTable(n), aligner, *samples);
-  if (!table) {
+  const auto followed = alignToRecording(wordTable(n), aligner, *samples);
+  if (!followed) {
     std::fprintf(stderr, "pebblelite: too little of page %d was heard in %s to follow it\n", n, file.c_str());
     return kExitTooLittleHeard;
   }
   plat::Json out = plat::Json::array();
-  for (const WordRecord& r : *table) out.push_back({{"name", std::string(r.name)}, {"start", r.start}, {"out", r.out}});
+  for (size_t i = 0; i < followed->table.size(); ++i) {
+    const WordRecord& r = followed->table[i];
+    out.push_back({{"name", std::string(r.name)}, {"start", r.start}, {"out", r.out}});
+    if (i >= followed->litRecords) out.back()["lit"] = false;  // after the recording ended
+  }
   std::printf("%s\n", plat::encodeJson(out).c_str());
   return kExitOk;
 }

@@ -28,6 +28,11 @@ void BookScene::onCreate(plat::Group& view) {
   voice_.emplace(static_cast<BookOperations&>(*this), recordingExtension(device().platformName), folders(),
                  [this](std::function<void()> f) { post(std::move(f)); },
                  Appdb().followMyVoice() || GTable().followMyVoice);
+  wordTouch_.emplace(
+      [this](plat::SoundId sound, double fromMs, double untilMs, std::function<void(bool)> ended) {
+        return playPart(WordTouch::kChannel, sound, fromMs, untilMs, whileVisiting(std::move(ended)));
+      },
+      [this] { audio().stop(WordTouch::kChannel); });
   engine_ = std::make_unique<SyncSound>(animator(), pageStash());
   booklist_ = std::make_unique<Booklist>(*engine_, area);
   ui_ = createUI(view, area);
@@ -57,6 +62,7 @@ void BookScene::onEnter() {
 
 void BookScene::onExit() {
   if (voice_) voice_->leave();
+  if (page_) wordTouch_->end();
   startTimer_ = barTimer_ = 0;
   if (page_) page_->clearsentence();
   page_ = nullptr;
@@ -79,6 +85,7 @@ void BookScene::openPage(int n) {
 
   RecordGroup& panel = page_->recordgroup;
   listenTaps({page_->Video, panel.record, panel.close, panel.shade});
+  for (WordText* word : page_->b_TextBlock->text) listenTaps({word});
   listenTouch(*panel.shade, [](const plat::TouchEvent&) { return true; });
 
   if (startTimer_) cancelTimer(startTimer_);
@@ -98,6 +105,7 @@ void BookScene::clearPage() {
   ui_.BookmarkTag->setY(ui_.tagY1);
   tag_ = Tag::Off;
   if (page_) {
+    wordTouch_->end();
     page_->clearsentence();
     page_->removeSelf();
     page_ = nullptr;
@@ -115,6 +123,7 @@ void BookScene::startReading() {
 }
 
 void BookScene::beginReading() {
+  wordTouch_->end();
   // Without a sound (none loaded, or a recording that wrote nothing) the words light up silently,
   // on the app's clock; with one they follow the sound as it is heard, started in the same moment.
   const bool sounding = pageSound_ && play(kNarrationChannel, pageSound_);
@@ -131,6 +140,7 @@ void BookScene::pauseReading() {
 }
 
 void BookScene::resumeReading() {
+  wordTouch_->end();
   if (page_) page_->resumesentence();
   if (pageSound_ && !isStopped_) audio().resume(kNarrationChannel);
 }
@@ -310,6 +320,8 @@ void BookScene::tapped(plat::DisplayObject& target) {
     voice_->tapMyVoice();
   } else if (page_ && &target == page_->Video) {
     playClip();
+  } else if (auto* word = dynamic_cast<WordText*>(&target)) {
+    touchWord(*word);
   } else {
     for (int page = 1; page <= kPageCount; ++page) {
       if (&target != ui_.thumbs[static_cast<std::size_t>(page - 1)]) continue;
@@ -318,6 +330,27 @@ void BookScene::tapped(plat::DisplayObject& target) {
       return;
     }
   }
+}
+
+bool BookScene::reading() const {
+  return startPending() ||
+         (!isStopped_ && !playShown_ && (audio().isPlaying(kNarrationChannel) || !pageStash().empty()));
+}
+
+void BookScene::touchWord(WordText& word) {
+  if (!page_ || reading() || !pageSound_ || arrows_ != TextArrows::OfferHide) return;
+  // The recording's own times only: one not aligned yet has none to say its words by.
+  const bool narration = pageSoundPath_ == narrationPath(currentPage_);
+  if (!narration && std::string_view(voice_->timing(currentPage_, pageSoundPath_)) == "narrator") return;
+  const std::span<const WordRecord> times = voice_->readingTimes(currentPage_, pageSoundPath_);
+  const auto index = static_cast<size_t>(word.id - 1);
+  // A word after the end of a reading that stopped early was never said.
+  if (index < times.size() && !word.text().empty()) wordTouch_->say(word, pageSound_, times[index]);
+}
+
+plat::Json BookScene::dumpState() const {
+  if (!voice_) return nullptr;
+  return {{"reading", {{"timing", voice_->timing(currentPage_, pageSoundPath_)}}}};
 }
 
 bool BookScene::touched(const plat::TouchEvent& e) {

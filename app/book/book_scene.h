@@ -12,6 +12,7 @@
 #include "app/book/booklist.h"
 #include "app/book/recording.h"
 #include "app/book/sync_sound.h"
+#include "app/book/word_touch.h"
 #include "app/shell/screen.h"
 #include "platform/media/recorder/recorder.h"
 
@@ -77,6 +78,12 @@ class BookScene : public LayoutScreen<BookUI>, private BookOperations {
   void onDestroy() override;
   void tapped(plat::DisplayObject& target) override;
   bool touched(const plat::TouchEvent& e);
+  // {"reading": {"timing": ...}}: whose times the page's sound lights the words by.
+  plat::Json dumpState() const override;
+  // A reading under way: about to start, or sounding and lighting with Pause shown.
+  bool reading() const;
+  // A word touched: said alone while the page is not reading, in the voice the page is read in.
+  void touchWord(WordText& word);
 
   // Releases the page sound (stopping the narration) and loads path in its place, off the event
   // thread; fallback, when given, is loaded instead if path does not load.
@@ -105,6 +112,7 @@ class BookScene : public LayoutScreen<BookUI>, private BookOperations {
   std::unique_ptr<SyncSound> engine_;
   std::unique_ptr<Booklist> booklist_;
   std::optional<OwnVoice> voice_;
+  std::optional<WordTouch> wordTouch_;
   plat::Recorder* recorder_ = nullptr;
   PageObject* page_ = nullptr;
   int currentPage_ = 1;

@@ -26,11 +26,18 @@ OwnVoice::OwnVoice(BookOperations& book, std::string recordExt, const plat::Fold
     follower_ = std::make_unique<VoiceFollower>(storySpeechModel(folders.content), std::move(post));
 }
 
+const FollowedReading* OwnVoice::followed(int page, const std::string& soundFile) const {
+  return follower_ && !soundFile.empty() && soundFile == currentFile() ? follower_->tableFor(page, soundFile) : nullptr;
+}
+
 std::span<const WordRecord> OwnVoice::readingTimes(int page, const std::string& soundFile) const {
-  const std::vector<WordRecord>* followed =
-      follower_ && !soundFile.empty() && soundFile == currentFile() ? follower_->tableFor(page, soundFile) : nullptr;
-  if (followed) return *followed;
+  if (const FollowedReading* f = followed(page, soundFile)) return f->lit();
   return wordTable(page);
+}
+
+const char* OwnVoice::timing(int page, const std::string& soundFile) const {
+  const FollowedReading* f = followed(page, soundFile);
+  return !f ? "narrator" : f->partlyAligned ? "partly aligned" : "aligned";
 }
 
 std::string OwnVoice::currentFile() const {

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "app/book/voice_alignment.h"
 #include "platform/speech/speech_samples.h"
 
 namespace app::book {
@@ -37,24 +36,24 @@ void VoiceFollower::align(int page, const std::string& file) {
   // The worker owns copies of all it reads; the follower may be gone when it ends.
   worker_ = std::thread([model = model_, table, page, file, cancel = cancel_, done = done_, self = std::weak_ptr(self_),
                          handOver = handOver_] {
-    std::optional<std::vector<WordRecord>> aligned;
+    std::optional<FollowedReading> aligned;
     if (auto samples = plat::speech::readSpeechSamples(file)) {
       plat::speech::ForcedAligner aligner(model);
       aligned = alignToRecording(table, aligner, *samples, cancel.get());
     }
     done->store(true);
     if (!aligned || cancel->load()) return;
-    handOver([self, page, file, table = std::move(*aligned), cancel]() mutable {
+    handOver([self, page, file, reading = std::move(*aligned), cancel]() mutable {
       auto owner = self.lock();
       if (!owner || !*owner || cancel->load()) return;
-      (*owner)->tables_[page] = Aligned{file, std::move(table)};
+      (*owner)->tables_[page] = Aligned{file, std::move(reading)};
     });
   });
 }
 
-const std::vector<WordRecord>* VoiceFollower::tableFor(int page, const std::string& file) const {
+const FollowedReading* VoiceFollower::tableFor(int page, const std::string& file) const {
   auto it = tables_.find(page);
-  return it != tables_.end() && it->second.file == file ? &it->second.table : nullptr;
+  return it != tables_.end() && it->second.file == file ? &it->second.reading : nullptr;
 }
 
 }  // namespace app::book

@@ -205,9 +205,20 @@ Screen::SoundLoad Screen::loadSoundAsync(const std::string& path, std::function<
 void Screen::cancelSoundLoad(SoundLoad load) { std::erase(loads_, load); }
 
 bool Screen::play(int channel, plat::SoundId sound, int loops, std::function<void(bool)> onComplete) {
+  if (!ownChannel(channel)) return false;
+  return rt().audio().play(channel, sound, loops, std::move(onComplete));
+}
+
+bool Screen::playPart(int channel, plat::SoundId sound, double fromMs, double untilMs,
+                      std::function<void(bool)> onComplete) {
+  if (!ownChannel(channel)) return false;
+  return rt().audio().playPart(channel, sound, fromMs, untilMs, std::move(onComplete));
+}
+
+bool Screen::ownChannel(int channel) {
   if (channel == kMusicChannel) return false;
   if (std::find(channels_.begin(), channels_.end(), channel) == channels_.end()) channels_.push_back(channel);
-  return rt().audio().play(channel, sound, loops, std::move(onComplete));
+  return true;
 }
 
 plat::Runtime& Screen::rt() const { return shell_->runtime; }

@@ -134,6 +134,8 @@ class Screen : public plat::Scene, private plat::DestroyListener {
   void cancelSoundLoad(SoundLoad load);
   // Plays on a channel the screen owns for the visit (never 10); stopped on exit.
   bool play(int channel, plat::SoundId sound, int loops = 0, std::function<void(bool)> onComplete = {});
+  // The part [fromMs, untilMs) of sound, once, likewise.
+  bool playPart(int channel, plat::SoundId sound, double fromMs, double untilMs, std::function<void(bool)> onComplete = {});
 
   // Wraps a callback that may arrive after this visit ended (at exit) or after the screen object
   // is gone: f runs only while the visit lasts, late (given the same arguments) otherwise.
@@ -192,6 +194,8 @@ class Screen : public plat::Scene, private plat::DestroyListener {
   plat::Runtime& rt() const;
   void attachTap(plat::DisplayObject* obj);
   void routeTap(plat::DisplayObject& target);
+  // Takes channel for the visit (stopped on exit); false for the music's.
+  bool ownChannel(int channel);
   void releaseEverything();
 
   std::string name_;

@@ -502,6 +502,8 @@ std::optional<PixelImage> Runtime::capture(Bounds contentRect) {
 bool Runtime::writeDump(const std::string& path) {
   Json j = dumpScene(impl_->scenes->currentName(), impl_->stage, impl_->video.get(), impl_->audio.get(),
                      &impl_->renderer->viewport());
+  if (const Scene* scene = impl_->scenes->current())
+    if (Json state = scene->dumpState(); !state.is_null()) j["state"] = std::move(state);
   return writeFileAtomically(path, j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
 }
 
