@@ -15,14 +15,14 @@
 namespace app::book {
 
 enum class ReadingState {
-  Waiting,           // a page just opened, its start 500 ms away; Pause shown
-  AwaitingSound,     // the start is due, the page's sound still on its way; Pause shown
-  Reading,           // the sound and the highlighting run, or have both run out; Pause shown
-  Frozen,            // a reading held while the page's clip shows; Pause shown
-  Paused,            // held by Pause; Play shown
-  GoingOnUnderPlay,  // a paused reading that the clip's end set going again, Play still shown
-  Stopped,           // cleared: Play reads the page from its beginning; Play shown
-  StartAfterClip,    // a start that the clip put off until it ends; Pause shown (stays last)
+  Waiting,            // a page just opened, its start 500 ms away; Pause shown
+  AwaitingSound,      // the start is due, the page's sound still on its way; Pause shown
+  Reading,            // the sound and the highlighting run, or have both run out; Pause shown
+  Frozen,             // a reading held while the page's clip shows; Pause shown
+  Paused,             // held by Pause; Play shown
+  ReadingBehindPlay,  // a paused reading that the clip's end set going again, Play still shown
+  Stopped,            // cleared: Play reads the page from its beginning; Play shown
+  StartAfterClip,     // a start that the clip put off until it ends; Pause shown (stays last)
 };
 inline constexpr std::size_t kReadingStates = static_cast<std::size_t>(ReadingState::StartAfterClip) + 1;
 
@@ -31,7 +31,7 @@ enum class ReadingEvent {
   StartDue,           // the start timer fired
   SoundLanded,        // the page's sound has loaded, or failed to
   PlayPauseTapped,    // whichever of Play and Pause is shown
-  StopTapped,
+  StopTapped,         // the Stop icon
   ClipShown,          // the page's clip was tapped
   ClipEnded,          // its player finished or was closed
   RecordPanelOpened,  // the Recording icon opened the record panel
@@ -101,7 +101,7 @@ inline constexpr auto kReadingTable = [] {
       {Reading, PlayPauseTapped, Always, Paused, Pause},
       {Frozen, PlayPauseTapped, Always, Paused, Pause},
       {Paused, PlayPauseTapped, Always, Reading, Resume},
-      {GoingOnUnderPlay, PlayPauseTapped, Always, Reading, Resume},
+      {ReadingBehindPlay, PlayPauseTapped, Always, Reading, Resume},
       {Stopped, PlayPauseTapped, SoundOnItsWay, AwaitingSound, None},
       {Stopped, PlayPauseTapped, SoundSettled, Reading, Begin},
 
@@ -112,22 +112,22 @@ inline constexpr auto kReadingTable = [] {
       // The clip holds the reading while it shows; a start still to come waits for its end.
       {Waiting, ClipShown, Always, StartAfterClip, CancelStart},
       {AwaitingSound, ClipShown, Always, StartAfterClip, CancelStart},
-      {StartAfterClip, ClipShown, Always, kStays, None},
+      {StartAfterClip, ClipShown, Always, kStays, None},  // a second clip: the start waits on
       {Reading, ClipShown, Always, Frozen, Pause},
       {Frozen, ClipShown, Always, kStays, Pause},
       {Paused, ClipShown, Always, kStays, Pause},
-      {GoingOnUnderPlay, ClipShown, Always, Paused, Pause},
-      {Stopped, ClipShown, Always, kStays, None},
+      {ReadingBehindPlay, ClipShown, Always, Paused, Pause},
+      {Stopped, ClipShown, Always, kStays, None},  // nothing to hold
 
       // The clip's end lets the reading go on, a paused one too (the control is not changed, so
       // Play stays shown); a stopped reading stays stopped.
       {StartAfterClip, ClipEnded, SoundOnItsWay, AwaitingSound, None},
       {StartAfterClip, ClipEnded, SoundSettled, Reading, Begin},
       {Frozen, ClipEnded, Always, Reading, Resume},
-      {Paused, ClipEnded, Always, GoingOnUnderPlay, Resume},
-      {GoingOnUnderPlay, ClipEnded, Always, kStays, Resume},
-      {Reading, ClipEnded, Always, kStays, Resume},
-      {kAnyOtherState, ClipEnded, Always, kStays, EndWord},
+      {Paused, ClipEnded, Always, ReadingBehindPlay, Resume},
+      {ReadingBehindPlay, ClipEnded, Always, kStays, Resume},
+      {Reading, ClipEnded, Always, kStays, Resume},          // begun while the clip showed
+      {kAnyOtherState, ClipEnded, Always, kStays, EndWord},  // nothing held: a word said meanwhile ends
 
       // The record panel and a change of voice stop the reading, and a start still to come,
       // which would otherwise read the page into the panel or in the voice left behind.
@@ -141,15 +141,15 @@ inline constexpr auto kReadingTable = [] {
       {Reading, WordTouched, Unfinished, kStays, None},
       {Frozen, WordTouched, Finished, kStays, SayWord},
       {Frozen, WordTouched, Unfinished, kStays, None},
-      {GoingOnUnderPlay, WordTouched, Finished, kStays, SayWord},
-      {GoingOnUnderPlay, WordTouched, Unfinished, kStays, None},
-      {kAnyOtherState, WordTouched, Always, kStays, SayWord},
+      {ReadingBehindPlay, WordTouched, Finished, kStays, SayWord},
+      {ReadingBehindPlay, WordTouched, Unfinished, kStays, None},
+      {kAnyOtherState, WordTouched, Always, kStays, SayWord},  // paused, stopped, or put off by the clip
   });
 }();
 
-// Play shown over Pause: while the reading is held by Pause, or stopped.
+// Play shown over Pause: after Pause (also once the clip's end has set the reading going), or Stop.
 constexpr bool showsPlay(ReadingState s) {
-  return s == ReadingState::Paused || s == ReadingState::GoingOnUnderPlay || s == ReadingState::Stopped;
+  return s == ReadingState::Paused || s == ReadingState::ReadingBehindPlay || s == ReadingState::Stopped;
 }
 
 constexpr bool holds(ReadingGuard g, ReadingFacts f) {
