@@ -76,7 +76,6 @@ void BookScene::onDestroy() {
 
 void BookScene::openPage(int n) {
   if (!pageSpec(n)) n = 1;
-  showPlay(false);
   clearPage();
   std::unique_ptr<PageObject> built = booklist_->bookPage(n);
   currentPage_ = n;
@@ -87,12 +86,7 @@ void BookScene::openPage(int n) {
   listenTaps({page_->Video, panel.record, panel.close, panel.shade});
   for (WordText* word : page_->b_TextBlock->text) listenTaps({word});
   listenTouch(*panel.shade, [](const plat::TouchEvent&) { return true; });
-
-  if (startTimer_) cancelTimer(startTimer_);
-  startTimer_ = after(kStartDelayMs, [this] {
-    startTimer_ = 0;
-    startReading();
-  });
+  readingEvent(ReadingEvent::PageOpened);
 }
 
 void BookScene::clearPage() {
@@ -112,14 +106,46 @@ void BookScene::clearPage() {
   }
 }
 
-void BookScene::startReading() {
-  if (!page_) return;
-  // The highlighting and the narration start in one moment, so a start waits for the sound.
-  if (soundLoading_) {
-    startWhenLoaded_ = true;
-    return;
+void BookScene::readingEvent(ReadingEvent e, WordText* touched) {
+  const ReadingStep step = readingStep(reading_, e, readingFacts());
+  reading_ = step.next;
+  act(step.action, touched);
+  ui_.Play->setAlpha(showsPlay(reading_) ? 1 : 0);
+  ui_.Pause->setAlpha(showsPlay(reading_) ? 0 : 1);
+}
+
+ReadingFacts BookScene::readingFacts() const {
+  return {.soundOnItsWay = soundLoading(),
+          .finished = !audio().isPlaying(kNarrationChannel) && pageStash().empty()};
+}
+
+void BookScene::act(ReadingAction a, WordText* touched) {
+  switch (a) {
+    case ReadingAction::None: break;
+    case ReadingAction::StartTimer: startTimer(); break;
+    case ReadingAction::CancelStart: cancelStart(); break;
+    case ReadingAction::Begin: beginReading(); break;
+    case ReadingAction::Pause: pauseReading(); break;
+    case ReadingAction::Resume: resumeReading(); break;
+    case ReadingAction::Stop: stopReading(); break;
+    case ReadingAction::EndWord: wordTouch_->end(); break;
+    case ReadingAction::SayWord:
+      if (touched) sayWord(*touched);
+      break;
   }
-  beginReading();
+}
+
+void BookScene::startTimer() {
+  cancelStart();
+  startTimer_ = after(kStartDelayMs, [this] {
+    startTimer_ = 0;
+    readingEvent(ReadingEvent::StartDue);
+  });
+}
+
+void BookScene::cancelStart() {
+  if (startTimer_) cancelTimer(startTimer_);
+  startTimer_ = 0;
 }
 
 void BookScene::beginReading() {
@@ -130,40 +156,29 @@ void BookScene::beginReading() {
   engine_->useReadingClock(sounding ? plat::heardClock(audio(), kNarrationChannel, clock()) : nullptr);
   page_->readingTimes = voice_->readingTimes(currentPage_, sounding ? pageSoundPath_ : std::string());
   page_->playsentence();
-  isStopped_ = false;
 }
 
 void BookScene::pauseReading() {
   // The sound first, so the highlights freeze where the voice stops once the output has drained.
-  if (pageSound_ && !isStopped_) audio().pause(kNarrationChannel);
+  if (pageSound_) audio().pause(kNarrationChannel);
   if (page_) page_->pausesentence();
 }
 
 void BookScene::resumeReading() {
   wordTouch_->end();
   if (page_) page_->resumesentence();
-  if (pageSound_ && !isStopped_) audio().resume(kNarrationChannel);
-}
-
-void BookScene::cancelPendingStart() {
-  if (startTimer_) cancelTimer(startTimer_);
-  startTimer_ = 0;
-  startWhenLoaded_ = false;
+  if (pageSound_) audio().resume(kNarrationChannel);
 }
 
 void BookScene::stopReading() {
-  // A start still pending would otherwise read the page behind Play, or into the record panel.
-  cancelPendingStart();
+  cancelStart();
   if (page_) page_->clearsentence();
   if (pageSound_) audio().stop(kNarrationChannel);
-  isStopped_ = true;
-  showPlay(true);
 }
 
 void BookScene::dropPageSound() {
   cancelSoundLoad(pageLoad_);
-  soundLoading_ = false;
-  startWhenLoaded_ = false;
+  pageLoad_ = 0;
   if (!pageSound_) return;
   audio().stop(kNarrationChannel);
   releaseSound(pageSound_);
@@ -173,7 +188,6 @@ void BookScene::dropPageSound() {
 
 void BookScene::replacePageSound(const std::string& path, const std::string& fallback) {
   dropPageSound();
-  soundLoading_ = true;
   loadPageSound(path, fallback);
 }
 
@@ -184,13 +198,10 @@ void BookScene::loadPageSound(const std::string& path, const std::string& fallba
       loadPageSound(fallback, {});
       return;
     }
-    soundLoading_ = false;
+    pageLoad_ = 0;
     pageSound_ = sound;
     pageSoundPath_ = sound ? path : std::string();
-    if (startWhenLoaded_) {
-      startWhenLoaded_ = false;
-      beginReading();
-    }
+    readingEvent(ReadingEvent::SoundLanded);
   });
 }
 
@@ -235,33 +246,9 @@ void BookScene::tapBookmark() {
   }
 }
 
-void BookScene::tapPlayPause() {
-  if (playShown_) {
-    showPlay(false);
-    if (!isStopped_)
-      resumeReading();
-    else
-      startReading();
-  } else if (startPending()) {
-    // Nothing to freeze yet: the page is not read behind Play, and Play reads it from its start.
-    stopReading();
-  } else {
-    showPlay(true);
-    pauseReading();
-  }
-}
-
 void BookScene::playClip() {
-  // A reading about to begin would sound under the clip: it begins once the clip is over instead.
-  const bool waiting = startPending();
-  cancelPendingStart();
-  pauseReading();
-  playRemoteVideo(clipPath(currentPage_), whileVisiting([this, waiting] {
-    if (waiting)
-      startReading();
-    else
-      resumeReading();
-  }));
+  readingEvent(ReadingEvent::ClipShown);
+  playRemoteVideo(clipPath(currentPage_), whileVisiting([this] { readingEvent(ReadingEvent::ClipEnded); }));
 }
 
 void BookScene::showText(bool shown) {
@@ -269,12 +256,6 @@ void BookScene::showText(bool shown) {
   page_->b_TextBlock->setAlpha(a);
   page_->Textpad->setAlpha(a);
   setArrows(shown ? TextArrows::OfferHide : TextArrows::OfferShow);
-}
-
-void BookScene::showPlay(bool shown) {
-  playShown_ = shown;
-  ui_.Play->setAlpha(shown ? 1 : 0);
-  ui_.Pause->setAlpha(shown ? 0 : 1);
 }
 
 void BookScene::setArrows(TextArrows a) {
@@ -308,10 +289,9 @@ void BookScene::tapped(plat::DisplayObject& target) {
   } else if (&target == ui_.Bookmark) {
     tapBookmark();
   } else if (&target == ui_.Stop) {
-    // A page still waiting to be read is stopped too, even when the page before it was.
-    if (!isStopped_ || startPending()) stopReading();
+    readingEvent(ReadingEvent::StopTapped);
   } else if (&target == ui_.playpause) {
-    tapPlayPause();
+    readingEvent(ReadingEvent::PlayPauseTapped);
   } else if (&target == ui_.Navigation) {
     if (!animator().running(stripTween_)) moveStrip(strip_ == Strip::Hidden ? Strip::Shown : Strip::Hidden);
   } else if (&target == ui_.Recording) {
@@ -321,7 +301,7 @@ void BookScene::tapped(plat::DisplayObject& target) {
   } else if (page_ && &target == page_->Video) {
     playClip();
   } else if (auto* word = dynamic_cast<WordText*>(&target)) {
-    touchWord(*word);
+    readingEvent(ReadingEvent::WordTouched, word);
   } else {
     for (int page = 1; page <= kPageCount; ++page) {
       if (&target != ui_.thumbs[static_cast<std::size_t>(page - 1)]) continue;
@@ -332,13 +312,8 @@ void BookScene::tapped(plat::DisplayObject& target) {
   }
 }
 
-bool BookScene::reading() const {
-  return startPending() ||
-         (!isStopped_ && !playShown_ && (audio().isPlaying(kNarrationChannel) || !pageStash().empty()));
-}
-
-void BookScene::touchWord(WordText& word) {
-  if (!page_ || reading() || !pageSound_ || arrows_ != TextArrows::OfferHide) return;
+void BookScene::sayWord(WordText& word) {
+  if (!page_ || !pageSound_ || arrows_ != TextArrows::OfferHide) return;
   // The recording's own times only: one not aligned yet has none to say its words by.
   const bool narration = pageSoundPath_ == narrationPath(currentPage_);
   if (!narration && std::string_view(voice_->timing(currentPage_, pageSoundPath_)) == "narrator") return;

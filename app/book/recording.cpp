@@ -56,7 +56,7 @@ void OwnVoice::openPanel() {
   // inert while the panel shows, so it lets the taps through to the panel.
   ui.ControlGroup->setHitTestable(false);
   book_.barDownOneStep();
-  book_.stopReading();
+  book_.readingEvent(ReadingEvent::RecordPanelOpened);
   addRecordPanelPictures(*page, book_.bookArea());
   // Without a microphone the panel says so at once, rather than seem to record into nothing.
   showCanRecord(book_.recorder().available());
@@ -116,11 +116,11 @@ void OwnVoice::tapClose() {
 void OwnVoice::tapMyVoice() {
   if (!ownVoice_) {
     if (!hasRecording_) return;
-    book_.stopReading();
+    book_.readingEvent(ReadingEvent::VoiceSwitched);
     chooseVoice(true);
     loadRecording();
   } else {
-    book_.stopReading();
+    book_.readingEvent(ReadingEvent::VoiceSwitched);
     chooseVoice(false);
     book_.usePageSound(narrationPath(book_.currentPage()), {});
   }

@@ -1,6 +1,6 @@
 // Touching a word while the page is not reading says it alone and lights it while it sounds,
 // driven through --events and seen in the dumps. Content area 480 x 320: the menu's book at
-// (244, 105); the bar's play/pause at (180, 300) and Stop at (300, 300).
+// (244, 105); the bar's play/pause at (180, 300) and Stop at (300, 300); page 1's clip at (100, 200).
 
 #include <gtest/gtest.h>
 
@@ -104,6 +104,22 @@ TEST(TouchAWord, APausedReadingKeepsItsPlaceWhileTheWordIsSaidAndPlayGoesOnFromT
   EXPECT_EQ(channel(playing, kNarration).value("playing", false), true);
   EXPECT_NEAR(channel(playing, kNarration).value("positionMs", -1.0), pausedAt + 100, 40);
   EXPECT_EQ(wordLight(playing), 0);
+}
+
+TEST(TouchAWord, AReadingThatTheClipsEndSetGoingBehindPlayIsNotTalkedOver) {
+  // Paused, then the clip: its end lets the reading go on while Play is still shown.
+  const BookRun run("at 1000 tap 244 105\n"
+                    "at 2500 tap 180 300\n"  // Pause
+                    "at 2600 tap 100 200\n"  // page 1's clip
+                    "at 3000 video-close\n"
+                    "at 3200 tap " + wordTap() + "\n"
+                    "at 3300 dump going-on.json\n");
+  ASSERT_EQ(run.code(), 0) << run.output();
+  const plat::Json goingOn = run.dump("going-on.json");
+  EXPECT_EQ(channel(goingOn, kNarration).value("playing", false), true);
+  EXPECT_EQ(channel(goingOn, kNarration).value("paused", true), false);
+  EXPECT_EQ(testing::field(goingOn["root"], "Play")["alpha"], 1);
+  EXPECT_TRUE(channel(goingOn, kWordChannel).empty()) << channel(goingOn, kWordChannel);
 }
 
 TEST(TouchAWord, ATapDuringAReadingChangesNothingAndASwipeOverAWordStillTurnsThePage) {
