@@ -9,28 +9,14 @@ namespace {
 
 using A = ClipAnchor;
 
-constexpr PageSpec kPages[kPageCount] = {
-    {86, 8, 8, 1, A::FromLeft, 0.7f, 1.0f, 352, 192},
-    {47, 8, 8, 10, A::FromRight, 0.6f, 1.1f, 353, 102},
-    {52, 2, -2, 10, A::FromRight, 0.5f, 1.1f, 347, 120},
-    {49, 2, -3, 10, A::FromRight, 0.9f, 1.1f, 350, 102},
-    {74, 10, 10, 10, A::FromRight, 0.6f, 1.05f, 346, 159},
-    {80, 10, 10, 10, A::FromRight, 0.6f, 1.05f, 349, 195},
-    {44, 20, 20, 10, A::FromRight, 0.5f, 1.1f, 347, 141},
-    {57, 18, 18, 10, A::FromRight, 0.65f, 1.1f, 354, 160},
-    {90, 18, 10, 10, A::FromRight, 0.9f, 1.1f, 354, 192},
-    {39, 18, 10, 10, A::FromLeft, 0.7f, 1.0f, 354, 88},
-    {76, 18, 10, 10, A::FromLeft, 0.6f, 1.0f, 347, 160},
-    {90, 8, -3, 10, A::FromRight, 0.5f, 1.1f, 350, 214},
-    {63, 18, 10, 10, A::FromRight, 0.55f, 1.1f, 354, 142},
-    {47, 22, 16, 10, A::FromCentre, 0.15f, 1.1f, 348, 156},
-};
-
-constexpr float kThumbWidth = 170, kThumbHeight = 141;
-constexpr float kPadWidth = 568, kPadHeight = 116;
-constexpr float kFrameWidth = 382, kFrameHeight = 262;
-constexpr float kButton = 31;
-constexpr float kStatusWidth = 64, kStatusHeight = 12;
+// The sizes the page is laid out by, as the manifest draws its images.
+constexpr plat::Point kThumb = imageSize("content/image/book/video_1.png");
+constexpr float kThumbWidth = kThumb.x, kThumbHeight = kThumb.y;
+constexpr float kPadHeight = imageSize("content/image/bookmenu/text_area.png").y;
+constexpr plat::Point kFrame = imageSize("content/image/record/border.png");
+constexpr float kFrameWidth = kFrame.x, kFrameHeight = kFrame.y;
+constexpr float kButton = imageSize("content/image/record/record.png").y;
+constexpr float kStatusWidth = imageSize("content/image/record/recordingon_blink.png").x;
 
 float clipCentreX(const PageSpec& s, float width) {
   switch (s.anchor) {
@@ -41,7 +27,7 @@ float clipCentreX(const PageSpec& s, float width) {
   return width / 2;
 }
 
-RecordGroup buildRecordPanel(plat::Group& page, int n, const PageSpec& s, float W, float H) {
+RecordGroup buildRecordPanel(plat::Group& page, int n, float W, float H) {
   RecordGroup r;
   r.group = page.add<plat::Group>();
   r.group->setName("recordgroup");
@@ -54,20 +40,19 @@ RecordGroup buildRecordPanel(plat::Group& page, int n, const PageSpec& s, float 
   r.shade->setAlpha(0.8f);
 
   const float fx = W / 2, fy = H / 2 - 0.05f * H;
-  r.border = placeImage(g, "border", "content/image/record/border.png", kFrameWidth, kFrameHeight, fx, fy);
-  r.pageText = placeImage(g, "pageText", "content/image/record/page" + std::to_string(n) + "_text.png",
-                        s.textWidth, s.textHeight, fx, fy - 0.1f * kFrameHeight);
+  r.border = placeImage(g, "border", "content/image/record/border.png", fx, fy);
+  r.pageText = placeImage(g, "pageText", "content/image/record/page" + std::to_string(n) + "_text.png", fx,
+                          fy - 0.1f * kFrameHeight);
   r.pageText->setScale(0.9f, 0.9f);
 
   const float buttonY = fy + kFrameHeight / 2 - kButton;
-  r.record = placeImage(g, "record", "content/image/record/record.png", kButton, kButton, fx, buttonY);
-  r.record_stop = placeImage(g, "record_stop", "content/image/record/record_stop.png", kButton, kButton, fx, buttonY);
+  r.record = placeImage(g, "record", "content/image/record/record.png", fx, buttonY);
+  r.record_stop = placeImage(g, "record_stop", "content/image/record/record_stop.png", fx, buttonY);
   r.record_stop->setAlpha(0);
-  r.record_status = placeImage(g, "record_status", "content/image/record/recordingon_blink.png", kStatusWidth,
-                             kStatusHeight, fx - kFrameWidth / 2 + kStatusWidth, buttonY);
+  r.record_status = placeImage(g, "record_status", "content/image/record/recordingon_blink.png",
+                               fx - kFrameWidth / 2 + kStatusWidth, buttonY);
   r.record_status->setAlpha(0);
-  r.close = placeImage(g, "close", "content/image/record/close.png", kButton, kButton,
-                     fx + kFrameWidth / 2 - kButton, buttonY);
+  r.close = placeImage(g, "close", "content/image/record/close.png", fx + kFrameWidth / 2 - kButton, buttonY);
   g.setVisible(false);
   return r;
 }
@@ -76,7 +61,7 @@ RecordGroup buildRecordPanel(plat::Group& page, int n, const PageSpec& s, float 
 
 const PageSpec* pageSpec(int n) {
   if (n < 1 || n > kPageCount) return nullptr;
-  return &kPages[n - 1];
+  return &tables::kPageRows[n - 1];
 }
 
 std::string clipPath(int n) { return "Books/Assets/Pebbleby/" + std::to_string(n) + ".m4v"; }
@@ -93,12 +78,11 @@ std::unique_ptr<PageObject> Booklist::bookPage(int n) const {
   auto page = std::make_unique<PageObject>();
   page->setName("page" + num);
   page->number = n;
-  page->Bg = placeImage(*page, "Bg", "content/image/book/pagebg_" + num + ".png", 570, 360, W / 2, H / 2);
-  page->Textpad = placeImage(*page, "Textpad", "content/image/bookmenu/text_area.png", kPadWidth, kPadHeight, W / 2,
-                           kPadHeight / 2);
+  page->Bg = placeImage(*page, "Bg", "content/image/book/pagebg_" + num + ".png", W / 2, H / 2);
+  page->Textpad = placeImage(*page, "Textpad", "content/image/bookmenu/text_area.png", W / 2, kPadHeight / 2);
 
   const float f = wide ? 0.6f : 0.75f;
-  page->Video = page->add<VideoThumb>("content/image/book/video_" + num + ".png", kThumbWidth, kThumbHeight);
+  page->Video = addImage<VideoThumb>(*page, "content/image/book/video_" + num + ".png");
   page->Video->setName("Video");
   page->Video->setPosition(clipCentreX(*spec, W), kPadHeight + kThumbHeight * f * spec->m);
   page->Video->link = remoteVideoAddress(clipPath(n)).value_or("");
@@ -118,7 +102,7 @@ std::unique_ptr<PageObject> Booklist::bookPage(int n) const {
   block->setName("b_TextBlock");
   page->b_TextBlock = static_cast<TextBlock*>(page->insert(std::move(block)));
 
-  page->recordgroup = buildRecordPanel(*page, n, *spec, W, H);
+  page->recordgroup = buildRecordPanel(*page, n, W, H);
 
   SyncSound& engine = engine_;
   TextBlock* textBlock = page->b_TextBlock;

@@ -7,17 +7,18 @@
 namespace app {
 
 namespace {
-constexpr float kToggleSize = 38, kToggleScale = 0.8f;
-constexpr float kHomeWidth = 75, kHomeHeight = 90, kHomeScale = 0.43f;
+constexpr float kToggleSize = imageSize("content/image/menu/mute_on.png").x, kToggleScale = 0.8f;
+constexpr plat::Point kHome = imageSize("content/image/menu/home_icon.png");
+constexpr float kHomeWidth = kHome.x, kHomeHeight = kHome.y, kHomeScale = 0.43f;
 }  // namespace
 
 MuteToggle makeAudioIcon(plat::Group& parent, float x, float y) {
   MuteToggle t;
   t.group = parent.add<plat::Group>();
   t.group->setName("AudioIcon");
-  t.audio_off = t.group->add<plat::Image>("content/image/menu/mute_off.png", kToggleSize, kToggleSize);
+  t.audio_off = addImage(*t.group, "content/image/menu/mute_off.png");
   t.audio_off->setName("audio_off");
-  t.audio_on = t.group->add<plat::Image>("content/image/menu/mute_on.png", kToggleSize, kToggleSize);
+  t.audio_on = addImage(*t.group, "content/image/menu/mute_on.png");
   t.audio_on->setName("audio_on");
   t.audio_on->setAlpha(static_cast<float>(Appdb.volume()));
   followVolume(*t.audio_on);
@@ -27,12 +28,11 @@ MuteToggle makeAudioIcon(plat::Group& parent, float x, float y) {
 }
 
 plat::Image* makeHomeButton(plat::Group& parent, float x, float y) {
-  return placeImage(parent, "HomeButton", "content/image/menu/home_icon.png", kHomeWidth, kHomeHeight, x, y,
-                    kHomeScale);
+  return placeImage(parent, "HomeButton", "content/image/menu/home_icon.png", x, y, kHomeScale);
 }
 
 plat::Image* makeLogo(plat::Group& parent, float x, float y, const std::string& field) {
-  return placeImage(parent, field, "content/image/menu/logo.png", 52, 26, x, y);
+  return placeImage(parent, field, "content/image/menu/logo.png", x, y);
 }
 
 plat::Point homeButtonPlace() {
@@ -65,7 +65,7 @@ plat::Point logoInside(const plat::Bounds& rect) { return {rect.xMax - 36.4f, re
 plat::Group& beginLayout(plat::Group& parent, Layout& ui, const std::string& path, const std::string& field) {
   const ContentArea a = contentArea();
   ui.group = parent.add<plat::Group>();
-  ui.Bg = placeImage(*ui.group, field, path, 570, 360, a.centreX(), a.centreY());
+  ui.Bg = placeImage(*ui.group, field, path, a.centreX(), a.centreY());
   return *ui.group;
 }
 

@@ -5,6 +5,8 @@
 #include <cairo.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tools/assetgen/manifest.h"
 
@@ -82,5 +84,13 @@ void paintPiece(cairo_t*, const assets::ManifestEntry&);
 void paintOutline(cairo_t*, const assets::ManifestEntry&);
 
 void paintSticker(cairo_t*, const assets::ManifestEntry&);
+// The names of the sticker drawings, as content-src/booth/stickers.txt gives them.
+std::vector<std::string_view> stickerDrawingNames();
+
+// What keeps the tables and the drawings apart, each problem naming its table and row: a row of
+// content-src/booth/stickers.txt or content-src/book/pages.txt whose drawing is not there, a
+// drawing no row names, an image of the manifest numbering a sticker, page or piece its table
+// does not have. Empty when they fit.
+std::vector<std::string> tableDrawingProblems(const std::vector<assets::ManifestEntry>& entries);
 
 }  // namespace art
