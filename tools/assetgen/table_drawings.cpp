@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "tables/pages.h"
 #include "tables/pieces.h"
@@ -19,24 +20,6 @@ namespace {
 constexpr const char* kPagesTable = "content-src/book/pages.txt";
 constexpr const char* kStickersTable = "content-src/booth/stickers.txt";
 constexpr const char* kPiecesTable = "content-src/puzzle/pieces.txt";
-
-// Each row's drawing is one of the drawings, and each drawing is some row's.
-template <class Rows, class NameOf>
-void matchDrawings(const Rows& rows, NameOf nameOf, const std::vector<std::string_view>& drawings,
-                   const char* table, const char* kind, const char* where, std::vector<std::string>& problems) {
-  const std::set<std::string_view> known(drawings.begin(), drawings.end());
-  std::set<std::string_view> used;
-  for (const auto& row : rows) {
-    const std::string_view name = nameOf(row);
-    used.insert(name);
-    if (!known.count(name))
-      problems.push_back(std::string(table) + " row " + std::to_string(row.number) + ": no " + kind + " '" +
-                         std::string(name) + "' in " + where);
-  }
-  for (std::string_view name : drawings)
-    if (!used.count(name))
-      problems.push_back(std::string(where) + ": the " + kind + " '" + std::string(name) + "' has no row in " + table);
-}
 
 // Which argument of a painter numbers a row of which table.
 struct RowArgument {
@@ -54,14 +37,40 @@ const std::map<std::string, RowArgument> kRowArguments = {
     {"outline", {0, kPiecesTable, tables::kPieceCount}},
 };
 
+template <class Rows, class NameOf>
+std::vector<NamedRow> named(const Rows& rows, NameOf nameOf) {
+  std::vector<NamedRow> out;
+  for (const auto& row : rows) out.push_back({row.number, nameOf(row)});
+  return out;
+}
+
 }  // namespace
 
-std::vector<std::string> tableDrawingProblems(const std::vector<assets::ManifestEntry>& entries) {
+std::vector<std::string> drawingProblems(const std::vector<NamedRow>& rows, const std::vector<std::string_view>& drawings,
+                                         const DrawingKind& kind) {
   std::vector<std::string> problems;
-  matchDrawings(tables::kStickerRows, [](const tables::StickerRow& r) { return r.drawing; }, stickerDrawingNames(),
-                kStickersTable, "drawing", "tools/assetgen/stickers.cpp", problems);
-  matchDrawings(tables::kPageRows, [](const tables::PageRow& r) { return r.scene; }, storySceneNames(), kPagesTable,
-                "scene", "tools/assetgen/scenes.cpp", problems);
+  const std::set<std::string_view> known(drawings.begin(), drawings.end());
+  std::set<std::string_view> used;
+  for (const NamedRow& row : rows) {
+    used.insert(row.drawing);
+    if (!known.count(row.drawing))
+      problems.push_back(std::string(kind.table) + " row " + std::to_string(row.number) + ": no " + kind.what + " '" +
+                         std::string(row.drawing) + "' in " + kind.file);
+  }
+  for (std::string_view name : drawings)
+    if (!used.count(name))
+      problems.push_back(std::string(kind.file) + ": the " + kind.what + " '" + std::string(name) + "' has no row in " +
+                         kind.table);
+  return problems;
+}
+
+std::vector<std::string> tableDrawingProblems(const std::vector<assets::ManifestEntry>& entries) {
+  std::vector<std::string> problems =
+      drawingProblems(named(tables::kStickerRows, [](const tables::StickerRow& r) { return r.drawing; }),
+                      stickerDrawingNames(), {kStickersTable, "drawing", "tools/assetgen/stickers.cpp"});
+  for (std::string& p : drawingProblems(named(tables::kPageRows, [](const tables::PageRow& r) { return r.scene; }),
+                                        storySceneNames(), {kPagesTable, "scene", "tools/assetgen/scenes.cpp"}))
+    problems.push_back(std::move(p));
   for (const assets::ManifestEntry& e : entries) {
     const auto numbered = kRowArguments.find(e.painter);
     if (numbered == kRowArguments.end()) continue;

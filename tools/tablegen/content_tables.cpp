@@ -16,7 +16,7 @@ std::vector<Row> readRows(std::string_view table, std::string_view text, const s
   for (const TextRow& textRow : splitRows(text)) {
     const RowCells cells(table, textRow, ++number, columns);
     if (cells.whole(0) != number)
-      cells.fail("is numbered " + cells.word(0) + ": the rows are numbered from 1 in order");
+      cells.fail("numbered " + cells.word(0) + ", not " + std::to_string(number) + ": the rows count from 1 in order");
     rows.push_back(read(cells));
   }
   if (rows.empty()) throw TableError(std::string(table) + ": the table has no rows");
