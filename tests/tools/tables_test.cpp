@@ -126,7 +126,7 @@ TEST(ContentTables, RefuseRowsTheyCannotUseNamingTheTableAndTheRow) {
                      {"a length that is no number", replacedLine(kPages, page2, withCell(page2, 7, "22s")),
                       rowAt(kPages, 2) + ": length '22s' is not a number"},
                      {"a page after the closing one",
-                      kPages + withCell(withCell(page14, 0, nextPage), 1, "morning") + "\n",
+                      kPages + withCell(withCell(page14, 0, nextPage), 1, "notYetDrawn") + "\n",
                       "pages.txt row " + lastPage + ": the spacer 'closing' belongs to the last page (row " + nextPage +
                           ") and to no other"},
                      {"no closing page", replacedLine(kPages, page14, beforeLast),
@@ -198,7 +198,7 @@ TEST(ImageManifest, GrowsWithItsTablesAndNothingElse) {
   // One more sticker: its pad thumbnail and its picture at six times the size.
   const std::string next = std::to_string(tables::kStickerCount + 1);
   ContentTables stickers = before;
-  stickers.stickers = readStickers(kStickers + next + " kite 30 20.5\n");
+  stickers.stickers = readStickers(kStickers + next + " notYetDrawn 30 20.5\n");
   const Manifest withSticker = expandManifest(kManifestText, stickers);
   EXPECT_EQ(withSticker.images.size(), images + 2);
   const ManifestImage* pad = imageAt(withSticker, "content/image/booth/img" + next + ".png");
@@ -214,7 +214,7 @@ TEST(ImageManifest, GrowsWithItsTablesAndNothingElse) {
   const std::string last = rowLine(kPages, tables::kPageCount);
   ContentTables pages = before;
   pages.pages = readPages(replacedLine(kPages, last, withCell(last, 8, "none")) +
-                          withCell(withCell(withCell(last, 0, page), 1, "morning"), 16, "99") + "\n");
+                          withCell(withCell(withCell(last, 0, page), 1, "notYetDrawn"), 16, "99") + "\n");
   const Manifest withPage = expandManifest(kManifestText, pages);
   EXPECT_EQ(withPage.images.size(), images + 4);
   for (const char* path : {"book/pagebg_", "book/video_", "book/thumb_"}) {

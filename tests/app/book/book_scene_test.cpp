@@ -60,7 +60,7 @@ TEST_P(StoredBookmarkTest, OutsideTheStoryOpensPageOne) {
   EXPECT_EQ(b.page().number, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(BookScene, StoredBookmarkTest, ::testing::Values(0.0, 15.0, -3.0, 99.0));
+INSTANTIATE_TEST_SUITE_P(BookScene, StoredBookmarkTest, ::testing::Values(0.0, kPageCount + 1.0, -3.0, 99.0));
 
 TEST(BookScene, PauseThenPlayContinuesNarrationAndHighlighting) {
   BookHarness b(5);
