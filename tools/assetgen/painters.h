@@ -100,8 +100,8 @@ struct DrawingKind {
 // The rows against the drawings there are, one to one: a row whose drawing is not among them
 // ("content-src/booth/stickers.txt row 36: no drawing 'kite' in tools/assetgen/stickers.cpp"), a
 // drawing no row names.
-std::vector<std::string> drawingProblems(const std::vector<NamedRow>& rows, const std::vector<std::string_view>& drawings,
-                                         const DrawingKind& kind);
+std::vector<std::string> drawingProblems(const std::vector<NamedRow>& rows,
+                                         const std::vector<std::string_view>& drawings, const DrawingKind& kind);
 
 // What keeps the tables and the drawings apart, each problem naming its table and row: a row of
 // content-src/booth/stickers.txt or content-src/book/pages.txt whose drawing is not there, a

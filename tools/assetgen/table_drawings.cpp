@@ -46,8 +46,8 @@ std::vector<NamedRow> named(const Rows& rows, NameOf nameOf) {
 
 }  // namespace
 
-std::vector<std::string> drawingProblems(const std::vector<NamedRow>& rows, const std::vector<std::string_view>& drawings,
-                                         const DrawingKind& kind) {
+std::vector<std::string> drawingProblems(const std::vector<NamedRow>& rows,
+                                         const std::vector<std::string_view>& drawings, const DrawingKind& kind) {
   std::vector<std::string> problems;
   const std::set<std::string_view> known(drawings.begin(), drawings.end());
   std::set<std::string_view> used;

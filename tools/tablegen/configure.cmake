@@ -28,10 +28,10 @@ if(tablegen_stale)
   execute_process(
     COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${PEBBLE_TABLEGEN_SOURCES}
             ${PEBBLE_TABLEGEN_DIR}/main.cpp -o ${tablegen}
-    RESULT_VARIABLE status ERROR_VARIABLE errors)
-  if(NOT status EQUAL 0)
+    RESULT_VARIABLE tablegen_status ERROR_VARIABLE tablegen_errors)
+  if(NOT tablegen_status EQUAL 0)
     file(REMOVE ${tablegen})
-    message(FATAL_ERROR "pebble_tablegen does not compile:\n${errors}")
+    message(FATAL_ERROR "pebble_tablegen does not compile:\n${tablegen_errors}")
   endif()
 endif()
 
@@ -39,9 +39,9 @@ set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPEN
   ${PEBBLE_CONTENT_TABLES} ${tablegen_files})
 execute_process(
   COMMAND ${tablegen} --source ${CMAKE_SOURCE_DIR}/content-src --out ${PEBBLE_GENERATED_DIR}
-  RESULT_VARIABLE status ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${errors}")
+  RESULT_VARIABLE tablegen_status ERROR_VARIABLE tablegen_errors)
+if(NOT tablegen_status EQUAL 0)
+  message(FATAL_ERROR "${tablegen_errors}")
 endif()
 # PEBBLE_PAGE_COUNT, PEBBLE_STICKER_COUNT, PEBBLE_PIECE_COUNT, PEBBLE_PUZZLE_COUNT, PEBBLE_PICTURE_COUNT
 include(${PEBBLE_TABLES_DIR}/counts.cmake)
