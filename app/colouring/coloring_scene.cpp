@@ -112,7 +112,7 @@ void ColoringScene::pick(const Swatch& swatch) {
   plat::Image& old = *ui_.Paintnob;
   const float x = old.x(), y = old.y();
   old.removeSelf();
-  ui_.Paintnob = ui_.group->add<plat::Image>(tipPath(GTable().imgDir, swatch.id), 23, 38);
+  ui_.Paintnob = addImage(*ui_.group, tipPath(GTable().imgDir, swatch.id));
   ui_.Paintnob->setName("Paintnob");
   ui_.Paintnob->setPosition(x, y);
   listenTaps({ui_.Paintnob});

@@ -9,7 +9,7 @@ namespace {
 const ChooserTable kChooser{
     .sceneName = kChooserScene,
     .layout = {.previewPrefix = "content/image/colorslider/image_",
-               .byBoard = {{"Brush", "content/image/colorslider/brush.png", 57, 145, 0.72f, 0.76f}},
+               .byBoard = {{"Brush", "content/image/colorslider/brush.png", 0.72f, 0.76f}},
                .byControls = {}},
     .count = kPictureCount,
     .level = &AppRecord::colorlevel,

@@ -9,8 +9,8 @@ namespace {
 const ChooserTable kChooser{
     .sceneName = kSliderPuzzleScene,
     .layout = {.previewPrefix = "content/image/puzzleslider/image_",
-               .byBoard = {{"girl", "content/image/puzzleslider/girl.png", 146, 228, 0.77f, 0.73f}},
-               .byControls = {{"puzzle_icon", "content/image/puzzleslider/puzzle_icon.png", 90, 82, 0.12f, 0.26f}}},
+               .byBoard = {{"girl", "content/image/puzzleslider/girl.png", 0.77f, 0.73f}},
+               .byControls = {{"puzzle_icon", "content/image/puzzleslider/puzzle_icon.png", 0.12f, 0.26f}}},
     .count = kPuzzleCount,
     .level = &AppRecord::puzzlelevel,
     .setLevel = &AppRecord::setPuzzlelevel,

@@ -5,6 +5,8 @@
 #include <cairo.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tools/assetgen/manifest.h"
 
@@ -83,5 +85,29 @@ void paintPiece(cairo_t*, const assets::ManifestEntry&);
 void paintOutline(cairo_t*, const assets::ManifestEntry&);
 
 void paintSticker(cairo_t*, const assets::ManifestEntry&);
+// The names of the sticker drawings, as content-src/booth/stickers.txt gives them.
+std::vector<std::string_view> stickerDrawingNames();
+
+// A row of a table that names its drawing, and what the table calls its drawings and where they are.
+struct NamedRow {
+  int number;
+  std::string_view drawing;
+};
+struct DrawingKind {
+  const char* table;  // "content-src/booth/stickers.txt"
+  const char* what;   // "drawing"
+  const char* file;   // "tools/assetgen/stickers.cpp"
+};
+// The rows against the drawings there are, one to one: a row whose drawing is not among them
+// ("content-src/booth/stickers.txt row 36: no drawing 'kite' in tools/assetgen/stickers.cpp"), a
+// drawing no row names.
+std::vector<std::string> drawingProblems(const std::vector<NamedRow>& rows,
+                                         const std::vector<std::string_view>& drawings, const DrawingKind& kind);
+
+// What keeps the tables and the drawings apart, each problem naming its table and row: a row of
+// content-src/booth/stickers.txt or content-src/book/pages.txt whose drawing is not there, a
+// drawing no row names, an image of the manifest numbering a sticker, page or piece its table
+// does not have. Empty when they fit.
+std::vector<std::string> tableDrawingProblems(const std::vector<assets::ManifestEntry>& entries);
 
 }  // namespace art

@@ -60,7 +60,7 @@ TEST_P(StoredBookmarkTest, OutsideTheStoryOpensPageOne) {
   EXPECT_EQ(b.page().number, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(BookScene, StoredBookmarkTest, ::testing::Values(0.0, 15.0, -3.0, 99.0));
+INSTANTIATE_TEST_SUITE_P(BookScene, StoredBookmarkTest, ::testing::Values(0.0, kPageCount + 1.0, -3.0, 99.0));
 
 TEST(BookScene, PauseThenPlayContinuesNarrationAndHighlighting) {
   BookHarness b(5);
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(BookScene, SwipeTest,
                                            SwipeCase{5, 200, 300, 200, 200, 5},    // exactly 100 to the right
                                            SwipeCase{5, 199, 300, 200, 200, 4},    // 101 to the right
                                            SwipeCase{5, 240, 240, 60, 300, 5},     // vertical movement is ignored
-                                           SwipeCase{14, 400, 50, 200, 200, 14},   // past the last page
+                                           SwipeCase{kPageCount, 400, 50, 200, 200, kPageCount},  // past the last page
                                            SwipeCase{1, 50, 400, 200, 200, 1}));   // before the first page
 
 TEST(BookScene, ThreeFastSwipesStartOneReading500msAfterTheLast) {

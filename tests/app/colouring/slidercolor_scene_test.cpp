@@ -90,8 +90,8 @@ TEST_F(ChooserTest, ArrowsStepBetweenOneAndSevenWithoutWrapping) {
   const plat::Image& preview = *ui().image1;
   EXPECT_EQ(preview.path(), "content/image/colorslider/image_6.png");
   EXPECT_EQ(preview.name(), "image1");
-  EXPECT_EQ(preview.width(), kPreviewWidth);
-  EXPECT_EQ(preview.height(), kPreviewHeight);
+  EXPECT_EQ(preview.width(), 211);
+  EXPECT_EQ(preview.height(), 156);
   EXPECT_NEAR(centre(preview).x, 254.4f, 1e-3);
   EXPECT_EQ(ui().group->indexOf(preview), 1u) << "the new preview takes the old one's place in the drawing order";
 }
