@@ -1,15 +1,30 @@
 #pragma once
-// Every screen module registers its scene itself, so adding a screen touches no shared file:
+// One row per screen, registered by the screen's own module; the menu, the scene manager and the
+// tours read the rows and keep no list of screens of their own:
 //
 //   // in app/book/book_scene.cpp
-//   namespace { const app::SceneRegistrar<BookScene> registrar("content.page.book"); }
+//   namespace {
+//   constexpr std::string_view kFolders[] = {"image/book", "image/bookmenu", ...};
+//   const app::SceneRegistrar<BookScene> registrar({.scene = kBookScene,
+//                                                   .keys = app::Keys::Consumed,
+//                                                   .folders = kFolders,
+//                                                   .menuEntry = "book_icon",
+//                                                   .beforeMenuOpens = app::pauseMusic});
+//   }
 //
-// At start-up registerScenes hands every registered scene to the scene manager. A name that
-// no module registered is refused by Screen::goTo (logged, the screen stays).
+// Adding a screen reached from the menu: its folder under app/ (layout, scene, the registrar with
+// its row), its picture on the menu (a placeImage in menu_ui.cpp under the field the row names as
+// its menuEntry), and its images in content-src/art/manifest.txt with their painters. The menu's
+// tests fail on a menu picture that no row claims and on a row whose entry the menu does not draw.
+//
+// At start-up registerScenes hands every row's scene to the scene manager. A name that no module
+// registered is refused by Screen::goTo (logged, the screen stays).
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/scene_manager.h"
@@ -18,19 +33,37 @@ namespace app {
 
 using SceneFactory = std::function<std::unique_ptr<plat::Scene>()>;
 
-// Adds a scene under its name; a second registration of the same name replaces the first.
-bool registerScene(const std::string& name, SceneFactory factory);
-// Registers every scene registered so far with the manager.
-void registerScenes(plat::SceneManager& manager);
-// Names registered so far, sorted.
-std::vector<std::string> registeredSceneNames();
+// PlatformDefault: the screen takes no key (the back key then asks before the app ends, see
+// leave_question.h); Consumed: every key is taken and does nothing while the screen is entered.
+enum class Keys { PlatformDefault, Consumed };
 
-// A namespace-scope instance registers T at static init; the manager default-constructs a fresh
-// T for every visit that builds a view (every visit, since the app purges left screens).
+struct ScreenRow {
+  const char* scene = nullptr;
+  Keys keys = Keys::PlatformDefault;
+  // What it shows of the content, which the browser build fetches before the scene is made
+  // (the menu's pictures, which the common controls show, are always there).
+  std::span<const std::string_view> folders;
+  // The field of the menu's layout whose tap leads here; nullptr for a screen reached from another.
+  const char* menuEntry = nullptr;
+  // What the menu does before it leads here, if anything.
+  void (*beforeMenuOpens)() = nullptr;
+};
+
+// Adds a screen (the row is copied; its names and folders must last the run).
+bool registerScreen(const ScreenRow& row, SceneFactory factory);
+// Registers every row's scene with the manager.
+void registerScenes(plat::SceneManager& manager);
+// Every row registered so far, by scene name.
+std::vector<const ScreenRow*> screenRows();
+// The row of a scene, or nullptr for a name no module registered.
+const ScreenRow* rowOf(std::string_view scene);
+
+// A namespace-scope instance registers T's row at static init; the manager default-constructs a
+// fresh T for every visit that builds a view (every visit, since the app purges left screens).
 template <class T>
 struct SceneRegistrar {
-  explicit SceneRegistrar(const char* name) {
-    registerScene(name, [] { return std::make_unique<T>(); });
+  explicit SceneRegistrar(const ScreenRow& row) {
+    registerScreen(row, [] { return std::make_unique<T>(); });
   }
 };
 

@@ -5,7 +5,7 @@
 
 #include "app/shell/globals.h"
 #include "app/shell/music.h"
-#include "app/shell/screen_table.h"
+#include "app/shell/scene_registry.h"
 #include "platform/input/input.h"
 #include "platform/media/photo_library.h"
 #include "platform/runtime/runtime.h"
@@ -38,7 +38,7 @@ void Screen::enter() {
   for (TouchEntry& t : touches_) t.obj->onTouch(t.handler);
   for (auto& f : pendingListeners_) listeners_.push_back(rt().input().addTouchListener(std::move(f)));
   pendingListeners_.clear();
-  const ScreenControls* row = controlsOf(name_);
+  const ScreenRow* row = rowOf(name_);
   if (row && row->keys == Keys::Consumed)
     keyListener_ = rt().input().addKeyListener([](const plat::KeyEvent&) { return true; });
   onEnter();
@@ -197,11 +197,9 @@ void Screen::releaseLateSound(plat::SoundId sound) {
   if (sound) rt().audio().release(sound);
 }
 
-bool Screen::canGo(const std::string& scene) { return rt().scenes().hasScene(scene); }
-
 bool Screen::goTo(const std::string& scene, plat::Effect effect) {
-  if (!canGo(scene)) {
-    std::fprintf(stderr, "scene %s is not built yet; staying on %s\n", scene.c_str(), name_.c_str());
+  if (!rt().scenes().hasScene(scene)) {
+    std::fprintf(stderr, "no screen registers %s; staying on %s\n", scene.c_str(), name_.c_str());
     return false;
   }
   return rt().scenes().gotoScene(scene, effect);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/colouring/coloring_scene.h"
 #include "app/shell/chooser_scene.h"
 #include "app/shell/globals.h"
 #include "tests/app/shell/app_harness.h"
@@ -22,7 +23,7 @@ using app::testing::TempFolder;
 // Stands in for the colouring screen and counts its visits.
 class Landing : public Screen {
  public:
-  explicit Landing(int& creates) : Screen(kColouringScene), creates_(creates) {}
+  explicit Landing(int& creates) : Screen(coloring::kColouringScene), creates_(creates) {}
 
  private:
   void onCreate(plat::Group&) override { ++creates_; }
@@ -33,14 +34,14 @@ class ChooserTest : public ::testing::Test {
  protected:
   void launch(EmulatedDevice device = {"iPhone1,1", 480, 320}) {
     app_ = std::make_unique<AppHarness>(docs_.str(), device);
-    app_->rt->scenes().registerScene(kColouringScene, [this] { return std::make_unique<Landing>(colouringVisits_); });
+    app_->rt->scenes().registerScene(coloring::kColouringScene, [this] { return std::make_unique<Landing>(colouringVisits_); });
     app_->start();
     open();
   }
   void open() {
-    ASSERT_TRUE(app_->rt->scenes().gotoScene(kChooserScene, plat::Effect::SlideLeft));
+    ASSERT_TRUE(app_->rt->scenes().gotoScene(kSliderColorScene, plat::Effect::SlideLeft));
     app_->settle();
-    ASSERT_EQ(app_->scene(), kChooserScene);
+    ASSERT_EQ(app_->scene(), kSliderColorScene);
   }
   ChooserScene& chooser() { return dynamic_cast<ChooserScene&>(*app_->rt->scenes().current()); }
   const ChooserUI& ui() { return chooser().ui(); }
@@ -118,13 +119,13 @@ TEST_F(ChooserTest, EveryPictureOpensHalfASecondAfterTheTapAndSecondTapsChangeNo
     app_->step(100);
     app_->tap(*ui().image1);
     app_->step(350);  // 450 ms after the first tap
-    EXPECT_EQ(app_->scene(), kChooserScene);
+    EXPECT_EQ(app_->scene(), kSliderColorScene);
     app_->step(60);
-    EXPECT_EQ(app_->scene(), kColouringScene);
+    EXPECT_EQ(app_->scene(), coloring::kColouringScene);
     app_->settle();
     app_->step(500);
     EXPECT_EQ(colouringVisits_, before + 1) << "one tap, one scene change";
-    EXPECT_EQ(app_->scene(), kColouringScene);
+    EXPECT_EQ(app_->scene(), coloring::kColouringScene);
     open();
     if (level < kPictureCount) app_->tap(*ui().slide_next);
   }
