@@ -336,11 +336,12 @@ std::vector<Road> roadsFromTheMenu() {
   for (const auto& [scene, visit] : closerVisits()) {
     if (!app::rowOf(scene)) ADD_FAILURE() << "the tour visits " << scene << ", which no screen registers";
     for (const std::string& next : visit.leadsTo)
-      if (!app::rowOf(next)) ADD_FAILURE() << "the tour goes on from " << scene << " to " << next << ", which no screen registers";
+      if (!app::rowOf(next))
+        ADD_FAILURE() << "the tour goes on from " << scene << " to " << next << ", which no screen registers";
   }
   for (const app::ScreenRow* row : app::screenRows())
     if (!reached.count(row->scene))
-      ADD_FAILURE() << row->scene << " is reached neither from a menu entry nor on the tour's way through another screen";
+      ADD_FAILURE() << row->scene << " is reached neither from a menu entry nor on the way through another screen";
   return roads;
 }
 
