@@ -297,8 +297,8 @@ Pt centreOf(const plat::DisplayObject& obj) {
 }
 
 // The screens' rows walked in the app's own layouts on the window's content area: every row's
-// menu entry, and the home button of each screen without a closer visit. Whatever is missing
-// for a row to be reached fails the test, naming the row.
+// menu entry, and the home button of each screen without a closer visit. Whatever is missing for
+// a screen to be reached (a row, its menu entry, its picture on the menu) fails the test, naming it.
 std::vector<Road> roadsFromTheMenu() {
   app::testing::TempFolder docs("real-window-layouts");
   app::testing::AppHarness app(docs.str(), {"Desktop", kWindowW, kWindowH});
@@ -306,32 +306,45 @@ std::vector<Road> roadsFromTheMenu() {
   EXPECT_EQ(app.rt->config().viewport.contentWidth, kContentW);
   std::vector<Road> roads;
   std::set<std::string> reached = {app::kMenuScene};
-  for (const app::ScreenRow* row : app::screenRows()) {
-    if (!row->menuEntry) continue;
-    const plat::DisplayObject* entry = plat::findNamed(*app.rt->scenes().currentView(), row->menuEntry);
-    if (!entry) {
-      ADD_FAILURE() << row->scene << " names the menu entry " << row->menuEntry << ", which the menu does not draw";
-      continue;
-    }
-    Road road{row->scene, centreOf(*entry), {}};
-    const auto closer = closerVisits().find(row->scene);
-    if (closer == closerVisits().end()) {
-      app.rt->scenes().gotoScene(row->scene, plat::Effect::SlideLeft);
-      app.settle();
-      const plat::Group* view = app.rt->scenes().currentView();
-      const plat::DisplayObject* home = view ? plat::findNamed(*view, "HomeButton") : nullptr;
-      if (app.scene() != row->scene || !home) {
-        ADD_FAILURE() << row->scene << " did not open, or shows no home button to lead back to the menu";
+  {
+    // The first visit's menu, read before any other screen is opened.
+    const plat::Group& menu = *plat::findNamed(*app.rt->scenes().currentView(), "Bg")->parent();
+    std::set<std::string> claimed;
+    for (const app::ScreenRow* row : app::screenRows()) {
+      if (!row->menuEntry) continue;
+      claimed.insert(row->menuEntry);
+      const plat::DisplayObject* entry = plat::findNamed(menu, row->menuEntry);
+      if (!entry) {
+        ADD_FAILURE() << row->scene << " names the menu entry " << row->menuEntry << ", which the menu does not draw";
         continue;
       }
-      road.home = centreOf(*home);
-      app.rt->scenes().gotoScene(app::kMenuScene, plat::Effect::SlideRight);
-      app.settle();
-    } else {
-      reached.insert(closer->second.leadsTo.begin(), closer->second.leadsTo.end());
+      roads.push_back({row->scene, centreOf(*entry), {}});
+      reached.insert(row->scene);
+      const auto closer = closerVisits().find(row->scene);
+      if (closer != closerVisits().end())
+        reached.insert(closer->second.leadsTo.begin(), closer->second.leadsTo.end());
     }
-    reached.insert(row->scene);
-    roads.push_back(road);
+    // Every picture on the menu but its own art, the airship and the mute toggle leads to a screen.
+    const std::set<std::string> own = {"Bg",   "shelf", "group_members", "Quillmark", "Heading",
+                                       "icon", "Logo",  "airship_anim",  "AudioIcon"};
+    for (std::size_t i = 0; i < menu.numChildren(); ++i) {
+      const std::string& name = menu.child(i).name();
+      if (!own.count(name) && !claimed.count(name))
+        ADD_FAILURE() << "the menu draws " << name << ", but no screen's row names it as its menu entry";
+    }
+  }
+  for (Road& road : roads) {
+    if (closerVisits().count(road.scene)) continue;
+    app.rt->scenes().gotoScene(road.scene, plat::Effect::SlideLeft);
+    app.settle();
+    const plat::Group* view = app.rt->scenes().currentView();
+    const plat::DisplayObject* home = view ? plat::findNamed(*view, "HomeButton") : nullptr;
+    if (app.scene() == road.scene && home)
+      road.home = centreOf(*home);
+    else
+      ADD_FAILURE() << road.scene << " did not open, or shows no home button to lead back to the menu";
+    app.rt->scenes().gotoScene(app::kMenuScene, plat::Effect::SlideRight);
+    app.settle();
   }
   for (const auto& [scene, visit] : closerVisits()) {
     if (!app::rowOf(scene)) ADD_FAILURE() << "the tour visits " << scene << ", which no screen registers";
@@ -500,7 +513,11 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
   const fs::path buildDir = fs::path(PEBBLE_TEST_CONTENT_DIR).parent_path();
   ASSERT_TRUE(fs::exists(buildDir / "videos" / "Books/Assets/Pebbleby/hero1.m4v")) << "the clips are not generated";
 
-  const Tour tour = buildTour(shots, roadsFromTheMenu());
+  const std::vector<Road> roads = roadsFromTheMenu();
+  const Tour tour = buildTour(shots, roads);
+  std::printf("real-window tour: from the menu to");
+  for (const Road& road : roads) std::printf(" %s", road.scene.c_str());
+  std::printf("\n");
   const fs::path events = dir / "events.txt";
   std::ofstream(events) << tour.text();
 

@@ -288,8 +288,9 @@ int main(int argc, char** argv) {
     if (!app::readSettings(documents)) return fail("settings file not valid after the app ended");
     betweenLaunches.push_back(allocatedBytes());
   }
-  std::printf("soak seed %u: %ld events, %ld launches, %zu screens seen, %ld suspends\n", seed, events, launches,
-              seen.size(), suspends);
+  std::printf("soak seed %u: %ld events, %ld launches each opening all %zu screens first, %zu screens seen by the "
+              "random events, %ld suspends\n",
+              seed, events, launches, app::screenRows().size(), seen.size(), suspends);
   std::printf("soak seed %u: menu memory above its level after a full tour: worst %.2f MB over %ld launches\n", seed,
               worstGrowth / 1e6, measuredLaunches);
   if (worstGrowth > 16e6) return fail("memory on the menu grew by " + std::to_string(worstGrowth / 1e6) + " MB");
