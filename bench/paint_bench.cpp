@@ -41,7 +41,7 @@ class Bench {
     app::startApp(*rt_);
     rt_->start();
     rt_->step(kFrameMs);
-    rt_->scenes().gotoScene(app::slidercolor::kColouringScene, plat::Effect::None);
+    rt_->scenes().gotoScene(app::coloring::kColouringScene, plat::Effect::None);
     for (int i = 0; i < 60 && rt_->scenes().inTransition(); ++i) rt_->step(kFrameMs);
     screen_ = dynamic_cast<app::coloring::ColoringScene*>(rt_->scenes().current());
   }

@@ -1,5 +1,7 @@
 #include "app/book/book_scene.h"
 
+#include <string_view>
+
 #include "app/shell/music.h"
 #include "app/shell/scene_registry.h"
 #include "platform/audio/audio.h"
@@ -9,7 +11,16 @@
 namespace app::book {
 
 namespace {
-const SceneRegistrar<BookScene> registrar(kBookScene);
+constexpr std::string_view kFolders[] = {
+    "image/book",   "image/bookmenu", "image/record", "audio/page1",  "audio/page2",  "audio/page3",
+    "audio/page4",  "audio/page5",    "audio/page6",  "audio/page7",  "audio/page8",  "audio/page9",
+    "audio/page10", "audio/page11",   "audio/page12", "audio/page13", "audio/page14"};
+// The menu pauses the tune before the book opens; the book's home button resumes it.
+const SceneRegistrar<BookScene> registrar({.scene = kBookScene,
+                                           .keys = Keys::Consumed,
+                                           .folders = kFolders,
+                                           .menuEntry = "book_icon",
+                                           .beforeMenuOpens = &Music::pauseMusic});
 
 }  // namespace
 

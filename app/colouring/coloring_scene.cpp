@@ -11,7 +11,8 @@ namespace app::coloring {
 
 namespace {
 
-const SceneRegistrar<ColoringScene> registrar(slidercolor::kColouringScene);
+const SceneRegistrar<ColoringScene> registrar(
+    {.scene = kColouringScene, .folders = slidercolor::kColouringFolders});
 
 plat::Color fraction(const std::array<int, 3>& rgb) {
   return {static_cast<float>(rgb[0]) / 255, static_cast<float>(rgb[1]) / 255, static_cast<float>(rgb[2]) / 255, 1};
@@ -23,7 +24,7 @@ bool strictlyInside(const plat::Bounds& b, float x, float y) {
 
 }  // namespace
 
-ColoringScene::ColoringScene() : LayoutScreen(slidercolor::kColouringScene) {}
+ColoringScene::ColoringScene() : LayoutScreen(kColouringScene) {}
 
 void ColoringScene::onCreate(plat::Group& view) {
   ui_ = createUI(view, contentArea(), GTable(), Appdb());
@@ -102,7 +103,7 @@ void ColoringScene::tapped(plat::DisplayObject& target) {
   } else if (&target == ui_.Save) {
     save();
   } else if (&target == ui_.Back) {
-    goTo(slidercolor::kChooserScene, plat::Effect::SlideRight);
+    goTo(slidercolor::kSliderColorScene, plat::Effect::SlideRight);
   }
 }
 

@@ -10,6 +10,8 @@
 
 namespace app::coloring {
 
+inline constexpr const char* kColouringScene = "content.page.coloring";
+
 // How long the save popup shows after the first save of a series.
 inline constexpr double kPopupMs = 1000;
 inline constexpr std::array<int, 3> kEraserRgb{255, 255, 255};

@@ -9,6 +9,8 @@
 
 namespace app::puzzle {
 
+inline constexpr const char* kPuzzleScene = "content.page.puzzle";
+
 inline constexpr int kFinishChannel = 1, kRightChannel = 2, kWrongChannel = 3;
 inline constexpr float kScrollStep = 150;
 inline constexpr double kScrollSeconds = 0.6;

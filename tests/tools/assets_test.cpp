@@ -10,10 +10,8 @@
 // before a number ("content/image/book/pagebg_" + n + ".png", "content/image/puzzle/img_" + n +
 // "/" + i + ".png", "content/image/record/page" + n + "_text.png").
 //
-// Nothing the app asks for may be missing from the manifest. Nothing in the manifest may go
-// unasked for, once the screens that load it exist: an entry's consumer folder (app/<consumer>)
-// counts as landed when it holds both a layout module and a scene module (files ending in
-// "ui.cpp" and "scene.cpp"); "shell" always has.
+// Nothing the app asks for may be missing from the manifest, and nothing in the manifest may go
+// unasked for.
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -336,24 +334,7 @@ TEST(AppImagePaths, EveryImageTheAppLoadsIsInTheManifest) {
   EXPECT_TRUE(missing.empty()) << "the app loads images the manifest does not have:" << listed(missing, 40);
 }
 
-bool landed(const std::string& consumer) {
-  if (consumer == "shell") return true;
-  fs::path dir = kSource + "/app/" + consumer;
-  if (!fs::is_directory(dir)) return false;
-  bool layout = false, scene = false;
-  for (const auto& f : fs::directory_iterator(dir)) {
-    std::string name = f.path().filename().string();
-    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-    auto endsWith = [&](const std::string& tail) {
-      return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
-    };
-    layout |= endsWith("ui.cpp");
-    scene |= endsWith("scene.cpp");
-  }
-  return layout && scene;
-}
-
-TEST(AppImagePaths, EveryManifestImageIsLoadedOnceItsScreenExists) {
+TEST(AppImagePaths, EveryManifestImageIsLoaded) {
   const auto sources = appSources();
   auto referenced = [&](const std::string& path) {
     for (const auto& src : sources) {
@@ -371,14 +352,9 @@ TEST(AppImagePaths, EveryManifestImageIsLoadedOnceItsScreenExists) {
     return false;
   };
   std::vector<std::string> unused;
-  std::set<std::string> checked;
-  for (const auto& e : manifest()) {
-    if (!landed(e.consumer)) continue;
-    checked.insert(e.consumer);
+  for (const auto& e : manifest())
     if (!referenced(e.path)) unused.push_back(e.path + " (" + e.consumer + ")");
-  }
   EXPECT_TRUE(unused.empty()) << "generated but loaded by no screen:" << listed(unused, 40);
-  EXPECT_TRUE(checked.count("shell"));
 }
 
 // ---- what the pictures must be -------------------------------------------------------------

@@ -20,9 +20,9 @@ class ColoringTest : public ::testing::Test {
     open();
   }
   void open() {
-    ASSERT_TRUE(app_->rt->scenes().gotoScene(slidercolor::kColouringScene, plat::Effect::SlideLeft));
+    ASSERT_TRUE(app_->rt->scenes().gotoScene(kColouringScene, plat::Effect::SlideLeft));
     app_->settle();
-    ASSERT_EQ(app_->scene(), slidercolor::kColouringScene);
+    ASSERT_EQ(app_->scene(), kColouringScene);
   }
   ColoringScene& screen() { return dynamic_cast<ColoringScene&>(*app_->rt->scenes().current()); }
   const ColoringUI& ui() { return screen().ui(); }

@@ -194,7 +194,7 @@ TEST_F(PaintTest, SwatchesEraserAndTheBrushTip) {
   app_->tap(*ui().Pen);
   app_->tap(*ui().Paintnob);
   EXPECT_EQ(screen().colour(), (std::array<int, 3>{188, 70, 156}));
-  EXPECT_EQ(app_->scene(), slidercolor::kColouringScene);
+  EXPECT_EQ(app_->scene(), kColouringScene);
 }
 
 TEST_F(PaintTest, ClearEmptiesThePaintAndKeepsColourWidthAndAnOpenStroke) {
@@ -265,7 +265,7 @@ TEST_F(SaveTest, LeavingWhileThePopupShowsCancelsItAndTheNextVisitStartsClean) {
   app_->tap(*ui().Color[4]);
   app_->tap(*ui().Save);
   app_->tap(*ui().Back);
-  EXPECT_EQ(app_->scene(), slidercolor::kChooserScene);
+  EXPECT_EQ(app_->scene(), slidercolor::kSliderColorScene);
   app_->settle();
   app_->step(2000);  // under the sanitizers a timer touching the gone popup would show
   open();
