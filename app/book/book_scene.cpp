@@ -1,5 +1,9 @@
 #include "app/book/book_scene.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "app/shell/music.h"
@@ -11,14 +15,25 @@
 namespace app::book {
 
 namespace {
-constexpr std::string_view kFolders[] = {
-    "image/book",   "image/bookmenu", "image/record", "audio/page1",  "audio/page2",  "audio/page3",
-    "audio/page4",  "audio/page5",    "audio/page6",  "audio/page7",  "audio/page8",  "audio/page9",
-    "audio/page10", "audio/page11",   "audio/page12", "audio/page13", "audio/page14"};
+// The book's pictures and each page's narration, which the browser build fetches before it opens.
+std::span<const std::string_view> bookFolders() {
+  static const std::array<std::string, kPageCount> narrations = [] {
+    std::array<std::string, kPageCount> names;
+    for (int n = 1; n <= kPageCount; ++n) names[n - 1] = "audio/page" + std::to_string(n);
+    return names;
+  }();
+  static const std::array<std::string_view, 3 + kPageCount> folders = [] {
+    std::array<std::string_view, 3 + kPageCount> all{"image/book", "image/bookmenu", "image/record"};
+    std::copy(narrations.begin(), narrations.end(), all.begin() + 3);
+    return all;
+  }();
+  return folders;
+}
+
 // The menu pauses the tune before the book opens; the book's home button resumes it.
 const SceneRegistrar<BookScene> registrar({.scene = kBookScene,
                                            .keys = Keys::Consumed,
-                                           .folders = kFolders,
+                                           .folders = bookFolders(),
                                            .menuEntry = "book_icon",
                                            .beforeMenuOpens = &Music::pauseMusic});
 

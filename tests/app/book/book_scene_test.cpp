@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/shell/config.h"
 #include "app/shell/globals.h"
+#include "app/shell/scene_registry.h"
 #include "app/shell/startup.h"
 #include "platform/media/video/video_player.h"
 #include "tests/app/book/book_harness.h"
@@ -20,6 +25,19 @@ using testing::kFrame;
 // Pause shown (waiting, reading, finished) or Play shown (paused, stopped).
 bool showsPause(BookHarness& b) { return b.ui().Pause->alpha() == 1 && b.ui().Play->alpha() == 0; }
 bool showsPlay(BookHarness& b) { return b.ui().Play->alpha() == 1 && b.ui().Pause->alpha() == 0; }
+
+// The browser build fetches a screen's folders before it opens: a page whose narration the row
+// leaves out would be read in silence there.
+TEST(BookRow, FetchesEveryPagesNarration) {
+  const ScreenRow* row = rowOf(kBookScene);
+  ASSERT_NE(row, nullptr);
+  const std::vector<std::string_view> folders(row->folders.begin(), row->folders.end());
+  for (int page = 1; page <= kPageCount; ++page) {
+    const std::string narration = "audio/page" + std::to_string(page);
+    EXPECT_NE(std::find(folders.begin(), folders.end(), narration), folders.end())
+        << "the book's row in the screen registry leaves out " << narration;
+  }
+}
 
 TEST(BookScene, OpensTheBookmarkedPageAndStartsNarrationWithHighlighting500msAfterCreation) {
   BookHarness b(7);
