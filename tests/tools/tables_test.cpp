@@ -8,7 +8,9 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tables/counts.h"
@@ -16,6 +18,7 @@
 #include "tools/assetgen/painters.h"
 #include "tools/tablegen/content_tables.h"
 #include "tools/tablegen/manifest_source.h"
+#include "tools/tablegen/number_words.h"
 #include "tools/tablegen/table_headers.h"
 
 namespace {
@@ -226,6 +229,26 @@ TEST(ImageManifest, GrowsWithItsTablesAndNothingElse) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->height, "99");
   EXPECT_NE(countsCmake(withPage).find("set(PEBBLE_PAGE_COUNT " + page + ")"), std::string::npos);
+}
+
+// The package's descriptions count the content in words from the same counts.
+TEST(CountsInWords, AsTheDescriptionsWriteThem) {
+  const std::pair<int, const char*> cases[] = {{0, "zero"},
+                                               {7, "seven"},
+                                               {14, "fourteen"},
+                                               {20, "twenty"},
+                                               {35, "thirty-five"},
+                                               {99, "ninety-nine"},
+                                               {100, "one hundred"},
+                                               {102, "one hundred and two"},
+                                               {999, "nine hundred and ninety-nine"}};
+  for (const auto& [n, words] : cases) EXPECT_EQ(numberInWords(n), words) << n;
+  EXPECT_THROW(numberInWords(-1), std::out_of_range);
+  EXPECT_THROW(numberInWords(1000), std::out_of_range);
+  const std::string cmake = countsCmake(expandManifest(kManifestText, realTables()));
+  EXPECT_NE(cmake.find("set(PEBBLE_STICKER_COUNT_IN_WORDS " + numberInWords(tables::kStickerCount) + ")"),
+            std::string::npos)
+      << cmake;
 }
 
 TEST(ImageManifest, RefusesLinesItCannotUseNamingTheLine) {

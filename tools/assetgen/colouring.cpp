@@ -1,4 +1,4 @@
-// The seven colouring pictures: black lines with transparent insides, and their previews
+// The colouring pictures: black lines with transparent insides, and their previews
 // painted in, so the chooser shows what each picture can become.
 
 #include <cmath>

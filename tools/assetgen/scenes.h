@@ -1,6 +1,6 @@
 #pragma once
 // Whole pictures of Pebbleby: the landscape every screen shares, the story's pages,
-// the five puzzle pictures and the backgrounds of the video screens. Each is composed in a
+// the puzzle pictures and the backgrounds of the video screens. Each is composed in a
 // 570 x 360 frame and scaled to cover the size asked for. The story pages and the video
 // scenes also play out in the clips: drawn at a moment of a clip they move, and at rest (no
 // moment given) they are the pictures.

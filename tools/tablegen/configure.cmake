@@ -7,7 +7,8 @@
 set(PEBBLE_TABLEGEN_DIR ${CMAKE_SOURCE_DIR}/tools/tablegen)
 set(PEBBLE_TABLEGEN_SOURCES
   ${PEBBLE_TABLEGEN_DIR}/text_table.cpp ${PEBBLE_TABLEGEN_DIR}/content_tables.cpp
-  ${PEBBLE_TABLEGEN_DIR}/manifest_source.cpp ${PEBBLE_TABLEGEN_DIR}/table_headers.cpp)
+  ${PEBBLE_TABLEGEN_DIR}/manifest_source.cpp ${PEBBLE_TABLEGEN_DIR}/table_headers.cpp
+  ${PEBBLE_TABLEGEN_DIR}/number_words.cpp)
 set(PEBBLE_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 # What the tool writes: tables/*.h for C++, tables/counts.cmake and tables/manifest.txt.
 set(PEBBLE_TABLES_DIR ${PEBBLE_GENERATED_DIR}/tables)
@@ -43,5 +44,6 @@ execute_process(
 if(NOT tablegen_status EQUAL 0)
   message(FATAL_ERROR "${tablegen_errors}")
 endif()
-# PEBBLE_PAGE_COUNT, PEBBLE_STICKER_COUNT, PEBBLE_PIECE_COUNT, PEBBLE_PUZZLE_COUNT, PEBBLE_PICTURE_COUNT
+# PEBBLE_PAGE_COUNT, PEBBLE_STICKER_COUNT, PEBBLE_PIECE_COUNT, PEBBLE_PUZZLE_COUNT, PEBBLE_PICTURE_COUNT,
+# and each in words as PEBBLE_PAGE_COUNT_IN_WORDS and its like
 include(${PEBBLE_TABLES_DIR}/counts.cmake)
