@@ -73,7 +73,6 @@ void subject(cairo_t* cr, int n) {
   }
 }
 
-}  // namespace
 
 void paintLineDrawing(cairo_t* cr, const ManifestEntry& e) {
   cairo_scale(cr, e.width / kW, e.height / kH);
@@ -93,6 +92,16 @@ void paintColouringPreview(cairo_t* cr, const ManifestEntry& e) {
   cairo_scale(cr, s, s);
   subject(cr, static_cast<int>(e.number(0, 1)));
   cairo_restore(cr);
+}
+
+}  // namespace
+
+std::span<const NamedPainter> colouringPainters() {
+  static const NamedPainter painters[] = {
+      {"line_drawing", paintLineDrawing},
+      {"colouring_preview", paintColouringPreview},
+  };
+  return painters;
 }
 
 }  // namespace art

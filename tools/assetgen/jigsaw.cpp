@@ -106,7 +106,6 @@ void pictureOnBoard(cairo_t* cr, int n) {
 
 int arg(const ManifestEntry& e, size_t i) { return static_cast<int>(e.number(i, 1)); }
 
-}  // namespace
 
 void paintPuzzlePicture(cairo_t* cr, const ManifestEntry& e) { drawPuzzlePicture(cr, e.width, e.height, arg(e, 0)); }
 
@@ -172,6 +171,19 @@ void paintPuzzlePreview(cairo_t* cr, const ManifestEntry& e) {
     setColour(cr, pal::white, 0.75);
     cairo_stroke(cr);
   }
+}
+
+}  // namespace
+
+std::span<const NamedPainter> jigsawPainters() {
+  static const NamedPainter painters[] = {
+      {"puzzle_picture", paintPuzzlePicture},
+      {"puzzle_preview", paintPuzzlePreview},
+      {"puzzle_board", paintPuzzleBoard},
+      {"piece", paintPiece},
+      {"outline", paintOutline},
+  };
+  return painters;
 }
 
 }  // namespace art

@@ -523,7 +523,6 @@ const std::map<std::string_view, Draw> kDrawings = {
     {"tiara", tiara},
 };
 
-}  // namespace
 
 void paintSticker(cairo_t* cr, const ManifestEntry& e) {
   const int n = std::clamp(static_cast<int>(e.number(0, 1)), 1, tables::kStickerCount);
@@ -535,6 +534,15 @@ void paintSticker(cairo_t* cr, const ManifestEntry& e) {
   cairo_translate(cr, (e.width - d.w * s) / 2, (e.height - d.h * s) / 2);
   cairo_scale(cr, s, s);
   drawing->second(cr, d);
+}
+
+}  // namespace
+
+std::span<const NamedPainter> stickerPainters() {
+  static const NamedPainter painters[] = {
+      {"sticker", paintSticker},
+  };
+  return painters;
 }
 
 std::vector<std::string_view> stickerDrawingNames() {
