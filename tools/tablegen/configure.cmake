@@ -17,6 +17,13 @@ set(PEBBLE_CONTENT_TABLES
   ${CMAKE_SOURCE_DIR}/content-src/puzzle/pieces.txt ${CMAKE_SOURCE_DIR}/content-src/art/manifest.txt)
 
 set(tablegen ${CMAKE_BINARY_DIR}/tablegen/pebble_tablegen)
+# It runs here, on the machine that builds: a cross build (the browser's) compiles it with the
+# machine's own compiler, not the target's.
+if(CMAKE_CROSSCOMPILING)
+  find_program(PEBBLE_HOST_CXX NAMES c++ g++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+else()
+  set(PEBBLE_HOST_CXX ${CMAKE_CXX_COMPILER})
+endif()
 file(GLOB tablegen_files ${PEBBLE_TABLEGEN_DIR}/*.cpp ${PEBBLE_TABLEGEN_DIR}/*.h)
 set(tablegen_stale FALSE)
 foreach(file IN LISTS tablegen_files)
@@ -27,7 +34,7 @@ endforeach()
 if(tablegen_stale)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tablegen)
   execute_process(
-    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${PEBBLE_TABLEGEN_SOURCES}
+    COMMAND ${PEBBLE_HOST_CXX} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${PEBBLE_TABLEGEN_SOURCES}
             ${PEBBLE_TABLEGEN_DIR}/main.cpp -o ${tablegen}
     RESULT_VARIABLE tablegen_status ERROR_VARIABLE tablegen_errors)
   if(NOT tablegen_status EQUAL 0)
