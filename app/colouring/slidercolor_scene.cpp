@@ -1,6 +1,6 @@
 #include "app/colouring/slidercolor_scene.h"
 
-#include "app/colouring/coloring_scene.h"
+#include "app/colouring/colouring_scene.h"
 #include "app/shell/chooser_scene.h"
 
 namespace app::slidercolor {
@@ -14,7 +14,7 @@ const ChooserTable kChooser{
     .count = kPictureCount,
     .level = &AppRecord::colorlevel,
     .setLevel = &AppRecord::setColorlevel,
-    .opens = coloring::kColouringScene,
+    .opens = colouring::kColouringScene,
     .openDelayMs = kOpenDelayMs,
 };
 

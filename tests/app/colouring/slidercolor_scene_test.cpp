@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/colouring/coloring_scene.h"
+#include "app/colouring/colouring_scene.h"
 #include "app/shell/chooser_scene.h"
 #include "app/shell/globals.h"
 #include "tests/app/shell/app_harness.h"
@@ -23,7 +23,7 @@ using app::testing::TempFolder;
 // Stands in for the colouring screen and counts its visits.
 class Landing : public Screen {
  public:
-  explicit Landing(int& creates) : Screen(coloring::kColouringScene), creates_(creates) {}
+  explicit Landing(int& creates) : Screen(colouring::kColouringScene), creates_(creates) {}
 
  private:
   void onCreate(plat::Group&) override { ++creates_; }
@@ -40,7 +40,7 @@ class ChooserTest : public ::testing::Test {
   // A run up to, not including, the start event.
   void build(EmulatedDevice device = {"iPhone1,1", 480, 320}) {
     app_ = std::make_unique<AppHarness>(docs_.str(), device);
-    app_->registerScreen(coloring::kColouringScene, [this] { return std::make_unique<Landing>(colouringVisits_); });
+    app_->registerScreen(colouring::kColouringScene, [this] { return std::make_unique<Landing>(colouringVisits_); });
   }
   void open() {
     ASSERT_TRUE(app_->rt->scenes().gotoScene(kSliderColorScene, plat::Effect::SlideLeft));
@@ -126,11 +126,11 @@ TEST_F(ChooserTest, EveryPictureOpensHalfASecondAfterTheTapAndSecondTapsChangeNo
     app_->step(350);  // 450 ms after the first tap
     EXPECT_EQ(app_->scene(), kSliderColorScene);
     app_->step(60);
-    EXPECT_EQ(app_->scene(), coloring::kColouringScene);
+    EXPECT_EQ(app_->scene(), colouring::kColouringScene);
     app_->settle();
     app_->step(500);
     EXPECT_EQ(colouringVisits_, before + 1) << "one tap, one scene change";
-    EXPECT_EQ(app_->scene(), coloring::kColouringScene);
+    EXPECT_EQ(app_->scene(), colouring::kColouringScene);
     open();
     if (level < kPictureCount) app_->tap(*ui().slide_next);
   }

@@ -1,6 +1,6 @@
 // Painting by touch phases, colours, eraser, clear and saving on the headless colouring screen.
 
-#include "app/colouring/coloring_scene.h"
+#include "app/colouring/colouring_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +12,17 @@
 #include "platform/media/photos/photo_library.h"
 #include "platform/media/photos/pixel_image.h"
 #include "platform/render/renderer.h"
-#include "tests/app/colouring/coloring_fixture.h"
+#include "tests/app/colouring/colouring_fixture.h"
 
-namespace app::coloring {
+namespace app::colouring {
 namespace {
 
 using plat::Phase;
-using testing::ColoringTest;
+using testing::ColouringTest;
 
-plat::Color fraction(std::array<int, 3> rgb) {
-  return {rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1};
-}
+plat::Color fraction(std::array<int, 3> rgb) { return {rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1}; }
 
-class PaintTest : public ColoringTest {
+class PaintTest : public ColouringTest {
  protected:
   void SetUp() override {
     launch();
@@ -224,7 +222,7 @@ TEST_F(PaintTest, ClearEmptiesThePaintAndKeepsColourWidthAndAnOpenStroke) {
   EXPECT_EQ(dot(1).radius(), 12.5f);
 }
 
-class SaveTest : public ColoringTest {
+class SaveTest : public ColouringTest {
  protected:
   std::size_t pictures() {
     std::error_code ec;
@@ -336,4 +334,4 @@ TEST_F(SaveTest, AnUnwritablePicturesFolderSavesNothingAndThePopupSaysSo) {
 }
 
 }  // namespace
-}  // namespace app::coloring
+}  // namespace app::colouring
