@@ -13,11 +13,11 @@
 //   }
 //
 // Adding a screen reached from the menu: its folder under app/ (layout, scene, the registrar with
-// its row), its picture on the menu (a placeImage in menu_ui.cpp under the field its row names as
-// menuEntry, and that line in the menu's layout test), and its images in content-src/art/
-// manifest.txt with their painters (then scripts/image_hashes.sh). The menu's test and the
-// real-window tour fail on a menu picture that no row claims, on a row whose entry the menu does
-// not draw and on a screen that does not open; the soak opens every row's screen first.
+// its row), its picture on the menu (a field of menu_ui.h placed in menu_ui.cpp under the name its
+// row gives as menuEntry), and its images in content-src/art/manifest.txt with their painters
+// (then scripts/image_hashes.sh). The menu's tests and the tours fail on a menu picture that no
+// row claims, on a row whose entry the menu does not draw and on a screen that does not open; the
+// soak opens every row's screen first.
 //
 // At start-up registerScenes hands every row's scene to the scene manager, each screen it makes
 // attached to the run's shell. A name that no module registered is refused by Screen::goTo
