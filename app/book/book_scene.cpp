@@ -1,5 +1,11 @@
 #include "app/book/book_scene.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "app/shell/music.h"
 #include "app/shell/scene_registry.h"
 #include "platform/audio/audio.h"
@@ -9,7 +15,27 @@
 namespace app::book {
 
 namespace {
-const SceneRegistrar<BookScene> registrar(kBookScene);
+// The book's pictures and each page's narration, which the browser build fetches before it opens.
+std::span<const std::string_view> bookFolders() {
+  static const std::array<std::string, kPageCount> narrations = [] {
+    std::array<std::string, kPageCount> names;
+    for (int n = 1; n <= kPageCount; ++n) names[n - 1] = "audio/page" + std::to_string(n);
+    return names;
+  }();
+  static const std::array<std::string_view, 3 + kPageCount> folders = [] {
+    std::array<std::string_view, 3 + kPageCount> all{"image/book", "image/bookmenu", "image/record"};
+    std::copy(narrations.begin(), narrations.end(), all.begin() + 3);
+    return all;
+  }();
+  return folders;
+}
+
+// The menu pauses the tune before the book opens; the book's home button resumes it.
+const SceneRegistrar<BookScene> registrar({.scene = kBookScene,
+                                           .keys = Keys::Consumed,
+                                           .folders = bookFolders(),
+                                           .menuEntry = "book_icon",
+                                           .beforeMenuOpens = &Music::pauseMusic});
 
 }  // namespace
 

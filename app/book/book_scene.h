@@ -19,6 +19,7 @@
 
 namespace app::book {
 
+inline constexpr const char* kBookScene = "content.page.book";
 inline constexpr int kNarrationChannel = 15;
 
 // "content/audio/page<n>.mp3".

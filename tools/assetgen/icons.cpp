@@ -138,7 +138,6 @@ void saveGlyph(cairo_t* cr, double cx, double cy, double s) {
   cairo_stroke(cr);
 }
 
-}  // namespace
 
 void paintSpeaker(cairo_t* cr, const ManifestEntry& e) {
   bool on = e.number(0) != 0;
@@ -473,6 +472,32 @@ void paintKite(cairo_t* cr, const ManifestEntry&) {
   cairo_line_to(cr, 19, 8);
   outline(cr, 0.8);
   drawKite(cr, 19, 22, 1.45, 0.8);
+}
+
+}  // namespace
+
+std::span<const NamedPainter> iconPainters() {
+  static const NamedPainter painters[] = {
+      {"speaker", paintSpeaker},
+      {"home", paintHome},
+      {"logo", paintLogo},
+      {"icon", paintBarIcon},
+      {"round_button", paintRoundButton},
+      {"no_microphone", paintNoMicrophone},
+      {"back", paintBack},
+      {"tray_arrow", paintTrayArrow},
+      {"save_button", paintSaveButton},
+      {"camera_button", paintCameraButton},
+      {"camera_popup", paintCameraPopup},
+      {"trash", paintTrash},
+      {"tv_icon", paintTvIcon},
+      {"easel_icon", paintEaselIcon},
+      {"camera_icon", paintCameraIcon},
+      {"puzzle_icon", paintPuzzleIcon},
+      {"book_icon", paintBookIcon},
+      {"kite", paintKite},
+  };
+  return painters;
 }
 
 }  // namespace art

@@ -438,13 +438,14 @@ TEST(CommandLineTest, AlignPrintsWherePageWordsAreSaidOrRefusesWithStatusTwo) {
   // Festival reads this page in well under the narrator's 22.1 s.
   EXPECT_LT(table->back()["out"].get<double>(), 20000);
 
+  const std::string lastPage = "a page from 1 to " + std::to_string(book::kPageCount);
   const struct {
     std::string args;
-    const char* says;
+    std::string says;
   } refused[] = {
-      {"--align 0 '" + wav + "'", "a page from 1 to 14"},
-      {"--align 15 '" + wav + "'", "a page from 1 to 14"},
-      {"--align three '" + wav + "'", "a page from 1 to 14"},
+      {"--align 0 '" + wav + "'", lastPage},
+      {"--align " + std::to_string(book::kPageCount + 1) + " '" + wav + "'", lastPage},
+      {"--align three '" + wav + "'", lastPage},
       {"--align 3 '" + work.file("missing.aif") + "'", "cannot read the recording"},
       {"--align 3 /etc/hostname", "cannot read the recording"},
       {"--align 3 '" + work.str() + "'", "cannot read the recording"},

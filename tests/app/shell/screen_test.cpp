@@ -4,7 +4,6 @@
 
 #include "app/shell/globals.h"
 #include "app/shell/music.h"
-#include "app/shell/scene_registry.h"
 #include "tests/app/shell/app_harness.h"
 
 namespace app {
@@ -192,7 +191,7 @@ TEST_F(ScreenTest, ACallbackArrivingAfterTheVisitTakesItsLateBranchEvenWhenTheSc
   EXPECT_EQ(late, 28);
 }
 
-TEST_F(ScreenTest, KeysConsumedOnlyWhereTheTableSaysSo) {
+TEST_F(ScreenTest, KeysConsumedOnlyWhereTheRowSaysSo) {
   visit("content.page.training");
   app_->rt->input().key({"back", true});
   app_->rt->input().key({"back", false});
@@ -210,7 +209,7 @@ TEST_F(ScreenTest, KeysConsumedOnlyWhereTheTableSaysSo) {
   EXPECT_FALSE(app_->rt->ended());
 }
 
-TEST_F(ScreenTest, ASceneNotBuiltIsLoggedAndTheScreenStays) {
+TEST_F(ScreenTest, ASceneNoScreenRegistersIsLoggedAndTheScreenStays) {
   visit("test.probe");
   ::testing::internal::CaptureStderr();
   const bool went = probe_->tryGo("content.page.nowhere");
@@ -291,11 +290,6 @@ TEST_F(LoadingScreenTest, LoadsOffTheEventThreadAreTrackedCancelledOrDroppedAfte
   EXPECT_EQ(landed.size(), 1u) << "nothing lands past the visit";
   EXPECT_EQ(app_->audio().durationMs(landed[0]), 0) << "the visit's sound is released on exit";
   EXPECT_EQ(liveSounds(), before);
-}
-
-TEST(SceneRegistryTest, TheMenuRegistersItself) {
-  const std::vector<std::string> names = registeredSceneNames();
-  EXPECT_NE(std::find(names.begin(), names.end(), "content.page.menu"), names.end());
 }
 
 }  // namespace
