@@ -207,6 +207,7 @@ Audio& Runtime::audio() { return *impl_->audio; }
 VideoPlayer& Runtime::video() { return *impl_->video; }
 Recorder& Runtime::recorder() {
   Impl& m = *impl_;
+  if (!m.recorder && !config_.headless && config_.recording) m.recorder = makePageRecorder();
   if (!m.recorder && !config_.headless && config_.recording) m.recorder = makeSdlRecorder();
   if (!m.recorder) m.recorder = makeNullRecorder();
   return *m.recorder;
@@ -214,6 +215,7 @@ Recorder& Runtime::recorder() {
 
 Camera& Runtime::camera() {
   Impl& m = *impl_;
+  if (!m.camera && !config_.headless) m.camera = makePageCamera();
   if (!m.camera && !config_.headless) m.camera = makeV4l2Camera();
   if (!m.camera) m.camera = makeNoCamera();
   return *m.camera;
