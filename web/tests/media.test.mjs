@@ -281,23 +281,38 @@ describe('the booth', () => {
     await chooser.setFiles(file);
   }
 
-  test('a photo picked from the library shows upright as its EXIF orientation says', async () => {
-    const { ctx, page } = await openBooth(browser);
-    try {
-      const photo = await sidewaysJpeg(page);
-      let d = await openPopup(page);
-      await chooseFromLibrary(page, () => tapNode(page, d, inside(d, 'CameraPopup', 'library')), photo);
-      d = await waitFor(page, 'the photo in the booth', (x) => find(x, 'Capture') && !find(x, 'modalPicker'));
-      const capture = find(d, 'Capture');
-      // Upright, the red half is the top; unturned it would be the left, turned the wrong way the bottom.
-      const [r1, , b1] = await pixelAt(page, d, capture, 0.62, 0.22);
-      const [r2, , b2] = await pixelAt(page, d, capture, 0.38, 0.78);
-      assert.ok(r1 > 180 && b1 < 90, `top right not red: ${[r1, b1]}`);
-      assert.ok(b2 > 180 && r2 < 90, `bottom left not blue: ${[r2, b2]}`);
-    } finally {
-      await ctx.close();
-    }
-  });
+  // The same picture as AVIF, left half red and right half blue, which the browser decodes.
+  async function avif() {
+    const file = join(scratch, 'IMG_0003.avif');
+    execFileSync('ffmpeg', ['-loglevel', 'error', '-y', '-filter_complex', 'color=red:s=320x200[a];color=blue:s=160x200[b];[a][b]overlay=160:0',
+      '-frames:v', '1', '-c:v', 'libaom-av1', '-still-picture', '1', '-pix_fmt', 'yuv420p', file]);
+    return file;
+  }
+
+  // Where the red half lies as the photo is shown: upright, the JPEG's is the top (unturned it
+  // would be the left, turned the wrong way the bottom); the AVIF's is the left.
+  const photos = [
+    { what: 'a JPEG turned by its EXIF orientation', make: sidewaysJpeg, red: [0.62, 0.22], blue: [0.38, 0.78] },
+    { what: 'an AVIF, decoded by the browser', make: avif, red: [0.22, 0.62], blue: [0.78, 0.38] },
+  ];
+  for (const { what, make, red, blue } of photos) {
+    test(`${what} picked from the library shows upright`, async () => {
+      const { ctx, page } = await openBooth(browser);
+      try {
+        const photo = await make(page);
+        let d = await openPopup(page);
+        await chooseFromLibrary(page, () => tapNode(page, d, inside(d, 'CameraPopup', 'library')), photo);
+        d = await waitFor(page, 'the photo in the booth', (x) => find(x, 'Capture') && !find(x, 'modalPicker'));
+        const capture = find(d, 'Capture');
+        const [r1, , b1] = await pixelAt(page, d, capture, ...red);
+        const [r2, , b2] = await pixelAt(page, d, capture, ...blue);
+        assert.ok(r1 > 180 && b1 < 90, `not red where the red half belongs: ${[r1, b1]}`);
+        assert.ok(b2 > 180 && r2 < 90, `not blue where the blue half belongs: ${[r2, b2]}`);
+      } finally {
+        await ctx.close();
+      }
+    });
+  }
 
   test('a file that cannot be read is marked so, and another can be chosen in its place', async () => {
     const { ctx, page } = await openBooth(browser);
