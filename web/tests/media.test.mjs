@@ -11,7 +11,7 @@ import { createReadStream, promises as fs } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { dump, field, launchBrowser, nodes, openApp, serveSite, siteDir, tapField, toPage, waitFor, waitForScene } from './harness.mjs';
+import { devices, dump, field, launchBrowser, nodes, openApp, serveSite, siteDir, tapField, toPage, waitFor, waitForScene } from './harness.mjs';
 import { decodePng } from './png.mjs';
 
 const fakeDevices = ['--use-fake-device-for-media-stream'];
@@ -177,8 +177,29 @@ describe('clips and videos', () => {
   }
 });
 
+// A tablet whose page keeps every camera and microphone track it was given, to see which are live.
+async function watchedTablet(on) {
+  const context = await on.newContext({ ...devices.tablet, hasTouch: true, isMobile: true });
+  await context.addInitScript(() => {
+    window.pebbleTracks = [];
+    const ask = MediaDevices.prototype.getUserMedia;
+    MediaDevices.prototype.getUserMedia = function (wanted) {
+      return ask.call(this, wanted).then((media) => { window.pebbleTracks.push(...media.getTracks()); return media; });
+    };
+  });
+  return openApp(on, 'tablet', site.url, { context });
+}
+const liveTracks = (page) => page.evaluate(() => window.pebbleTracks.filter((t) => t.readyState === 'live').map((t) => t.kind));
+// A device is let go of on the page's next turn after its picker or take ends.
+async function allTracksEnded(page, what) {
+  for (const end = Date.now() + 3000; (await liveTracks(page)).length > 0;) {
+    if (Date.now() > end) assert.fail(`${what} is still on`);
+    await page.waitForTimeout(100);
+  }
+}
+
 async function openBooth(on) {
-  const app = await openApp(on, 'tablet', site.url);
+  const app = await watchedTablet(on);
   await tapField(app.page, 'PhotoBooth_button');
   await waitForScene(app.page, 'content.page.photobooth');
   return app;
@@ -221,12 +242,14 @@ describe('the booth', () => {
       const later = await pixelsOf(page, d, find(d, 'preview'));
       const moved = first.filter((p, i) => p !== later[i]).length;
       assert.ok(moved > first.length / 100, `the preview stands still (${moved} of ${first.length} pixels changed)`);
+      assert.deepEqual(await liveTracks(page), ['video']);
       await tapNode(page, d, find(d, 'shutter'));
       d = await waitFor(page, 'the photo in the booth and the popup down',
         (x) => find(x, 'Capture') && !find(x, 'modalPicker') && field(x, 'CameraPopup').alpha === 0);
       // The fake camera's picture is green.
       const [r, g, b] = await pixelAt(page, d, find(d, 'Capture'), 0.3, 0.6);
       assert.ok(g > r + 60 && g > b + 60, `not the camera's picture: ${[r, g, b]}`);
+      await allTracksEnded(page, 'the camera');
     } finally {
       await ctx.close();
     }
@@ -314,29 +337,38 @@ describe('the booth', () => {
     });
   }
 
-  test('a file that cannot be read is marked so, and another can be chosen in its place', async () => {
-    const { ctx, page } = await openBooth(browser);
-    try {
-      const photo = await sidewaysJpeg(page);
-      const broken = join(scratch, 'IMG_0002.jpg');
-      await fs.writeFile(broken, (await fs.readFile(photo)).subarray(0, 300));  // cut off after its headers
-      let d = await openPopup(page);
-      await chooseFromLibrary(page, () => tapNode(page, d, inside(d, 'CameraPopup', 'library')), broken);
-      d = await waitFor(page, 'the file marked not readable', (x) => find(x, 'unreadable'));
-      assert.ok(find(d, 'modalPicker'));
-      assert.equal(find(d, 'Capture'), undefined);
-      assert.ok([...nodes(find(d, 'unreadable'))].some((n) => n.text === 'not readable'));
-      // The mark is where the chooser opens again.
-      await chooseFromLibrary(page, () => tapNode(page, d, find(d, 'chooser')), photo);
-      await waitFor(page, 'the photo in the booth', (x) => find(x, 'Capture') && !find(x, 'modalPicker'));
-    } finally {
-      await ctx.close();
-    }
-  });
+  // Cut off after its headers; and whole, but padded past the 64 MB the desktop reads of a photo
+  // (a decoder would show it: what follows its end is never looked at).
+  const unreadable = [
+    { what: 'a file cut short', make: async (photo) => (await fs.readFile(photo)).subarray(0, 300) },
+    { what: 'a file over 64 MB', make: async (photo) => Buffer.concat([await fs.readFile(photo), Buffer.alloc(65 << 20)]) },
+  ];
+  for (const { what, make } of unreadable) {
+    test(`${what} is marked not readable, and another can be chosen in its place`, async () => {
+      const { ctx, page } = await openBooth(browser);
+      try {
+        const photo = await sidewaysJpeg(page);
+        const bad = join(scratch, 'IMG_0002.jpg');
+        await fs.writeFile(bad, await make(photo));
+        let d = await openPopup(page);
+        await chooseFromLibrary(page, () => tapNode(page, d, inside(d, 'CameraPopup', 'library')), bad);
+        d = await waitFor(page, 'the file marked not readable', (x) => find(x, 'unreadable'));
+        assert.ok(find(d, 'modalPicker'));
+        assert.equal(find(d, 'Capture'), undefined);
+        assert.ok([...nodes(find(d, 'unreadable'))].some((n) => n.text === 'not readable'));
+        // The mark is where the chooser opens again.
+        await chooseFromLibrary(page, () => tapNode(page, d, find(d, 'chooser')), photo);
+        await waitFor(page, 'the photo in the booth', (x) => find(x, 'Capture') && !find(x, 'modalPicker'));
+      } finally {
+        await ctx.close();
+        await fs.rm(join(scratch, 'IMG_0002.jpg'), { force: true });
+      }
+    });
+  }
 });
 
 async function openRecordPanel(on) {
-  const app = await openApp(on, 'tablet', site.url);
+  const app = await watchedTablet(on);
   await tapField(app.page, 'book_icon');
   await waitForScene(app.page, 'content.page.book');
   await tapField(app.page, 'Recording');
@@ -377,8 +409,10 @@ describe('recording the reading', () => {
       await tapField(page, 'record');
       await waitFor(page, 'recording', (x) => field(x, 'record_status').alpha === 1 && page.lines.includes('Recording'));
       await page.waitForTimeout(4500);
+      assert.deepEqual(await liveTracks(page), ['audio']);  // the take's own; the panel's question let go of its answer
       await tapField(page, 'record_stop');
       await waitFor(page, 'stopped', (x) => field(x, 'record_status').alpha === 0);
+      await allTracksEnded(page, 'the microphone');
       const file = await recordingFile(page);
       assert.equal(file?.form, 'FORMAIFF');
       assert.ok(file.bytes > 100000, `only ${file.bytes} bytes recorded`);
