@@ -64,8 +64,8 @@ class PageFrameSource : public FrameSource {
     }
     if (!f.rgba) return nullptr;
     const DecodeBudget budget;
-    auto img = std::make_shared<PixelImage>(
-        shrinkRows(f.rgba, f.width, f.height, static_cast<std::size_t>(f.width) * 4, 4, f.width, f.height, budget));
+    auto img = std::make_shared<PixelImage>(shrinkRows(f.rgba, f.width, f.height, static_cast<std::size_t>(f.width) * 4,
+                                                       4, f.width, f.height, budget));
     std::free(f.rgba);
     return img->width > 0 ? img : nullptr;
   }

@@ -13,9 +13,9 @@ mergeInto(LibraryManager.library, {
       if (typeof document === 'undefined') return;  // a worker thread's copy of the page's code
       const devices = typeof navigator !== 'undefined' && navigator.mediaDevices;
       if (!devices || !devices.getUserMedia) { PebbleCamera.state = 'none'; return; }
+      // A browser that lists nothing at all may only be keeping its devices to itself.
       const look = () => devices.enumerateDevices().then((all) => {
-        const any = all.some((d) => d.kind === 'videoinput');
-        if (!any) PebbleCamera.state = 'none';
+        if (all.length > 0 && !all.some((d) => d.kind === 'videoinput')) PebbleCamera.state = 'none';
         else if (PebbleCamera.state === 'none') PebbleCamera.state = 'unknown';
       }, () => {});
       look();

@@ -51,7 +51,8 @@ std::shared_ptr<Request> take(int id, bool forget) {
 // On the page's thread.
 void decodeOnPage(int id) {
   if (auto r = take(id, false)) {
-    pebble_page_decode_image(id, r->file.data(), static_cast<int>(r->file.size()), r->box.width, r->box.height, r->box.keepAspect);
+    pebble_page_decode_image(id, r->file.data(), static_cast<int>(r->file.size()), r->box.width, r->box.height,
+                             r->box.keepAspect);
     r->file = std::string();
   }
 }
@@ -60,7 +61,8 @@ bool affordable(const HeifCanvas& c, const PhotoBox& box) {
   if (c.width <= 0 || c.height <= 0 || c.width > kMaxPhotoSide || c.height > kMaxPhotoSide) return false;
   const PhotoBox shown = fitInto(static_cast<int>(c.width), static_cast<int>(c.height), box);
   // The browser holds the whole picture in RGBA, and the shown one twice (its canvas and ours).
-  return DecodeBudget::fits(static_cast<double>(c.width) * c.height * 4 + static_cast<double>(shown.width) * shown.height * 8);
+  return DecodeBudget::fits(static_cast<double>(c.width) * c.height * 4 +
+                            static_cast<double>(shown.width) * shown.height * 8);
 }
 
 }  // namespace
@@ -91,8 +93,8 @@ PixelImage decodeHeifPhoto(const std::string& bytes, const PhotoBox& box, const 
     request->pixels = nullptr;
     return {};
   }
-  PixelImage img = shrinkRows(request->pixels, request->width, request->height, static_cast<std::size_t>(request->width) * 4, 4,
-                              request->width, request->height, budget);
+  PixelImage img = shrinkRows(request->pixels, request->width, request->height,
+                              static_cast<std::size_t>(request->width) * 4, 4, request->width, request->height, budget);
   std::free(request->pixels);
   request->pixels = nullptr;
   return img;

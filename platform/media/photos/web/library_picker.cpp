@@ -62,21 +62,27 @@ class PagePick : public std::enable_shared_from_this<PagePick> {
     height_ = cell / s.height();
   }
 
-  void choose() { pebble_page_photo_choose(id_, left_, top_, width_, height_, static_cast<double>(kMaxPhotoFileBytes)); }
+  void choose() {
+    pebble_page_photo_choose(id_, left_, top_, width_, height_, static_cast<double>(kMaxPhotoFileBytes));
+  }
 
-  // size < 0: the chooser was closed without a file; bytes null with size 0: one that cannot be read.
+  // The chosen file's bytes; nullptr when the chooser was closed without one, nothing in them
+  // for a file that cannot be read.
   void chosen(std::string* bytes) {
     auto o = overlay_.lock();
     if (!o || o->finished() || busy_->shown()) return;
     if (!bytes) return o->finish(nullptr);
     busy_->show();
     std::weak_ptr<PagePick> weak = shared_from_this();
-    jobs_.run([weak, file = std::make_shared<const std::string>(std::move(*bytes)), box = box_](const std::atomic<bool>& cancelled) {
-      auto picture = file->empty() ? nullptr : decodePhotoBytes(*file, box, &cancelled);
-      return PhotoJobs::Answer([weak, picture] {
-        if (auto p = weak.lock()) p->decoded(picture);
-      });
-    }, true);
+    jobs_.run(
+        [weak, file = std::make_shared<const std::string>(std::move(*bytes)),
+         box = box_](const std::atomic<bool>& cancelled) {
+          auto picture = file->empty() ? nullptr : decodePhotoBytes(*file, box, &cancelled);
+          return PhotoJobs::Answer([weak, picture] {
+            if (auto p = weak.lock()) p->decoded(picture);
+          });
+        },
+        true);
   }
 
   void stop() {

@@ -28,7 +28,8 @@ class SdlRecorder : public Recorder {
     want.callback = &SdlRecorder::captured;
     want.userdata = this;
     // Any rate or channel count the device offers; SDL converts the sample format for us.
-    device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device_ == 0) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return file_.finish();
@@ -60,7 +61,8 @@ class SdlRecorder : public Recorder {
 
  private:
   static void captured(void* self, Uint8* stream, int len) {
-    static_cast<SdlRecorder*>(self)->file_.take(reinterpret_cast<const std::int16_t*>(stream), static_cast<std::size_t>(len) / 2);
+    static_cast<SdlRecorder*>(self)->file_.take(reinterpret_cast<const std::int16_t*>(stream),
+                                                static_cast<std::size_t>(len) / 2);
   }
 
   void closeDevice() {

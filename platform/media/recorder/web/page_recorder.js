@@ -12,8 +12,9 @@ mergeInto(LibraryManager.library, {
       if (typeof document === 'undefined') return;  // a worker thread's copy of the page's code
       const devices = navigator.mediaDevices;
       if (!devices || !devices.getUserMedia) { PebbleMicrophone.state = 'none'; return; }
+      // A browser that lists nothing at all may only be keeping its devices to itself.
       devices.enumerateDevices().then((all) => {
-        if (!all.some((d) => d.kind === 'audioinput')) PebbleMicrophone.state = 'none';
+        if (all.length > 0 && !all.some((d) => d.kind === 'audioinput')) PebbleMicrophone.state = 'none';
       }, () => {});
       if (navigator.permissions && navigator.permissions.query) {
         navigator.permissions.query({ name: 'microphone' }).then((status) => {

@@ -12,7 +12,8 @@ namespace {
 std::optional<std::uint32_t> libheifPrimary(const std::string& file) {
   heif_context* ctx = heif_context_alloc();
   heif_item_id id = 0;
-  const bool ok = heif_context_read_from_memory_without_copy(ctx, file.data(), file.size(), nullptr).code == heif_error_Ok &&
+  const bool ok = heif_context_read_from_memory_without_copy(ctx, file.data(), file.size(), nullptr).code ==
+                      heif_error_Ok &&
                   heif_context_get_primary_image_ID(ctx, &id).code == heif_error_Ok;
   heif_context_free(ctx);
   return ok ? std::optional<std::uint32_t>(id) : std::nullopt;
