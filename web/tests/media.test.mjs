@@ -421,11 +421,10 @@ describe('recording the reading', () => {
       await tapField(page, 'MyVoice');
       await waitFor(page, 'the own voice chosen', (x) => field(x, 'MyVoiceTick').alpha === 1);
       await tapField(page, 'playpause');
-      const first = await waitFor(page, 'the recording playing with a word lit',
-        (x) => narration(x)?.playing && narration(x).file === '/tmp/pebblelite/page1.aif' && litWords(x).length > 0);
-      const later = await waitFor(page, 'other words lit later',
-        (x) => narration(x)?.playing && litWords(x).length > 0 && litWords(x).join() !== litWords(first).join());
-      assert.ok(narration(later).positionMs > narration(first).positionMs);
+      const ownVoice = (x) => narration(x)?.playing && narration(x).file === '/tmp/pebblelite/page1.aif' && litWords(x).length > 0;
+      const first = await waitFor(page, 'the recording playing with a word lit', ownVoice);
+      await waitFor(page, 'other words lit further into the recording', (x) => ownVoice(x) &&
+        narration(x).positionMs > narration(first).positionMs && litWords(x).join() !== litWords(first).join());
     } finally {
       await ctx.close();
     }
