@@ -9,12 +9,6 @@
 
 namespace plat {
 
-namespace {
-
-constexpr std::size_t kMaxFileBytes = 64u << 20;
-
-}  // namespace
-
 PhotoBox fitInto(int width, int height, const PhotoBox& box) {
   const int bw = std::max(box.width, 1), bh = std::max(box.height, 1);
   if (!box.keepAspect) return {std::min(width, bw), std::min(height, bh), false};
@@ -62,7 +56,7 @@ std::shared_ptr<PixelImage> decodePhotoBytes(const std::string& bytes, const Pho
 }
 
 std::shared_ptr<PixelImage> decodePhotoFile(const std::string& path, const PhotoBox& box, const std::atomic<bool>* cancel) {
-  auto bytes = readWholeFile(path, kMaxFileBytes);
+  auto bytes = readWholeFile(path, kMaxPhotoFileBytes);
   if (!bytes) return nullptr;
   return decodePhotoBytes(*bytes, box, cancel);
 }

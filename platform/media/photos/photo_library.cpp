@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "platform/media/photos/photo_library.h"
-#include "platform/media/photos/gallery_picker.h"
 #include "platform/media/photos/new_picture_file.h"
 #include "platform/system/file_offer.h"
 
@@ -63,11 +62,6 @@ std::vector<std::string> PhotoLibrary::list() const {
 
 void PhotoLibrary::pick(PictureCallback done, float shownWidth, float shownHeight) {
   pick(runtimeModalHost(), std::move(done), shownWidth, shownHeight);
-}
-
-void PhotoLibrary::pick(const ModalHost& host, PictureCallback done, float shownWidth, float shownHeight) {
-  sweepStalePictureParts(folder_);  // what a save cut short by a crash left behind
-  showGallery(host, list(), std::move(done), GalleryOptions{shownWidth, shownHeight, thumbnailFolder_});
 }
 
 }  // namespace plat
