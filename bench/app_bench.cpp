@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "app/shell/scene_registry.h"
-#include "app/shell/screen_table.h"
 #include "app/shell/startup.h"
 #include "bench/app_launch.h"
 #include "platform/display/display_object.h"
@@ -227,14 +226,9 @@ int screens(bool window) {
               "  each frame read back so its drawing is really done\n",
               window ? "in an X11 window" : "headless (offscreen)", kTimedFrames, kStrokeFrames);
   std::printf("%-26s %7s %7s %7s   %6s   %6s %6s %6s\n", "screen", "menu", "screen", "delta", "slide", "median", "p99", "worst");
-  const std::vector<std::string> registered = app::registeredSceneNames();
   int failures = 0;
-  for (const app::ScreenControls& s : app::screenTable()) {
-    const std::string name(s.scene);
-    if (std::find(registered.begin(), registered.end(), name) == registered.end()) {
-      std::printf("%-26s not built\n", name.c_str());
-      continue;
-    }
+  for (const app::ScreenRow* row : app::screenRows()) {
+    const std::string name(row->scene);
     std::vector<std::string> args{"screen", name};
     if (window) args.push_back("--window");
     Child c = runSelf(args, false);
@@ -259,10 +253,9 @@ int tour(bool window, const std::string& size) {
   const long menuKb = bench::residentKb();
   long peakKb = menuKb;
   std::string peakAt = kMenu;
-  const std::vector<std::string> registered = app::registeredSceneNames();
-  for (const app::ScreenControls& s : app::screenTable()) {
-    const std::string name(s.scene);
-    if (name == kMenu || std::find(registered.begin(), registered.end(), name) == registered.end()) continue;
+  for (const app::ScreenRow* row : app::screenRows()) {
+    const std::string name(row->scene);
+    if (name == kMenu) continue;
     if (!rt.scenes().gotoScene(name, plat::Effect::SlideLeft)) return 1;
     settle(rt, window, 60);
     const long kb = bench::residentKb();

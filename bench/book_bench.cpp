@@ -1,5 +1,5 @@
-// Turns all fourteen pages of the book headless and prints the worst frame time of the turns
-// (window size as arguments, 1280 800 by default), then loads the fourteen narrations through SDL_mixer the way a page turn does and prints how
+// Turns all the pages of the book headless and prints the worst frame time of the turns
+// (window size as arguments, 1280 800 by default), then loads every page's narration through SDL_mixer the way a page turn does and prints how
 // long the event thread was held and how long each decode took to hand its sound over.
 
 #include <SDL.h>
@@ -127,8 +127,8 @@ int main(int argc, char** argv) {
   std::printf("\n");
 
   const LoadFigures loads = loadNarrations(content);
-  std::printf("narration loads through SDL_mixer (14 pages): event thread held at most %.2f ms per call; sound handed over at most %.0f ms after asking (start comes at 500 ms); %d failed\n",
-              loads.worstCallMs, loads.worstHandOverMs, loads.failed);
+  std::printf("narration loads through SDL_mixer (%d pages): event thread held at most %.2f ms per call; sound handed over at most %.0f ms after asking (start comes at 500 ms); %d failed\n",
+              app::book::kPageCount, loads.worstCallMs, loads.worstHandOverMs, loads.failed);
   std::filesystem::remove_all(docs);
   return 0;
 }

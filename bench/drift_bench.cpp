@@ -370,11 +370,11 @@ std::optional<Reading> readPage(const bench::Scratch& scratch) {
         for (std::size_t i = 0; i < r.words.size(); ++i)
           if (!std::isnan(r.words[i].firedAt) && r.words[i].dueMs > 0) last = i;
         r.lastBeforePause.push_back(last);
-        book->pauseReading();
+        book->readingEvent(app::book::ReadingEvent::PlayPauseTapped);  // Pause
         pausedSince = nowMs();
         r.pauses.push_back({pausedSince, NAN});
       } else if (!std::isnan(pausedSince) && nowMs() - pausedSince >= kPauseMs) {
-        book->resumeReading();
+        book->readingEvent(app::book::ReadingEvent::PlayPauseTapped);  // Play
         r.pauses.back().resumedAt = nowMs();
         r.pausedTotal += r.pauses.back().resumedAt - pausedSince;
         pausedSince = NAN;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/colouring/coloring_scene.h"
+#include "app/colouring/colouring_scene.h"
 #include "app/colouring/slidercolor_scene.h"
 #include "app/shell/startup.h"
 #include "platform/display/group.h"
@@ -41,9 +41,9 @@ class Bench {
     app::startApp(*rt_);
     rt_->start();
     rt_->step(kFrameMs);
-    rt_->scenes().gotoScene(app::slidercolor::kColouringScene, plat::Effect::None);
+    rt_->scenes().gotoScene(app::colouring::kColouringScene, plat::Effect::None);
     for (int i = 0; i < 60 && rt_->scenes().inTransition(); ++i) rt_->step(kFrameMs);
-    screen_ = dynamic_cast<app::coloring::ColoringScene*>(rt_->scenes().current());
+    screen_ = dynamic_cast<app::colouring::ColouringScene*>(rt_->scenes().current());
   }
   bool ready() const { return screen_ != nullptr; }
   std::size_t paintObjects() const { return screen_->ui().paintGroup->numChildren(); }
@@ -98,7 +98,7 @@ class Bench {
   }
 
   std::unique_ptr<plat::Runtime> rt_;
-  app::coloring::ColoringScene* screen_ = nullptr;
+  app::colouring::ColouringScene* screen_ = nullptr;
 };
 
 }  // namespace

@@ -7,7 +7,7 @@ set(CPACK_PACKAGE_VENDOR "The pebblelite developers")
 set(CPACK_PACKAGE_CONTACT "The pebblelite developers <pebblelite@example.org>" CACHE STRING "The package's Maintainer")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "narrated read-along story book for children")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "A story book of fourteen illustrated pages, read aloud while every word
+    "A story book of ${PEBBLE_PAGE_COUNT_IN_WORDS} illustrated pages, read aloud while every word
 lights up as it is spoken, with colouring, jigsaw puzzles, a photo sticker
 booth, short videos and a background tune. Everything stays on the computer:
 no account, no advertising, no network but its own local video server.")

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/shell/options.h"
+#include "tables/counts.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ std::string manual() {
        "photo booth\n";
   m += ".SH SYNOPSIS\n.B pebblelite\n";
   for (const app::OptionDoc& d : app::optionDocs()) m += "[" + optionHead(d) + "]\n";
-  m += ".SH DESCRIPTION\n"
-       "A story book of fourteen illustrated pages, read aloud while every word lights up as it is spoken. "
+  m += ".SH DESCRIPTION\nA story book of " + std::string(tables::kPageCountInWords) +
+       " illustrated pages, read aloud while every word lights up as it is spoken. "
        "From the main menu a child also reaches colouring, jigsaw puzzles, a photo booth with stickers and two "
        "screens of short videos; a background tune plays throughout and can be muted.\n"
        ".PP\n"

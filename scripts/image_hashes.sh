@@ -9,9 +9,10 @@ BUILD=${1:-${BUILD_DIR:-build-test}}
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DPEBBLE_SANITIZE=ON >/dev/null
 fi
+# Building configures again when a table or the manifest changed, writing the manifest out whole.
 cmake --build "$BUILD" --target pebble_assetgen >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-"$BUILD/tools/assetgen/pebble_assetgen" --manifest content-src/art/manifest.txt --out "$out"
+"$BUILD/tools/assetgen/pebble_assetgen" --manifest "$BUILD/generated/tables/manifest.txt" --out "$out"
 (cd "$out" && find image -type f -name '*.png' | LC_ALL=C sort | xargs sha256sum) >tests/tools/image_hashes.txt
 echo "tests/tools/image_hashes.txt: $(wc -l <tests/tools/image_hashes.txt) images"

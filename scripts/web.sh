@@ -54,7 +54,7 @@ cmake --build "$NATIVE" --target pebble_content pebble_desktop_icons -j"$(nproc)
 emcmake cmake -S . -B "$WEB/app" -DCMAKE_BUILD_TYPE=Release -DPEBBLE_WEB_PREFIX="$PWD/$WEB/prefix" \
   -DPEBBLE_NATIVE_BUILD="$PWD/$NATIVE" -DPEBBLE_TESTS=OFF >/dev/null
 cmake --build "$WEB/app" --target pebblelite -j"$(nproc)"
-node web/make_site.mjs "$WEB/app/app" "$NATIVE/content" "$NATIVE/packaging/icons/hicolor" "$WEB/site"
+node web/make_site.mjs "$WEB/app/app" "$NATIVE/content" "$NATIVE/packaging/icons/hicolor" "$WEB/site" "$NATIVE/videos"
 
 if [ $tests = yes ]; then
   cmake --build "$WEB/app" --target pebble_web_unit_tests -j"$(nproc)"

@@ -1,14 +1,15 @@
 // Assembles the static site: the page, the compiled app, and the content split into packs, one
 // per content folder and picture density, so a screen fetches only what it shows.
-// Usage: node make_site.mjs APP_BUILD_DIR CONTENT_DIR ICON_DIR SITE_DIR
-// (ICON_DIR: the hicolor folder the icon painter drew into)
+// Usage: node make_site.mjs APP_BUILD_DIR CONTENT_DIR ICON_DIR SITE_DIR [VIDEO_DIR]
+// (ICON_DIR: the hicolor folder the icon painter drew into; VIDEO_DIR: the clips, served from
+// the site's videos/ as the desktop's local video server serves them)
 import { createHash } from 'node:crypto';
 import { promises as fs } from 'node:fs';
 import { dirname, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const [appDir, contentDir, iconDir, siteDir] = process.argv.slice(2);
-if (!siteDir) { console.error('usage: node make_site.mjs APP_BUILD_DIR CONTENT_DIR ICON_DIR SITE_DIR'); process.exit(2); }
+const [appDir, contentDir, iconDir, siteDir, videoDir] = process.argv.slice(2);
+if (!siteDir) { console.error('usage: node make_site.mjs APP_BUILD_DIR CONTENT_DIR ICON_DIR SITE_DIR [VIDEO_DIR]'); process.exit(2); }
 const here = dirname(fileURLToPath(import.meta.url));
 
 async function filesUnder(dir) {
@@ -42,6 +43,8 @@ for (const path of (await filesUnder(contentDir)).sort()) {
   await fs.mkdir(dirname(join(siteDir, 'content', file)), { recursive: true });
   await fs.copyFile(path, join(siteDir, 'content', file));
 }
+// The clips are fetched by the player as it plays them, never packed or kept offline.
+if (videoDir && await fs.stat(videoDir).catch(() => null)) await fs.cp(videoDir, join(siteDir, 'videos'), { recursive: true });
 // What the menu needs before its first frame: the font, the sounds every screen shares, its pictures.
 const start = ['fonts', 'audio', 'image/menu'];
 await fs.writeFile(join(siteDir, 'packs.json'), JSON.stringify({ start, packs }, null, 1));

@@ -35,11 +35,23 @@ createServer(async (req, res) => {
     'Cache-Control': 'no-cache',
   };
   const gzip = compressible.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] ?? '');
+  // Byte ranges for what is sent as it is: a video player seeks with them, and Safari plays
+  // nothing without them.
+  const range = gzip ? null : /^bytes=(\d*)-(\d*)$/.exec(req.headers.range ?? '');
+  let start = 0, end = stat.size - 1, status = 200;
+  if (range && (range[1] || range[2])) {
+    if (range[1]) { start = Number(range[1]); if (range[2]) end = Math.min(end, Number(range[2])); }
+    else start = Math.max(0, stat.size - Number(range[2]));
+    if (start > end) { res.writeHead(416, { 'Content-Range': `bytes */${stat.size}` }).end(); return; }
+    status = 206;
+    headers['Content-Range'] = `bytes ${start}-${end}/${stat.size}`;
+  }
+  if (!gzip) headers['Accept-Ranges'] = 'bytes';
   if (gzip) headers['Content-Encoding'] = 'gzip';
-  else headers['Content-Length'] = stat.size;
-  res.writeHead(200, headers);
+  else headers['Content-Length'] = end - start + 1;
+  res.writeHead(status, headers);
   if (req.method === 'HEAD') { res.end(); return; }
-  const body = createReadStream(file);
+  const body = createReadStream(file, gzip || !stat.size ? {} : { start, end });
   (gzip ? body.pipe(createGzip()) : body).pipe(res);
 }).listen(port, '127.0.0.1', function () {
   console.log(`pebblelite site: http://127.0.0.1:${this.address().port}/`);

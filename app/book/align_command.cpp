@@ -30,18 +30,22 @@ int printAlignment(const std::string& page, const std::string& file, const std::
     return kExitRefused;
   }
   plat::speech::ForcedAligner aligner(storySpeechModel(contentDir));
-  const plat::Result<std::vector<WordRecord>> table = alignToRecording(wordTable(n), aligner, *samples);
-  if (!table && table.failure().error == ENODATA) {
+  const plat::Result<FollowedReading> followed = alignToRecording(wordTable(n), aligner, *samples);
+  if (!followed && followed.failure().error == ENODATA) {
     std::fprintf(stderr, "pebblelite: too little of page %d was heard in %s to follow it (%s)\n", n, file.c_str(),
-                 table.reason().c_str());
+                 followed.reason().c_str());
     return kExitTooLittleHeard;
   }
-  if (!table) {
-    std::fprintf(stderr, "pebblelite: page %d cannot be followed in %s: %s\n", n, file.c_str(), table.reason().c_str());
+  if (!followed) {
+    std::fprintf(stderr, "pebblelite: page %d cannot be followed in %s: %s\n", n, file.c_str(), followed.reason().c_str());
     return kExitTooLittleHeard;
   }
   plat::Json out = plat::Json::array();
-  for (const WordRecord& r : *table) out.push_back({{"name", std::string(r.name)}, {"start", r.start}, {"out", r.out}});
+  for (size_t i = 0; i < followed->table.size(); ++i) {
+    const WordRecord& r = followed->table[i];
+    out.push_back({{"name", std::string(r.name)}, {"start", r.start}, {"out", r.out}});
+    if (i >= followed->litRecords) out.back()["lit"] = false;  // after the recording ended
+  }
   std::printf("%s\n", plat::encodeJson(out).c_str());
   return kExitOk;
 }

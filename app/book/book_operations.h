@@ -6,6 +6,7 @@
 
 #include "app/book/book_ui.h"
 #include "app/book/booklist.h"
+#include "app/book/reading_table.h"
 #include "platform/media/recorder/recorder.h"
 #include "platform/time/timers.h"
 
@@ -28,7 +29,9 @@ class BookOperations {
   virtual void barDownOneStep() = 0;
   virtual void raiseBar() = 0;
   virtual void setArrows(TextArrows a) = 0;
-  virtual void stopReading() = 0;
+  // Tells the reading what happened (the table in reading_table.h answers); touched: the word,
+  // for WordTouched.
+  virtual void readingEvent(ReadingEvent e, WordText* touched = nullptr) = 0;
   // Replaces the page sound by path (fallback if it does not load), loaded off the event thread.
   virtual void usePageSound(const std::string& path, const std::string& fallback) = 0;
   virtual plat::Recorder& recorder() = 0;

@@ -1,5 +1,11 @@
 #include "app/book/book_scene.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "app/shell/music.h"
 #include "app/shell/scene_registry.h"
 #include "platform/audio/audio.h"
@@ -9,7 +15,27 @@
 namespace app::book {
 
 namespace {
-const SceneRegistrar<BookScene> registrar(kBookScene);
+// The book's pictures and each page's narration, which the browser build fetches before it opens.
+std::span<const std::string_view> bookFolders() {
+  static const std::array<std::string, kPageCount> narrations = [] {
+    std::array<std::string, kPageCount> names;
+    for (int n = 1; n <= kPageCount; ++n) names[n - 1] = "audio/page" + std::to_string(n);
+    return names;
+  }();
+  static const std::array<std::string_view, 3 + kPageCount> folders = [] {
+    std::array<std::string_view, 3 + kPageCount> all{"image/book", "image/bookmenu", "image/record"};
+    std::copy(narrations.begin(), narrations.end(), all.begin() + 3);
+    return all;
+  }();
+  return folders;
+}
+
+// The menu pauses the tune before the book opens; the book's home button resumes it.
+const SceneRegistrar<BookScene> registrar({.scene = kBookScene,
+                                           .keys = Keys::Consumed,
+                                           .folders = bookFolders(),
+                                           .menuEntry = "book_icon",
+                                           .beforeMenuOpens = &Music::pauseMusic});
 
 }  // namespace
 
@@ -28,6 +54,11 @@ void BookScene::onCreate(plat::Group& view) {
   voice_.emplace(static_cast<BookOperations&>(*this), recordingExtension(device().platformName), folders(),
                  [this](std::function<void()> f) { post(std::move(f)); },
                  Appdb().followMyVoice() || GTable().followMyVoice);
+  wordTouch_.emplace(
+      [this](plat::SoundId sound, double fromMs, double untilMs, std::function<void(bool)> ended) {
+        return playPart(WordTouch::kChannel, sound, fromMs, untilMs, whileVisiting(std::move(ended)));
+      },
+      [this] { audio().stop(WordTouch::kChannel); });
   engine_ = std::make_unique<SyncSound>(animator(), pageStash());
   booklist_ = std::make_unique<Booklist>(*engine_, area);
   ui_ = createUI(view, area);
@@ -57,6 +88,7 @@ void BookScene::onEnter() {
 
 void BookScene::onExit() {
   if (voice_) voice_->leave();
+  if (page_) wordTouch_->end();
   startTimer_ = barTimer_ = 0;
   if (page_) page_->clearsentence();
   page_ = nullptr;
@@ -70,7 +102,6 @@ void BookScene::onDestroy() {
 
 void BookScene::openPage(int n) {
   if (!pageSpec(n)) n = 1;
-  showPlay(false);
   clearPage();
   std::unique_ptr<PageObject> built = booklist_->bookPage(n);
   currentPage_ = n;
@@ -79,13 +110,9 @@ void BookScene::openPage(int n) {
 
   RecordGroup& panel = page_->recordgroup;
   listenTaps({page_->Video, panel.record, panel.close, panel.shade});
+  for (WordText* word : page_->b_TextBlock->text) listenTaps({word});
   listenTouch(*panel.shade, [](const plat::TouchEvent&) { return true; });
-
-  if (startTimer_) cancelTimer(startTimer_);
-  startTimer_ = after(kStartDelayMs, [this] {
-    startTimer_ = 0;
-    startReading();
-  });
+  readingEvent(ReadingEvent::PageOpened);
 }
 
 void BookScene::clearPage() {
@@ -98,62 +125,86 @@ void BookScene::clearPage() {
   ui_.BookmarkTag->setY(ui_.tagY1);
   tag_ = Tag::Off;
   if (page_) {
+    wordTouch_->end();
     page_->clearsentence();
     page_->removeSelf();
     page_ = nullptr;
   }
 }
 
-void BookScene::startReading() {
-  if (!page_) return;
-  // The highlighting and the narration start in one moment, so a start waits for the sound.
-  if (soundLoading_) {
-    startWhenLoaded_ = true;
-    return;
+void BookScene::readingEvent(ReadingEvent e, WordText* touched) {
+  const ReadingStep step = readingStep(reading_, e, readingFacts());
+  reading_ = step.next;
+  act(step.action, touched);
+  ui_.Play->setAlpha(showsPlay(reading_) ? 1 : 0);
+  ui_.Pause->setAlpha(showsPlay(reading_) ? 0 : 1);
+}
+
+ReadingFacts BookScene::readingFacts() const {
+  return {.soundOnItsWay = soundLoading(),
+          .finished = !audio().isPlaying(kNarrationChannel) && pageStash().empty()};
+}
+
+void BookScene::act(ReadingAction a, WordText* touched) {
+  switch (a) {
+    case ReadingAction::None: break;
+    case ReadingAction::StartTimer: startTimer(); break;
+    case ReadingAction::CancelStart: cancelStart(); break;
+    case ReadingAction::Begin: beginReading(); break;
+    case ReadingAction::Pause: pauseReading(); break;
+    case ReadingAction::Resume: resumeReading(); break;
+    case ReadingAction::Stop: stopReading(); break;
+    case ReadingAction::EndWord: wordTouch_->end(); break;
+    case ReadingAction::SayWord:
+      if (touched) sayWord(*touched);
+      break;
   }
-  beginReading();
+}
+
+void BookScene::startTimer() {
+  cancelStart();
+  startTimer_ = after(kStartDelayMs, [this] {
+    startTimer_ = 0;
+    readingEvent(ReadingEvent::StartDue);
+  });
+}
+
+void BookScene::cancelStart() {
+  if (startTimer_) cancelTimer(startTimer_);
+  startTimer_ = 0;
 }
 
 void BookScene::beginReading() {
+  wordTouch_->end();
   // Without a sound (none loaded, or a recording that wrote nothing) the words light up silently,
   // on the app's clock; with one they follow the sound as it is heard, started in the same moment.
   const bool sounding = pageSound_ && play(kNarrationChannel, pageSound_);
   engine_->useReadingClock(sounding ? plat::heardClock(audio(), kNarrationChannel, clock()) : nullptr);
   page_->readingTimes = voice_->readingTimes(currentPage_, sounding ? pageSoundPath_ : std::string());
   page_->playsentence();
-  isStopped_ = false;
 }
 
 void BookScene::pauseReading() {
   // The sound first, so the highlights freeze where the voice stops once the output has drained.
-  if (pageSound_ && !isStopped_) audio().pause(kNarrationChannel);
+  if (pageSound_) audio().pause(kNarrationChannel);
   if (page_) page_->pausesentence();
 }
 
 void BookScene::resumeReading() {
+  wordTouch_->end();
   if (page_) page_->resumesentence();
-  if (pageSound_ && !isStopped_) audio().resume(kNarrationChannel);
-}
-
-void BookScene::cancelPendingStart() {
-  if (startTimer_) cancelTimer(startTimer_);
-  startTimer_ = 0;
-  startWhenLoaded_ = false;
+  if (pageSound_) audio().resume(kNarrationChannel);
 }
 
 void BookScene::stopReading() {
-  // A start still pending would otherwise read the page behind Play, or into the record panel.
-  cancelPendingStart();
+  cancelStart();
   if (page_) page_->clearsentence();
   if (pageSound_) audio().stop(kNarrationChannel);
-  isStopped_ = true;
-  showPlay(true);
 }
 
 void BookScene::dropPageSound() {
   cancelSoundLoad(pageLoad_);
-  soundLoading_ = false;
-  startWhenLoaded_ = false;
+  pageLoad_ = 0;
   if (!pageSound_) return;
   audio().stop(kNarrationChannel);
   releaseSound(pageSound_);
@@ -163,7 +214,6 @@ void BookScene::dropPageSound() {
 
 void BookScene::replacePageSound(const std::string& path, const std::string& fallback) {
   dropPageSound();
-  soundLoading_ = true;
   loadPageSound(path, fallback);
 }
 
@@ -175,13 +225,10 @@ void BookScene::loadPageSound(const std::string& path, const std::string& fallba
       return;
     }
     if (!sound) sayNotLoaded(path, sound.failure());
-    soundLoading_ = false;
+    pageLoad_ = 0;
     pageSound_ = sound.valueOr(0);
     pageSoundPath_ = sound ? path : std::string();
-    if (startWhenLoaded_) {
-      startWhenLoaded_ = false;
-      beginReading();
-    }
+    readingEvent(ReadingEvent::SoundLanded);
   });
 }
 
@@ -226,33 +273,9 @@ void BookScene::tapBookmark() {
   }
 }
 
-void BookScene::tapPlayPause() {
-  if (playShown_) {
-    showPlay(false);
-    if (!isStopped_)
-      resumeReading();
-    else
-      startReading();
-  } else if (startPending()) {
-    // Nothing to freeze yet: the page is not read behind Play, and Play reads it from its start.
-    stopReading();
-  } else {
-    showPlay(true);
-    pauseReading();
-  }
-}
-
 void BookScene::playClip() {
-  // A reading about to begin would sound under the clip: it begins once the clip is over instead.
-  const bool waiting = startPending();
-  cancelPendingStart();
-  pauseReading();
-  playRemoteVideo(clipPath(currentPage_), whileVisiting([this, waiting] {
-    if (waiting)
-      startReading();
-    else
-      resumeReading();
-  }));
+  readingEvent(ReadingEvent::ClipShown);
+  playRemoteVideo(clipPath(currentPage_), whileVisiting([this] { readingEvent(ReadingEvent::ClipEnded); }));
 }
 
 void BookScene::showText(bool shown) {
@@ -260,12 +283,6 @@ void BookScene::showText(bool shown) {
   page_->b_TextBlock->setAlpha(a);
   page_->Textpad->setAlpha(a);
   setArrows(shown ? TextArrows::OfferHide : TextArrows::OfferShow);
-}
-
-void BookScene::showPlay(bool shown) {
-  playShown_ = shown;
-  ui_.Play->setAlpha(shown ? 1 : 0);
-  ui_.Pause->setAlpha(shown ? 0 : 1);
 }
 
 void BookScene::setArrows(TextArrows a) {
@@ -299,10 +316,9 @@ void BookScene::tapped(plat::DisplayObject& target) {
   } else if (&target == ui_.Bookmark) {
     tapBookmark();
   } else if (&target == ui_.Stop) {
-    // A page still waiting to be read is stopped too, even when the page before it was.
-    if (!isStopped_ || startPending()) stopReading();
+    readingEvent(ReadingEvent::StopTapped);
   } else if (&target == ui_.playpause) {
-    tapPlayPause();
+    readingEvent(ReadingEvent::PlayPauseTapped);
   } else if (&target == ui_.Navigation) {
     if (!animator().running(stripTween_)) moveStrip(strip_ == Strip::Hidden ? Strip::Shown : Strip::Hidden);
   } else if (&target == ui_.Recording) {
@@ -311,6 +327,8 @@ void BookScene::tapped(plat::DisplayObject& target) {
     voice_->tapMyVoice();
   } else if (page_ && &target == page_->Video) {
     playClip();
+  } else if (auto* word = dynamic_cast<WordText*>(&target)) {
+    readingEvent(ReadingEvent::WordTouched, word);
   } else {
     for (int page = 1; page <= kPageCount; ++page) {
       if (&target != ui_.thumbs[static_cast<std::size_t>(page - 1)]) continue;
@@ -319,6 +337,22 @@ void BookScene::tapped(plat::DisplayObject& target) {
       return;
     }
   }
+}
+
+void BookScene::sayWord(WordText& word) {
+  if (!page_ || !pageSound_ || arrows_ != TextArrows::OfferHide) return;
+  // The recording's own times only: one not aligned yet has none to say its words by.
+  const bool narration = pageSoundPath_ == narrationPath(currentPage_);
+  if (!narration && std::string_view(voice_->timing(currentPage_, pageSoundPath_)) == "narrator") return;
+  const std::span<const WordRecord> times = voice_->readingTimes(currentPage_, pageSoundPath_);
+  const auto index = static_cast<size_t>(word.id - 1);
+  // A word after the end of a reading that stopped early was never said.
+  if (index < times.size() && !word.text().empty()) wordTouch_->say(word, pageSound_, times[index]);
+}
+
+plat::Json BookScene::dumpState() const {
+  if (!voice_) return nullptr;
+  return {{"reading", {{"timing", voice_->timing(currentPage_, pageSoundPath_)}}}};
 }
 
 bool BookScene::touched(const plat::TouchEvent& e) {

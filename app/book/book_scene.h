@@ -10,13 +10,16 @@
 #include "app/book/book_operations.h"
 #include "app/book/book_ui.h"
 #include "app/book/booklist.h"
+#include "app/book/reading_table.h"
 #include "app/book/recording.h"
 #include "app/book/sync_sound.h"
+#include "app/book/word_touch.h"
 #include "app/shell/screen.h"
 #include "platform/media/recorder/recorder.h"
 
 namespace app::book {
 
+inline constexpr const char* kBookScene = "content.page.book";
 inline constexpr int kNarrationChannel = 15;
 
 // "content/audio/page<n>.mp3".
@@ -39,21 +42,19 @@ class BookScene : public LayoutScreen<BookUI>, private BookOperations {
   void openPage(int n);
   // Resets the controls and the voice, releases the sound and removes the open page.
   void clearPage();
-  void startReading();
-  void pauseReading();
-  void resumeReading();
-  void stopReading() override;
+  // The one way the reading moves: kReadingTable's row for the state and e says where to, and
+  // which of the reading operations below to do on the way.
+  void readingEvent(ReadingEvent e, WordText* touched = nullptr) override;
 
   int currentPage() const override { return currentPage_; }
   ContentArea bookArea() const override { return contentArea(); }
-  bool isStopped() const { return isStopped_; }
+  ReadingState readingState() const { return reading_; }
+  bool isStopped() const { return reading_ == ReadingState::Stopped; }
   // The loaded sound for the open page, 0 for none (also while it is still loading).
   plat::SoundId pageSound() const { return pageSound_; }
   // A page sound that is loaded or on its way.
-  bool hasPageSound() const { return pageSound_ != 0 || soundLoading_; }
-  bool soundLoading() const { return soundLoading_; }
-  // The open page's reading is still to begin: its start timer runs, or the start waits for the sound.
-  bool startPending() const { return startTimer_ != 0 || startWhenLoaded_; }
+  bool hasPageSound() const { return pageSound_ != 0 || soundLoading(); }
+  bool soundLoading() const { return pageLoad_ != 0; }
   PageObject* page() const { return page_; }
   const OwnVoice* ownVoice() const { return voice_ ? &*voice_ : nullptr; }
   // Where the child's voice is captured: the runtime's recorder unless a harness picks another.
@@ -77,15 +78,26 @@ class BookScene : public LayoutScreen<BookUI>, private BookOperations {
   void onDestroy() override;
   void tapped(plat::DisplayObject& target) override;
   bool touched(const plat::TouchEvent& e);
+  // {"reading": {"timing": ...}}: whose times the page's sound lights the words by.
+  plat::Json dumpState() const override;
+  // The reading operations, each done by the rows of kReadingTable that name it.
+  void act(ReadingAction a, WordText* touched);
+  void startTimer();
+  void cancelStart();
+  void beginReading();
+  void pauseReading();
+  void resumeReading();
+  void stopReading();
+  // Said in the voice the page is read in, when the page has a sound and the text shows.
+  void sayWord(WordText& word);
+  // What the table's guards ask of the moment.
+  ReadingFacts readingFacts() const;
 
   // Releases the page sound (stopping the narration) and loads path in its place, off the event
   // thread; fallback, when given, is loaded instead if path does not load.
   void replacePageSound(const std::string& path, const std::string& fallback = {});
   void loadPageSound(const std::string& path, const std::string& fallback);
   void dropPageSound();
-  void beginReading();
-  // The page's reading, still to begin, will not begin by itself.
-  void cancelPendingStart();
   void moveBar(float offset, float iconAlpha);
   void lowerBar() { moveBar(barStep_, 0); }
   enum class Bar { Raised, Lowered };        // where the control bar rests or is heading
@@ -96,26 +108,23 @@ class BookScene : public LayoutScreen<BookUI>, private BookOperations {
   void moveStrip(Strip to);
   void moveTag(float y, float alpha);
   void tapBookmark();
-  void tapPlayPause();
   void playClip();
   void showText(bool shown);
-  void showPlay(bool shown);  // Play over Pause when shown
   void setArrows(TextArrows a) override;
 
   std::unique_ptr<SyncSound> engine_;
   std::unique_ptr<Booklist> booklist_;
   std::optional<OwnVoice> voice_;
+  std::optional<WordTouch> wordTouch_;
   plat::Recorder* recorder_ = nullptr;
   PageObject* page_ = nullptr;
   int currentPage_ = 1;
-  bool isStopped_ = false;
+  ReadingState reading_ = ReadingState::Waiting;
   float barStep_ = 0;  // a quarter of the control bar's height
 
   plat::SoundId pageSound_ = 0;
   std::string pageSoundPath_;  // the file pageSound_ was loaded from
-  bool soundLoading_ = false;
-  bool startWhenLoaded_ = false;
-  SoundLoad pageLoad_ = 0;  // the page sound on its way
+  SoundLoad pageLoad_ = 0;  // the page sound on its way, 0 for none
 
   plat::TimerId startTimer_ = 0;
   plat::TimerId barTimer_ = 0;
@@ -124,7 +133,6 @@ class BookScene : public LayoutScreen<BookUI>, private BookOperations {
   Strip strip_ = Strip::Hidden;
   Tag tag_ = Tag::Off;
   TextArrows arrows_ = TextArrows::OfferHide;
-  bool playShown_ = false;
 };
 
 }  // namespace app::book

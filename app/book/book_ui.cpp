@@ -9,8 +9,8 @@ namespace app::book {
 
 namespace {
 
-constexpr float kIcon = 29, kIconHeight = 34;
-constexpr float kThumbW = 77, kThumbH = 49, kThumbStep = 96.25f;
+constexpr plat::Point kThumb = imageSize("content/image/book/thumb_1.png");
+constexpr float kThumbW = kThumb.x, kThumbH = kThumb.y, kThumbStep = 96.25f;
 constexpr float kStripHeight = 60;
 
 // shownBottom: the lowest point the window shows, below the content area where it leaves a strip.
@@ -46,27 +46,27 @@ void buildControlBar(BookUI& ui, float W, float H) {
   ui.ControlGroup = ui.group->add<plat::Group>();
   ui.ControlGroup->setName("ControlGroup");
   plat::Group& bar = *ui.ControlGroup;
-  ui.ControlPad = placeImage(bar, "ControlPad", "content/image/bookmenu/control_pad.png", 570, 40, W / 2, H - 20);
-  ui.AirShip = placeImage(bar, "AirShip", "content/image/bookmenu/airship.png", 101, 83, W / 2, H - 40 - 8.3f);
+  ui.ControlPad = placeImage(bar, "ControlPad", "content/image/bookmenu/control_pad.png", W / 2, H - 20);
+  ui.AirShip = placeImage(bar, "AirShip", "content/image/bookmenu/airship.png", W / 2, H - 40 - 8.3f);
 
   ui.IconGroup = bar.add<plat::Group>();
   ui.IconGroup->setName("IconGroup");
   plat::Group& icons = *ui.IconGroup;
   const float y = H - 20;
   auto slot = [W](int n) { return W / 8 * n; };
-  ui.Bookmark = placeImage(icons, "Bookmark", "content/image/bookmenu/bookmark_icon.png", kIcon, kIconHeight, slot(1), y);
-  ui.Navigation = placeImage(icons, "Navigation", "content/image/bookmenu/nav_icon.png", kIcon, kIconHeight, slot(2), y);
+  ui.Bookmark = placeImage(icons, "Bookmark", "content/image/bookmenu/bookmark_icon.png", slot(1), y);
+  ui.Navigation = placeImage(icons, "Navigation", "content/image/bookmenu/nav_icon.png", slot(2), y);
   ui.playpause = icons.add<plat::Group>();
   ui.playpause->setName("playpause");
   ui.playpause->setPosition(slot(3), y);
-  ui.Pause = placeImage(*ui.playpause, "Pause", "content/image/bookmenu/pause_icon.png", kIcon, kIconHeight, 0, 0);
-  ui.Play = placeImage(*ui.playpause, "Play", "content/image/bookmenu/play_icon.png", kIcon, kIconHeight, 0, 0);
+  ui.Pause = placeImage(*ui.playpause, "Pause", "content/image/bookmenu/pause_icon.png", 0, 0);
+  ui.Play = placeImage(*ui.playpause, "Play", "content/image/bookmenu/play_icon.png", 0, 0);
   ui.Play->setAlpha(0);
-  ui.Stop = placeImage(icons, "Stop", "content/image/bookmenu/stop_icon.png", kIcon, kIconHeight, slot(5), y);
+  ui.Stop = placeImage(icons, "Stop", "content/image/bookmenu/stop_icon.png", slot(5), y);
   ui.Recording =
-      placeImage(icons, "Recording", "content/image/bookmenu/recording_icon.png", kIcon, kIconHeight, slot(6), y);
-  ui.MyVoice = placeImage(icons, "MyVoice", "content/image/bookmenu/myvoice.png", 76, 15, slot(7), y);
-  ui.MyVoiceTick = placeImage(icons, "MyVoiceTick", "content/image/bookmenu/myvoice_tick.png", 76, 15, slot(7), y);
+      placeImage(icons, "Recording", "content/image/bookmenu/recording_icon.png", slot(6), y);
+  ui.MyVoice = placeImage(icons, "MyVoice", "content/image/bookmenu/myvoice.png", slot(7), y);
+  ui.MyVoiceTick = placeImage(icons, "MyVoiceTick", "content/image/bookmenu/myvoice_tick.png", slot(7), y);
   ui.MyVoiceTick->setAlpha(0);
 }
 
@@ -76,7 +76,7 @@ void fillStrip(BookUI& ui) {
   if (ui.navSlider->mask()) return;
   ui.navSlider->setMask("content/image/book/mask.png");
   for (int i = 1; i <= kPageCount; ++i)
-    ui.thumbs[i - 1]->add<plat::Image>("content/image/book/thumb_" + std::to_string(i) + ".png", kThumbW, kThumbH);
+    addImage(*ui.thumbs[i - 1], "content/image/book/thumb_" + std::to_string(i) + ".png");
 }
 
 BookUI createUI(plat::Group& view, ContentArea area) {
@@ -89,18 +89,18 @@ BookUI createUI(plat::Group& view, ContentArea area) {
   buildControlBar(ui, W, H);
 
   addCommonControls(*ui.group, area, ui.controls, {Control::HomeButton}, {.home = bookHomeButtonPlace(area)});
-  ui.Down = placeImage(*ui.group, "Down", "content/image/bookmenu/appledown.png", kIcon, kIconHeight, 17.4f, 20.4f);
+  ui.Down = placeImage(*ui.group, "Down", "content/image/bookmenu/appledown.png", 17.4f, 20.4f);
   ui.Down->setAlpha(0);
-  ui.Textpad = placeImage(*ui.group, "Textpad", "content/image/bookmenu/text_area.png", 568, 116, W / 2, 58);
+  ui.Textpad = placeImage(*ui.group, "Textpad", "content/image/bookmenu/text_area.png", W / 2, 58);
   ui.Textpad->setAlpha(0);
   ui.Textpad->setHitTestable(false);
-  ui.Up = placeImage(*ui.group, "Up", "content/image/bookmenu/arrowup.png", kIcon, kIconHeight, W - 17.4f, 116 - 20.4f);
+  ui.Up = placeImage(*ui.group, "Up", "content/image/bookmenu/arrowup.png", W - 17.4f, 116 - 20.4f);
 
   // The tag hangs from the top of what the window shows, above a strip over the content area too.
   const float shownTop = std::min(0.f, area.visible.yMin);
-  ui.tagY1 = shownTop - 144;
+  ui.tagY1 = shownTop - imageSize("content/image/bookmenu/bookmark.png").y;
   ui.tagY2 = shownTop - 28.8f;
-  ui.BookmarkTag = placeImage(*ui.group, "BookmarkTag", "content/image/bookmenu/bookmark.png", 30, 144, -2.4f, ui.tagY1);
+  ui.BookmarkTag = placeImage(*ui.group, "BookmarkTag", "content/image/bookmenu/bookmark.png", -2.4f, ui.tagY1);
   ui.BookmarkTag->setAnchor(0, 0);
   return ui;
 }

@@ -9,29 +9,14 @@ namespace {
 
 using A = ClipAnchor;
 
-constexpr PageSpec kPages[kPageCount] = {
-    {86, 8, 8, 1, A::FromLeft, 0.7f, 1.0f, 352, 192},
-    {47, 8, 8, 10, A::FromRight, 0.6f, 1.1f, 353, 102},
-    {52, 2, -2, 10, A::FromRight, 0.5f, 1.1f, 347, 120},
-    {49, 2, -3, 10, A::FromRight, 0.9f, 1.1f, 350, 102},
-    {74, 10, 10, 10, A::FromRight, 0.6f, 1.05f, 346, 159},
-    {80, 10, 10, 10, A::FromRight, 0.6f, 1.05f, 349, 195},
-    {44, 20, 20, 10, A::FromRight, 0.5f, 1.1f, 347, 141},
-    {57, 18, 18, 10, A::FromRight, 0.65f, 1.1f, 354, 160},
-    {90, 18, 10, 10, A::FromRight, 0.9f, 1.1f, 354, 192},
-    {39, 18, 10, 10, A::FromLeft, 0.7f, 1.0f, 354, 88},
-    {76, 18, 10, 10, A::FromLeft, 0.6f, 1.0f, 347, 160},
-    {90, 8, -3, 10, A::FromRight, 0.5f, 1.1f, 350, 214},
-    {63, 18, 10, 10, A::FromRight, 0.55f, 1.1f, 354, 142},
-    {47, 22, 16, 10, A::FromCentre, 0.15f, 1.1f, 348, 156},
-};
-
-constexpr float kThumbWidth = 170, kThumbHeight = 141;
-constexpr float kPadWidth = 568, kPadHeight = 116;
-constexpr float kFrameWidth = 382, kFrameHeight = 262;
-constexpr float kButton = 31;
-constexpr float kStatusWidth = 64, kStatusHeight = 12;
-constexpr float kNoMicrophone = 26;
+// The sizes the page is laid out by, as the manifest draws its images.
+constexpr plat::Point kThumb = imageSize("content/image/book/video_1.png");
+constexpr float kThumbWidth = kThumb.x, kThumbHeight = kThumb.y;
+constexpr float kPadHeight = imageSize("content/image/bookmenu/text_area.png").y;
+constexpr plat::Point kFrame = imageSize("content/image/record/border.png");
+constexpr float kFrameWidth = kFrame.x, kFrameHeight = kFrame.y;
+constexpr float kButton = imageSize("content/image/record/record.png").y;
+constexpr float kStatusWidth = imageSize("content/image/record/recordingon_blink.png").x;
 
 float clipCentreX(const PageSpec& s, float width) {
   switch (s.anchor) {
@@ -60,20 +45,17 @@ RecordGroup buildRecordPanel(plat::Group& page, float W, float H, const plat::Bo
 
   const auto [fx, fy] = frameCentre(W, H);
   const float buttonY = fy + kFrameHeight / 2 - kButton;
-  r.record = placeImage(g, "record", "content/image/record/record.png", kButton, kButton, fx, buttonY);
-  r.record_off = placeImage(g, "record_off", "content/image/record/record_off.png", kButton, kButton, fx, buttonY);
+  r.record = placeImage(g, "record", "content/image/record/record.png", fx, buttonY);
+  r.record_off = placeImage(g, "record_off", "content/image/record/record_off.png", fx, buttonY);
   r.record_off->setAlpha(0);
-  r.record_stop = placeImage(g, "record_stop", "content/image/record/record_stop.png", kButton, kButton, fx, buttonY);
+  r.record_stop = placeImage(g, "record_stop", "content/image/record/record_stop.png", fx, buttonY);
   r.record_stop->setAlpha(0);
   const float statusX = fx - kFrameWidth / 2 + kStatusWidth;
-  r.record_status = placeImage(g, "record_status", "content/image/record/recordingon_blink.png", kStatusWidth,
-                             kStatusHeight, statusX, buttonY);
+  r.record_status = placeImage(g, "record_status", "content/image/record/recordingon_blink.png", statusX, buttonY);
   r.record_status->setAlpha(0);
-  r.no_microphone = placeImage(g, "no_microphone", "content/image/record/no_microphone.png", kNoMicrophone,
-                               kNoMicrophone, statusX, buttonY);
+  r.no_microphone = placeImage(g, "no_microphone", "content/image/record/no_microphone.png", statusX, buttonY);
   r.no_microphone->setAlpha(0);
-  r.close = placeImage(g, "close", "content/image/record/close.png", kButton, kButton,
-                     fx + kFrameWidth / 2 - kButton, buttonY);
+  r.close = placeImage(g, "close", "content/image/record/close.png", fx + kFrameWidth / 2 - kButton, buttonY);
   g.setVisible(false);
   return r;
 }
@@ -102,7 +84,7 @@ void addRecordPanelPictures(PageObject& page, ContentArea area) {
 
 const PageSpec* pageSpec(int n) {
   if (n < 1 || n > kPageCount) return nullptr;
-  return &kPages[n - 1];
+  return &tables::kPageRows[n - 1];
 }
 
 std::string clipPath(int n) { return "Books/Assets/Pebbleby/" + std::to_string(n) + ".m4v"; }
@@ -120,11 +102,10 @@ std::unique_ptr<PageObject> Booklist::bookPage(int n) const {
   page->setName("page" + num);
   page->number = n;
   page->Bg = placeBackground(*page, "Bg", "content/image/book/pagebg_" + num + ".png", area_);
-  page->Textpad = placeImage(*page, "Textpad", "content/image/bookmenu/text_area.png", kPadWidth, kPadHeight, W / 2,
-                           kPadHeight / 2);
+  page->Textpad = placeImage(*page, "Textpad", "content/image/bookmenu/text_area.png", W / 2, kPadHeight / 2);
 
   const float f = wide ? 0.6f : 0.75f;
-  page->Video = page->add<VideoThumb>("content/image/book/video_" + num + ".png", kThumbWidth, kThumbHeight);
+  page->Video = addImage<VideoThumb>(*page, "content/image/book/video_" + num + ".png");
   page->Video->setName("Video");
   page->Video->setPosition(clipCentreX(*spec, W), kPadHeight + kThumbHeight * f * spec->m);
   page->Video->link = remoteVideoAddress(clipPath(n)).value_or("");

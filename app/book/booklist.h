@@ -1,6 +1,6 @@
 #pragma once
-// The story's page catalogue (content.page.booklist): builds any of the fourteen pages
-// on demand from one template and the page table below.
+// The story's page catalogue (content.page.booklist): builds any of the book's pages on demand
+// from one template and the page table, content-src/book/pages.txt.
 
 #include <functional>
 #include <memory>
@@ -12,22 +12,14 @@
 #include "app/shell/config.h"
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
+#include "tables/pages.h"
 
 namespace app::book {
 
-// Where a page's video thumbnail stands across the page, in thumbnail widths of 170.
-enum class ClipAnchor { FromLeft, FromRight, FromCentre };
+using tables::ClipAnchor;
 
 // One row of the page table.
-struct PageSpec {
-  int records;
-  float textTopNarrow, textTopWide;
-  double timeDelay;
-  ClipAnchor anchor;
-  float k;            // thumbnail widths from the anchor (leftwards for FromRight and FromCentre)
-  float m;            // the thumbnail's vertical factor
-  float textWidth, textHeight;  // the record panel's page text image
-};
+using PageSpec = tables::PageRow;
 
 // Page n's row, or nullptr outside 1..kPageCount.
 const PageSpec* pageSpec(int n);
@@ -79,7 +71,7 @@ void addRecordPanelPictures(PageObject& page, ContentArea area);
 class Booklist {
  public:
   Booklist(SyncSound& engine, ContentArea area);
-  // Builds page n (1..14) and makes its text block the engine's current one; nothing for any other n.
+  // Builds page n (1..kPageCount) and makes its text block the engine's current one; nothing for any other n.
   std::unique_ptr<PageObject> bookPage(int n) const;
 
  private:

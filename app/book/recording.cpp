@@ -26,11 +26,18 @@ OwnVoice::OwnVoice(BookOperations& book, std::string recordExt, const plat::Fold
     follower_ = std::make_unique<VoiceFollower>(storySpeechModel(folders.content), std::move(post));
 }
 
+const FollowedReading* OwnVoice::followed(int page, const std::string& soundFile) const {
+  return follower_ && !soundFile.empty() && soundFile == currentFile() ? follower_->tableFor(page, soundFile) : nullptr;
+}
+
 std::span<const WordRecord> OwnVoice::readingTimes(int page, const std::string& soundFile) const {
-  const std::vector<WordRecord>* followed =
-      follower_ && !soundFile.empty() && soundFile == currentFile() ? follower_->tableFor(page, soundFile) : nullptr;
-  if (followed) return *followed;
+  if (const FollowedReading* f = followed(page, soundFile)) return f->lit();
   return wordTable(page);
+}
+
+const char* OwnVoice::timing(int page, const std::string& soundFile) const {
+  const FollowedReading* f = followed(page, soundFile);
+  return !f ? "narrator" : f->partlyAligned ? "partly aligned" : "aligned";
 }
 
 std::string OwnVoice::currentFile() const {
@@ -49,7 +56,7 @@ void OwnVoice::openPanel() {
   // inert while the panel shows, so it lets the taps through to the panel.
   ui.ControlGroup->setHitTestable(false);
   book_.barDownOneStep();
-  book_.stopReading();
+  book_.readingEvent(ReadingEvent::RecordPanelOpened);
   addRecordPanelPictures(*page, book_.bookArea());
   // Without a microphone the panel says so at once, rather than seem to record into nothing.
   showCanRecord(book_.recorder().available());
@@ -110,11 +117,11 @@ void OwnVoice::tapClose() {
 void OwnVoice::tapMyVoice() {
   if (!ownVoice_) {
     if (!hasRecording_) return;
-    book_.stopReading();
+    book_.readingEvent(ReadingEvent::VoiceSwitched);
     chooseVoice(true);
     loadRecording();
   } else {
-    book_.stopReading();
+    book_.readingEvent(ReadingEvent::VoiceSwitched);
     chooseVoice(false);
     book_.usePageSound(narrationPath(book_.currentPage()), {});
   }

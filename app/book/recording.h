@@ -49,9 +49,13 @@ class OwnVoice {
   // The word times a reading of page with the sound from soundFile lights the words by: where the
   // child says them when their voice is followed and its alignment is done, else the page's own.
   std::span<const WordRecord> readingTimes(int page, const std::string& soundFile) const;
+  // Which times those are: "narrator", "aligned" (where the child says every word read) or
+  // "partly aligned" (some words read were not heard and take the narrator's spacing).
+  const char* timing(int page, const std::string& soundFile) const;
 
  private:
   std::string currentFile() const;
+  const FollowedReading* followed(int page, const std::string& soundFile) const;
   // The page sound becomes the recording, or the narration when there is none to play.
   void loadRecording();
   void stopRecorder();

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "app/book/voice_alignment.h"
 #include "platform/speech/speech_samples.h"
 
 namespace app::book {
@@ -38,7 +37,7 @@ void VoiceFollower::align(int page, const std::string& file) {
   // The worker owns copies of all it reads; the follower may be gone when it ends.
   worker_ = std::thread([model = model_, table, page, file, cancel = cancel_, done = done_, self = std::weak_ptr(self_),
                          handOver = handOver_] {
-    plat::Result<std::vector<WordRecord>> aligned = [&]() -> plat::Result<std::vector<WordRecord>> {
+    plat::Result<FollowedReading> aligned = [&]() -> plat::Result<FollowedReading> {
       const plat::Result<std::vector<int16_t>> samples = plat::speech::readSpeechSamples(file);
       if (!samples) return samples.failure();
       plat::speech::ForcedAligner aligner(model);
@@ -52,17 +51,17 @@ void VoiceFollower::align(int page, const std::string& file) {
         std::fprintf(stderr, "pebblelite: the reading of page %d cannot be followed (%s)\n", page, why.c_str());
       });
     if (!aligned) return;
-    handOver([self, page, file, table = std::move(*aligned), cancel]() mutable {
+    handOver([self, page, file, reading = std::move(*aligned), cancel]() mutable {
       auto owner = self.lock();
       if (!owner || !*owner || cancel->load()) return;
-      (*owner)->tables_[page] = Aligned{file, std::move(table)};
+      (*owner)->tables_[page] = Aligned{file, std::move(reading)};
     });
   });
 }
 
-const std::vector<WordRecord>* VoiceFollower::tableFor(int page, const std::string& file) const {
+const FollowedReading* VoiceFollower::tableFor(int page, const std::string& file) const {
   auto it = tables_.find(page);
-  return it != tables_.end() && it->second.file == file ? &it->second.table : nullptr;
+  return it != tables_.end() && it->second.file == file ? &it->second.reading : nullptr;
 }
 
 }  // namespace app::book

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/book/word_table.h"
+#include "app/book/voice_alignment.h"
 #include "platform/speech/forced_aligner.h"
 
 namespace app::book {
@@ -28,16 +28,16 @@ class VoiceFollower {
   void align(int page, const std::string& file);
   // Drops page's table and cancels its alignment (a new recording is on its way).
   void forget(int page);
-  // The retimed table of page's recording in file; null until aligned, or when the alignment
-  // failed or heard too little of the page.
-  const std::vector<WordRecord>* tableFor(int page, const std::string& file) const;
+  // How page's recording in file lights the words; null until aligned, or when the alignment
+  // failed or heard too little of the part read.
+  const FollowedReading* tableFor(int page, const std::string& file) const;
   // Whether an alignment is still running.
   bool busy() const { return worker_.joinable() && !done_->load(); }
 
  private:
   struct Aligned {
     std::string file;
-    std::vector<WordRecord> table;
+    FollowedReading reading;
   };
   void stopWorker();
 

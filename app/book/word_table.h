@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "tables/counts.h"
+
 namespace app::book {
 
 // One word (or spacer, or short phrase) of a page and when the narrator says it.
@@ -19,8 +21,8 @@ struct WordRecord {
   bool lineEnd;           // the record is the last of its sentence group
 };
 
-// Number of story pages.
-inline constexpr int kPageCount = 14;
+// Number of story pages: the rows of content-src/book/pages.txt.
+inline constexpr int kPageCount = tables::kPageCount;
 
 // Word table of page n (1..kPageCount) in reading order; empty for any other n.
 std::span<const WordRecord> wordTable(int page);

@@ -7,12 +7,15 @@
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
 #include "platform/display/widgets.h"
+#include "tables/counts.h"
 
 namespace app::booth {
 
-inline constexpr int kStickerCount = 35;
+// The stickers of the pad: the rows of content-src/booth/stickers.txt.
+inline constexpr int kStickerCount = tables::kStickerCount;
 // The work area: what a save captures, and the size a photo is given.
-inline constexpr float kWorkWidth = 382, kWorkHeight = 242;
+inline constexpr plat::Point kWorkSize = imageSize("content/image/booth/work_area.png");
+inline constexpr float kWorkWidth = kWorkSize.x, kWorkHeight = kWorkSize.y;
 
 // The camera popup keeps its shown and hidden heights in its own fields.
 class PopupGroup : public plat::Group {
@@ -31,7 +34,7 @@ struct BoothUI : Layout {
   plat::Image* control_pad = nullptr;
   plat::ScrollView* scroller = nullptr;
   plat::Group* slideGroup = nullptr;
-  // slideGroup's Image1 .. Image35; each item's name is its sticker number ("1" .. "35").
+  // slideGroup's items, one per sticker in table order; each item's name is its sticker number ("1" up).
   std::array<plat::Group*, kStickerCount> pad{};
   plat::Image* camera = nullptr;
   plat::Image* save_button = nullptr;
@@ -41,7 +44,7 @@ struct BoothUI : Layout {
   plat::Image* NotSaved = nullptr;  // in Saved's place when the picture could not be stored
 };
 
-// Unscaled size of sticker k's pad thumbnail (k from 1 to 35).
+// Unscaled size of sticker k's pad thumbnail (k from 1 to kStickerCount), as its table row gives it.
 plat::Point thumbnailSize(int k);
 
 // Builds the layout into parent on the content area a, drawn in field order.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/shell/config.h"
@@ -17,7 +18,9 @@ namespace app::booth {
 
 namespace {
 
-const SceneRegistrar<PhotoboothScene> registrar(kBoothScene);
+constexpr std::string_view kFolders[] = {"image/booth", "image/photo", "image/coloring", "image/colorslider"};
+const SceneRegistrar<PhotoboothScene> registrar(
+    {.scene = kBoothScene, .folders = kFolders, .menuEntry = "PhotoBooth_button"});
 
 constexpr float kStickerScale = 0.25f;
 

@@ -15,6 +15,8 @@
 
 namespace app::booth {
 
+inline constexpr const char* kBoothScene = "content.page.photobooth";
+
 inline constexpr double kPopupMs = 300, kSavedNoticeMs = 1000;
 // A photo fills the work area less a thin margin, whatever its own proportions.
 inline constexpr float kPhotoXScale = 0.99f, kPhotoYScale = 0.985f;

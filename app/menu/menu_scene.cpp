@@ -1,6 +1,6 @@
 #include "app/menu/menu_scene.h"
 
-#include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/shell/music.h"
@@ -9,7 +9,8 @@
 namespace app::menu {
 
 namespace {
-const SceneRegistrar<MenuScene> registrar(kMenuScene);
+constexpr std::string_view kFolders[] = {"image/menu"};
+const SceneRegistrar<MenuScene> registrar({.scene = kMenuScene, .folders = kFolders});
 }  // namespace
 
 MenuScene::MenuScene() : LayoutScreen(kMenuScene) {}
@@ -17,29 +18,30 @@ MenuScene::MenuScene() : LayoutScreen(kMenuScene) {}
 void MenuScene::onCreate(plat::Group& view) {
   ui_ = createUI(view, contentArea());
   useCommonControls(ui_.controls);
-  listenTaps({ui_.book_icon, ui_.coloring_button, ui_.puzzle_button, ui_.PhotoBooth_button,
-              ui_.training_video_icon, ui_.TV, ui_.airship_anim});
+  listenTaps({ui_.airship_anim});
+  // Each screen's row names the picture that leads to it.
+  for (const ScreenRow* row : screenRows())
+    if (row->menuEntry)
+      if (plat::DisplayObject* entry = plat::findNamed(*ui_.group, row->menuEntry)) {
+        entries_.push_back({entry, row});
+        listenTaps({entry});
+      }
 }
 
 // The base cancels the flight's tween with everything else the visit started, so a flight
 // still under way ends here and never touches the layout after it is gone.
 void MenuScene::onExit() { flight_.reset(); }
 
+void MenuScene::onDestroy() { entries_.clear(); }
+
 void MenuScene::tapped(plat::DisplayObject& target) {
-  const std::pair<plat::DisplayObject*, const char*> links[] = {
-      {ui_.coloring_button, slidercolor::kChooserScene}, {ui_.puzzle_button, sliderpuzzle::kSliderPuzzleScene},
-      {ui_.PhotoBooth_button, booth::kBoothScene}, {ui_.training_video_icon, training::kSceneName},
-      {ui_.TV, videopage::kSceneName},
-  };
   if (&target == ui_.airship_anim) return fly();
-  if (&target == ui_.book_icon) {
-    // Pausing the tune only when the book can open keeps the menu's tune going if it cannot.
-    if (canGo(book::kBookScene)) music().pauseMusic();
-    goTo(book::kBookScene, plat::Effect::SlideLeft);
-    return;
-  }
-  for (const auto& [control, scene] : links)
-    if (&target == control) goTo(scene, plat::Effect::SlideLeft);
+  for (const auto& [entry, row] : entries_)
+    if (&target == entry) {
+      if (row->beforeMenuOpens) (music().*row->beforeMenuOpens)();
+      goTo(row->scene, plat::Effect::SlideLeft);
+      return;
+    }
 }
 
 void MenuScene::fly() {

@@ -1,9 +1,13 @@
 #pragma once
-// content.page.menu: the hub. Six icons lead to the activities, the airship flies off and back.
+// content.page.menu: the hub. Its pictures lead to the screens whose rows name them, the airship
+// flies off and back.
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/menu/menu_ui.h"
+#include "app/shell/scene_registry.h"
 #include "app/shell/screen.h"
 
 namespace app::menu {
@@ -19,9 +23,12 @@ class MenuScene : public LayoutScreen<MenuUI> {
  private:
   void onCreate(plat::Group& view) override;
   void onExit() override;
+  void onDestroy() override;
   void tapped(plat::DisplayObject& target) override;
   void fly();
 
+  // The pictures that lead to a screen, with the screen's row.
+  std::vector<std::pair<plat::DisplayObject*, const ScreenRow*>> entries_;
   std::optional<plat::TweenId> flight_;
 };
 

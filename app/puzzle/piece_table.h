@@ -1,24 +1,23 @@
 #pragma once
-// The twelve pieces every puzzle is cut into: sizes and places, the same in all five puzzles.
+// The pieces every puzzle is cut into: sizes and places, the same in all puzzles, as
+// content-src/puzzle/pieces.txt gives them.
 
-#include <array>
+#include <span>
 
 #include "platform/display/geometry.h"
+#include "tables/pieces.h"
 
 namespace app::puzzle {
 
-inline constexpr int kPieces = 12;
+inline constexpr int kPieces = tables::kPieceCount;
 
-struct PieceSpec {
-  int number;           // 1..12, row by row, left to right
-  float width, height;  // full size in content units
-  float a, b;           // the target centre is (cx - width * a, cy - height * b)
-  int row, column;
-};
+// A row of the piece table: number (row by row, left to right), full size in content units,
+// a and b (the target centre is (cx - width * a, cy - height * b)), row and column from 1.
+using PieceSpec = tables::PieceRow;
 
 // The one table both puzzle screens and the art read.
-const std::array<PieceSpec, kPieces>& pieceTable();
-// The row of piece 1..12.
+std::span<const PieceSpec, kPieces> pieceTable();
+// The row of piece 1..kPieces.
 const PieceSpec& piece(int number);
 // Where piece number belongs, for a content centre at (cx, cy).
 plat::Point targetCentre(int number, float cx, float cy);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/puzzle/sliderpuzzle_scene.h"
@@ -12,7 +13,9 @@
 namespace app::puzzle {
 
 namespace {
-const SceneRegistrar<PuzzleScene> registrar(kPuzzleScene);
+constexpr std::string_view kFolders[] = {"image/puzzle", "image/puzzle_out", "image/booth", "image/coloring",
+                                         "image/colorslider"};
+const SceneRegistrar<PuzzleScene> registrar({.scene = kPuzzleScene, .folders = kFolders});
 
 plat::Point centreOf(const plat::Bounds& b) { return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2}; }
 }  // namespace

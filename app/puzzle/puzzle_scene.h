@@ -1,6 +1,6 @@
 #pragma once
 // content.page.puzzle: take pieces from the tray, drag them onto their places, scroll the tray.
-// Nothing of a visit is kept: every visit starts with all twelve pieces in a newly shuffled tray.
+// Nothing of a visit is kept: every visit starts with all the pieces in a newly shuffled tray.
 
 #include <memory>
 
@@ -8,6 +8,8 @@
 #include "app/shell/screen.h"
 
 namespace app::puzzle {
+
+inline constexpr const char* kPuzzleScene = "content.page.puzzle";
 
 inline constexpr int kFinishChannel = 1, kRightChannel = 2, kWrongChannel = 3;
 inline constexpr float kScrollStep = 150;

@@ -31,7 +31,7 @@ void buildTray(PuzzleUI& ui, plat::Group& g, int level, float barY, const Conten
   for (int id : shuffledPieces(seed)) {
     auto* slot = ui.puzzleTile->add<Slot>(id);
     slot->setName("tile" + std::to_string(id));
-    auto* pad = slot->add<plat::Image>("content/image/booth/pad.png", 62, 47);
+    auto* pad = addImage(*slot, "content/image/booth/pad.png");
     pad->setName("pad");
     const PieceSpec& p = piece(id);
     slot->tile = slot->add<plat::Image>(pieceImage(level, id), p.width, p.height);
@@ -59,23 +59,23 @@ PuzzleUI createUI(plat::Group& parent, const ContentArea& a, const AppRecord& Ap
   PuzzleUI ui;
   plat::Group& g = beginLayout(parent, a, ui);
   const float boardX = cx + 0.025f * 438, boardY = cy - 0.0725f * 273;
-  ui.Work_area = placeImage(g, "Work_area", "content/image/puzzle/work_area.png", 438, 273, boardX, boardY);
+  ui.Work_area = placeImage(g, "Work_area", "content/image/puzzle/work_area.png", boardX, boardY);
   ui.Work_area->setScale(0.68f, 0.82f);
   ui.picture =
-      placeImage(g, "", "content/image/puzzle/img_" + std::to_string(level) + ".png", 355, 265, boardX, boardY);
+      placeImage(g, "", "content/image/puzzle/img_" + std::to_string(level) + ".png", boardX, boardY);
   ui.picture->setScale(0.8f, 0.8f);
   const float barY = a.height - kBarHeight / 2;
-  ui.control_pad = placeImage(g, "control_pad", "content/image/coloring/control_pad.png", 570, kBarHeight, cx, barY);
+  ui.control_pad = placeImage(g, "control_pad", "content/image/coloring/control_pad.png", cx, barY);
   buildOutlines(ui, g, cx, cy);
   buildTray(ui, g, level, barY, a, clock);
   const float arrowX = 9.05f * 25;
-  ui.next = placeImage(g, "next", "content/image/puzzle/next.png", 25, 39, cx + arrowX, barY, 1.15f);
+  ui.next = placeImage(g, "next", "content/image/puzzle/next.png", cx + arrowX, barY, 1.15f);
   ui.next->setRotation(180);
-  ui.prev = placeImage(g, "prev", "content/image/puzzle/next.png", 25, 39, cx - arrowX, barY, 1.15f);
+  ui.prev = placeImage(g, "prev", "content/image/puzzle/next.png", cx - arrowX, barY, 1.15f);
   addCommonControls(g, a, ui.controls, {Control::Logo, Control::HomeButton, Control::AudioIcon});
   ui.controls.HomeButton->setName("homebutton");  // the board's own spelling of the field
   constexpr float kBackSize = 38, kBackScale = 0.8f;
-  ui.Back = placeImage(g, "Back", "content/image/coloring/back.png", kBackSize, kBackSize, ui.controls.Logo->x(),
+  ui.Back = placeImage(g, "Back", "content/image/coloring/back.png", ui.controls.Logo->x(),
                        ui.controls.AudioIcon.group->y() - (1 - kBackScale) * kBackSize, kBackScale);
   return ui;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // com.pagemodule.puzzleUI: the puzzle board for Appdb.puzzlelevel, built fresh on every visit:
-// the finished picture under twelve outlines, and a shuffled tray of slots seen through a window.
+// the finished picture under the pieces' outlines, and a shuffled tray of slots seen through a window.
 
 #include <array>
 #include <string>

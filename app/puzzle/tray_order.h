@@ -9,7 +9,7 @@ namespace app::puzzle {
 
 inline constexpr int kShuffleSwaps = 20 * kPieces;
 
-// Piece numbers 1..12 after kShuffleSwaps swaps of two positions drawn independently
+// Piece numbers 1..kPieces after kShuffleSwaps swaps of two positions drawn independently
 // (possibly equal) from a generator seeded with seed.
 std::array<int, kPieces> shuffledPieces(unsigned long seed);
 

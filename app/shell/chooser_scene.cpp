@@ -1,13 +1,13 @@
 #include "app/shell/chooser_scene.h"
 
 #include <memory>
-
-#include "app/shell/scene_registry.h"
+#include <string>
+#include <utility>
 
 namespace app {
 
-bool registerChooser(const ChooserTable& table) {
-  return registerScene(table.sceneName, [&table] { return std::make_unique<ChooserScene>(table); });
+bool registerChooser(const ScreenRow& row, const ChooserTable& table) {
+  return registerScreen(row, [scene = row.scene, &table] { return std::make_unique<ChooserScene>(scene, table); });
 }
 
 std::optional<int> steppedLevel(int level, int delta, int count) {
@@ -16,7 +16,8 @@ std::optional<int> steppedLevel(int level, int delta, int count) {
   return stepped;
 }
 
-ChooserScene::ChooserScene(const ChooserTable& table) : LayoutScreen(table.sceneName), table_(table) {}
+ChooserScene::ChooserScene(std::string sceneName, const ChooserTable& table)
+    : LayoutScreen(std::move(sceneName)), table_(table) {}
 
 void ChooserScene::onCreate(plat::Group& view) {
   ui_ = createChooserUI(view, contentArea(), table_.layout, (Appdb().*table_.level)());

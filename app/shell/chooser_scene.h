@@ -4,15 +4,16 @@
 // opens the activity, at once or after a wait. Each chooser is this scene given its table.
 
 #include <optional>
+#include <string>
 
 #include "app/shell/chooser_ui.h"
 #include "app/shell/globals.h"
+#include "app/shell/scene_registry.h"
 #include "app/shell/screen.h"
 
 namespace app {
 
 struct ChooserTable {
-  const char* sceneName;
   ChooserLayout layout;
   int count;       // the levels are 1..count
   int (AppRecord::*level)() const;  // the level on show, as Appdb keeps it
@@ -21,15 +22,15 @@ struct ChooserTable {
   double openDelayMs;  // 0: at once; else one tap waits this long and later taps change nothing
 };
 
-// Registers the chooser that table describes under its scene name; table must last the run.
-bool registerChooser(const ChooserTable& table);
+// Registers the chooser that table describes as the screen of row; table must last the run.
+bool registerChooser(const ScreenRow& row, const ChooserTable& table);
 // The level one step (delta +1 or -1) from level within 1..count; nothing past either end.
 std::optional<int> steppedLevel(int level, int delta, int count);
 
 class ChooserScene : public LayoutScreen<ChooserUI> {
  public:
   // table must outlive the scene.
-  explicit ChooserScene(const ChooserTable& table);
+  ChooserScene(std::string sceneName, const ChooserTable& table);
   // Whether a tap on the preview is waiting to open the activity.
   bool opening() const { return opening_.has_value(); }
 

@@ -10,7 +10,7 @@ namespace {
 
 void addPictures(plat::Group& g, ChooserUI& ui, const std::vector<ChooserPicture>& pictures, const ContentArea& a) {
   for (const ChooserPicture& p : pictures)
-    ui.pictures.push_back(placeImage(g, p.field, p.path, p.width, p.height, p.x * a.width, p.y * a.height));
+    ui.pictures.push_back(placeImage(g, p.field, p.path, p.x * a.width, p.y * a.height));
 }
 
 }  // namespace
@@ -23,9 +23,9 @@ ChooserUI createChooserUI(plat::Group& parent, const ContentArea& a, const Choos
   const float w = a.width, h = a.height;
   ChooserUI ui;
   plat::Group& g = beginLayout(parent, a, ui);
-  ui.image1 = placeImage(g, "image1", previewPath(layout, level), kPreviewWidth, kPreviewHeight, 0.53f * w, 0.415f * h);
+  ui.image1 = placeImage(g, "image1", previewPath(layout, level), 0.53f * w, 0.415f * h);
   const float bx = 0.53f * w, by = 0.5f * h;
-  ui.board = placeImage(g, "board", "content/image/colorslider/board.png", kBoardWidth, kBoardHeight, bx, by);
+  ui.board = placeImage(g, "board", "content/image/colorslider/board.png", bx, by);
   addPictures(g, ui, layout.byBoard, a);
   ui.slide_prev = addHitArea(g, "slide_prev", 28, 28, bx - kBoardWidth / 4, by + kBoardHeight / 4.5f, 0.85f);
   ui.slide_next = addHitArea(g, "slide_next", 28, 28, bx + kBoardWidth / 5.2f, by + kBoardHeight / 4.9f, 0.85f);

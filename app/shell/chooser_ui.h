@@ -12,15 +12,14 @@
 
 namespace app {
 
-// "content/image/colorslider/board.png", drawn at this size by both choosers.
-inline constexpr float kBoardWidth = 244, kBoardHeight = 314;
-inline constexpr float kPreviewWidth = 211, kPreviewHeight = 156;
+// "content/image/colorslider/board.png", shown by both choosers.
+inline constexpr plat::Point kBoardSize = imageSize("content/image/colorslider/board.png");
+inline constexpr float kBoardWidth = kBoardSize.x, kBoardHeight = kBoardSize.y;
 
 // A picture that only decorates, centred at fractions of the content width and height.
 struct ChooserPicture {
   const char* field;
   const char* path;
-  float width, height;
   float x, y;
 };
 

@@ -5,18 +5,18 @@
 namespace app {
 
 namespace {
-constexpr float kToggleSize = 38, kToggleScale = 0.8f;
-constexpr float kHomeWidth = 75, kHomeHeight = 90, kHomeScale = 0.43f;
-constexpr float kBackgroundWidth = 570, kBackgroundHeight = 360;
+constexpr float kToggleSize = imageSize("content/image/menu/mute_on.png").x, kToggleScale = 0.8f;
+constexpr plat::Point kHome = imageSize("content/image/menu/home_icon.png");
+constexpr float kHomeWidth = kHome.x, kHomeHeight = kHome.y, kHomeScale = 0.43f;
 }  // namespace
 
 MuteToggle makeAudioIcon(plat::Group& parent, float x, float y) {
   MuteToggle t;
   t.group = parent.add<plat::Group>();
   t.group->setName("AudioIcon");
-  t.audio_off = t.group->add<plat::Image>("content/image/menu/mute_off.png", kToggleSize, kToggleSize);
+  t.audio_off = addImage(*t.group, "content/image/menu/mute_off.png");
   t.audio_off->setName("audio_off");
-  t.audio_on = t.group->add<plat::Image>("content/image/menu/mute_on.png", kToggleSize, kToggleSize);
+  t.audio_on = addImage(*t.group, "content/image/menu/mute_on.png");
   t.audio_on->setName("audio_on");
   t.group->setScale(kToggleScale, kToggleScale);
   t.group->setPosition(x, y);
@@ -24,12 +24,11 @@ MuteToggle makeAudioIcon(plat::Group& parent, float x, float y) {
 }
 
 plat::Image* makeHomeButton(plat::Group& parent, float x, float y) {
-  return placeImage(parent, "HomeButton", "content/image/menu/home_icon.png", kHomeWidth, kHomeHeight, x, y,
-                    kHomeScale);
+  return placeImage(parent, "HomeButton", "content/image/menu/home_icon.png", x, y, kHomeScale);
 }
 
 plat::Image* makeLogo(plat::Group& parent, float x, float y, const std::string& field) {
-  return placeImage(parent, field, "content/image/menu/logo.png", 52, 26, x, y);
+  return placeImage(parent, field, "content/image/menu/logo.png", x, y);
 }
 
 plat::Point homeButtonPlace(const ContentArea& a) {
@@ -60,8 +59,9 @@ plat::Image* placeBackground(plat::Group& g, const std::string& field, const std
   const float cx = area.centreX(), cy = area.centreY();
   const plat::Bounds& v = area.visible;
   const float halfW = std::max(cx - v.xMin, v.xMax - cx), halfH = std::max(cy - v.yMin, v.yMax - cy);
-  const float grow = std::max({1.f, 2 * halfW / kBackgroundWidth, 2 * halfH / kBackgroundHeight});
-  return placeImage(g, field, path, kBackgroundWidth, kBackgroundHeight, cx, cy, grow);
+  const plat::Point size = imageSize(path);
+  const float grow = std::max({1.f, 2 * halfW / size.x, 2 * halfH / size.y});
+  return placeImage(g, field, path, cx, cy, grow);
 }
 
 plat::Group& beginLayout(plat::Group& parent, const ContentArea& a, Layout& ui, const std::string& path,

@@ -11,17 +11,25 @@
 #include <string>
 
 #include "app/shell/config.h"
+#include "app/shell/image_sizes.h"
 #include "platform/display/geometry.h"
 #include "platform/display/group.h"
 #include "platform/display/shapes.h"
 
 namespace app {
 
-// Adds the image at path (w x h, drawn at a uniform scale) to g under the field name, centred at (x, y).
+// Adds the image at path to g at the size the manifest draws it at.
 template <class T = plat::Image>
-T* placeImage(plat::Group& g, const std::string& field, const std::string& path, float w, float h, float x, float y,
-              float scale = 1) {
-  T* img = g.add<T>(path, w, h);
+T* addImage(plat::Group& g, const std::string& path) {
+  const plat::Point size = imageSize(path);
+  return g.add<T>(path, size.x, size.y);
+}
+
+// Adds the image at path to g under the field name, centred at (x, y), at the size the manifest
+// draws it at times a uniform scale.
+template <class T = plat::Image>
+T* placeImage(plat::Group& g, const std::string& field, const std::string& path, float x, float y, float scale = 1) {
+  T* img = addImage<T>(g, path);
   img->setName(field);
   img->setScale(scale, scale);
   img->setPosition(x, y);
@@ -93,9 +101,9 @@ struct Layout {
 
 inline constexpr const char* kMenuBackground = "content/image/menu/bg.png";
 
-// A full-screen background under the field name: 570 x 360 at the content centre, which covers
-// every content area, grown evenly where the window shows more than that so that the strips
-// beside or above and below the area show the picture too.
+// A full-screen background under the field name: the manifest's 570 x 360 at the content centre,
+// which covers every content area, grown evenly where the window shows more than that so that
+// the strips beside or above and below the area show the picture too.
 plat::Image* placeBackground(plat::Group& g, const std::string& field, const std::string& path,
                              const ContentArea& area);
 

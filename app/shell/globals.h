@@ -33,11 +33,11 @@ class AppRecord {
 
   double volume() const;  // 1 heard, 0 muted; an edited file may hold a value in between
   void setVolume(double v);
-  int bookMark() const;  // 1..14
+  int bookMark() const;  // 1..the page count
   void setBookMark(int page);
-  int colorlevel() const;  // 1..7
+  int colorlevel() const;  // 1..the colouring pictures' count
   void setColorlevel(int level);
-  int puzzlelevel() const;  // 1..5
+  int puzzlelevel() const;  // 1..the puzzles' count
   void setPuzzlelevel(int level);
   // "followMyVoice": true in the file; never written by the app.
   bool followMyVoice() const;

@@ -1,29 +1,33 @@
 #include "app/shell/scene_registry.h"
 
-#include <map>
-
-#include "app/shell/screen_table.h"
+#include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace app {
 
 namespace {
+struct Registered {
+  ScreenRow row;
+  SceneFactory factory;
+};
+
 // Built on first use: registrars run during static initialisation, in no fixed order.
-std::map<std::string, SceneFactory>& registry() {
-  static std::map<std::string, SceneFactory> scenes;
-  return scenes;
+std::vector<Registered>& registry() {
+  static std::vector<Registered> screens;
+  return screens;
 }
 }  // namespace
 
-bool registerScene(const std::string& name, SceneFactory factory) {
-  registry()[name] = std::move(factory);
+bool registerScreen(const ScreenRow& row, SceneFactory factory) {
+  registry().push_back({row, std::move(factory)});
   return true;
 }
 
-void registerScreen(plat::SceneManager& manager, const std::shared_ptr<Shell>& shell, const std::string& name,
-                    SceneFactory factory) {
+void registerScene(plat::SceneManager& manager, const std::shared_ptr<Shell>& shell, const std::string& name,
+                   SceneFactory factory) {
   std::vector<std::string> folders;
-  if (const ScreenControls* row = controlsOf(name))
-    for (std::string_view f : row->folders) folders.emplace_back(f);
+  if (const ScreenRow* row = rowOf(name)) folders.assign(row->folders.begin(), row->folders.end());
   manager.registerScene(
       name,
       [shell, factory = std::move(factory)]() -> std::unique_ptr<plat::Scene> {
@@ -35,13 +39,21 @@ void registerScreen(plat::SceneManager& manager, const std::shared_ptr<Shell>& s
 }
 
 void registerScenes(plat::SceneManager& manager, const std::shared_ptr<Shell>& shell) {
-  for (const auto& [name, factory] : registry()) registerScreen(manager, shell, name, factory);
+  for (const Registered& r : registry()) registerScene(manager, shell, r.row.scene, r.factory);
 }
 
-std::vector<std::string> registeredSceneNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : registry()) names.push_back(entry.first);
-  return names;
+std::vector<const ScreenRow*> screenRows() {
+  std::vector<const ScreenRow*> rows;
+  for (const Registered& r : registry()) rows.push_back(&r.row);
+  std::sort(rows.begin(), rows.end(),
+            [](const ScreenRow* a, const ScreenRow* b) { return std::string_view(a->scene) < b->scene; });
+  return rows;
+}
+
+const ScreenRow* rowOf(std::string_view scene) {
+  for (const Registered& r : registry())
+    if (r.row.scene == scene) return &r.row;
+  return nullptr;
 }
 
 }  // namespace app

@@ -6,7 +6,7 @@
 
 #include "app/shell/music.h"
 #include "app/shell/save_to_library.h"
-#include "app/shell/screen_table.h"
+#include "app/shell/scene_registry.h"
 #include "app/shell/shell.h"
 #include "app/videos/remote_video.h"
 #include "platform/input/input.h"
@@ -28,7 +28,7 @@ Screen::Screen(std::string sceneName) : name_(std::move(sceneName)) { plat::addD
 Screen::~Screen() { plat::removeDestroyListener(this); }
 
 void Screen::create(plat::Group& view) {
-  if (!shell_) throw std::logic_error("screen " + name_ + " was not attached to a run (app::registerScreen)");
+  if (!shell_) throw std::logic_error("screen " + name_ + " was not attached to a run (app::registerScene)");
   releaseEverything();
   view_ = &view;
   visit_ = std::make_shared<const int>(0);
@@ -41,7 +41,7 @@ void Screen::enter() {
   for (TouchEntry& t : touches_) t.obj->onTouch(t.handler);
   for (auto& f : pendingListeners_) listeners_.push_back(rt().input().addTouchListener(std::move(f)));
   pendingListeners_.clear();
-  const ScreenControls* row = controlsOf(name_);
+  const ScreenRow* row = rowOf(name_);
   if (row && row->keys == Keys::Consumed)
     keyListener_ = rt().input().addKeyListener([](const plat::KeyEvent&) { return true; });
   onEnter();
@@ -214,9 +214,20 @@ Screen::SoundLoad Screen::loadSoundAsync(const std::string& path,
 void Screen::cancelSoundLoad(SoundLoad load) { std::erase(loads_, load); }
 
 bool Screen::play(int channel, plat::SoundId sound, int loops, std::function<void(bool)> onComplete) {
+  if (!ownChannel(channel)) return false;
+  return rt().audio().play(channel, sound, loops, std::move(onComplete)).ok();
+}
+
+bool Screen::playPart(int channel, plat::SoundId sound, double fromMs, double untilMs,
+                      std::function<void(bool)> onComplete) {
+  if (!ownChannel(channel)) return false;
+  return rt().audio().playPart(channel, sound, fromMs, untilMs, std::move(onComplete)).ok();
+}
+
+bool Screen::ownChannel(int channel) {
   if (channel == kMusicChannel) return false;
   if (std::find(channels_.begin(), channels_.end(), channel) == channels_.end()) channels_.push_back(channel);
-  return rt().audio().play(channel, sound, loops, std::move(onComplete)).ok();
+  return true;
 }
 
 plat::Runtime& Screen::rt() const { return shell_->runtime; }
@@ -247,11 +258,9 @@ void Screen::playRemoteVideo(std::string_view path, std::function<void()> onDone
   app::playRemoteVideo(rt(), path, std::move(onDone));
 }
 
-bool Screen::canGo(const std::string& scene) const { return rt().scenes().hasScene(scene); }
-
 bool Screen::goTo(const std::string& scene, plat::Effect effect) {
-  if (!canGo(scene)) {
-    std::fprintf(stderr, "scene %s is not built yet; staying on %s\n", scene.c_str(), name_.c_str());
+  if (!rt().scenes().hasScene(scene)) {
+    std::fprintf(stderr, "no screen registers %s; staying on %s\n", scene.c_str(), name_.c_str());
     return false;
   }
   return rt().scenes().gotoScene(scene, effect);

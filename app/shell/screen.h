@@ -20,17 +20,18 @@
 //       if (&target == ui_.backButton) goTo("content.page.sliderpuzzle", plat::Effect::SlideRight);
 //     }
 //   };                                                     // ui_ is emptied when the view is destroyed
-//   namespace { const app::SceneRegistrar<PuzzleScene> registrar("content.page.puzzle"); }
+//   namespace { const app::SceneRegistrar<PuzzleScene> registrar({.scene = "content.page.puzzle", ...}); }
 //
 // Start every timer, tween, transition, sound, touch handler and screen-wide touch listener
 // through the helpers below, never on the runtime's services directly: on exit the base cancels
 // the timers and animations still pending, stops the channels the screen played on and
 // releases its sounds (those still loading too), and removes its handlers, so nothing outlives
 // the visit. Taps and touches reach the screen only between enter and exit. The hardware keys
-// follow screen_table.h: on the book, training and video page screens every key is consumed while
-// entered; elsewhere no key is taken, and a back key asks before the app ends (leave_question.h). Channel 10 (the tune) belongs to the run's
-// Music (music()), not to any screen. What the run shares (GTable, Appdb, pageStash, the tune)
-// and the runtime's services are reached through the accessors below, never as globals.
+// follow the screen's row (scene_registry.h): on the book, training and video page screens every
+// key is consumed while entered; elsewhere no key is taken, and a back key asks before the app
+// ends (leave_question.h). Channel 10 (the tune) belongs to the run's Music (music()), not to any
+// screen. What the run shares (GTable, Appdb, pageStash, the tune) and the runtime's services are
+// reached through the accessors below, never as globals.
 
 #include <functional>
 #include <initializer_list>
@@ -43,7 +44,6 @@
 #include "app/shell/common_controls.h"
 #include "app/shell/config.h"
 #include "app/shell/globals.h"
-#include "app/shell/scene_names.h"
 #include "platform/audio/audio.h"
 #include "platform/display/display_object.h"
 #include "platform/input/events.h"
@@ -65,6 +65,9 @@ namespace app {
 
 class Music;
 struct Shell;
+
+// The hub: where the app starts and every home button leads.
+inline constexpr const char* kMenuScene = "content.page.menu";
 
 // What a late callback does unless told otherwise: nothing.
 struct IgnoreLate {
@@ -138,6 +141,8 @@ class Screen : public plat::Scene, private plat::DestroyListener {
   void cancelSoundLoad(SoundLoad load);
   // Plays on a channel the screen owns for the visit (never 10); stopped on exit.
   bool play(int channel, plat::SoundId sound, int loops = 0, std::function<void(bool)> onComplete = {});
+  // The part [fromMs, untilMs) of sound, once, likewise.
+  bool playPart(int channel, plat::SoundId sound, double fromMs, double untilMs, std::function<void(bool)> onComplete = {});
 
   // Wraps a callback that may arrive after this visit ended (at exit) or after the screen object
   // is gone: f runs only while the visit lasts, late (given the same arguments) otherwise.
@@ -180,8 +185,6 @@ class Screen : public plat::Scene, private plat::DestroyListener {
 
   // Goes to a scene; a scene no module registered is logged to stderr and the screen stays.
   bool goTo(const std::string& scene, plat::Effect effect);
-  // Whether goTo would leave (the scene is registered).
-  bool canGo(const std::string& scene) const;
   // Back to the menu with the slide-right transition.
   void goHome() { goTo(kMenuScene, plat::Effect::SlideRight); }
 
@@ -196,6 +199,8 @@ class Screen : public plat::Scene, private plat::DestroyListener {
   plat::Runtime& rt() const;
   void attachTap(plat::DisplayObject* obj);
   void routeTap(plat::DisplayObject& target);
+  // Takes channel for the visit (stopped on exit); false for the music's.
+  bool ownChannel(int channel);
   void releaseEverything();
 
   std::string name_;

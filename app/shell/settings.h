@@ -17,7 +17,8 @@ inline constexpr const char* kSettingsFile = "pebblelite.json";
 // The record held by a decoded settings file, or nothing when it has no "Appdb" object.
 // Each known member that is missing, not a number or out of range takes its default (1) alone:
 // "volume" keeps any number from 0 to 1 (an edited file may hold 0.5; the toggle then does
-// nothing), "bookMark" a whole 1..14, "colorlevel" a whole 1..7, "puzzlelevel" a whole 1..5.
+// nothing), "bookMark" a whole 1..the page count, "colorlevel" a whole 1..the picture count,
+// "puzzlelevel" a whole 1..the puzzle count (the counts of content-src/ and its manifest).
 // Every other member stays as it stands, in its place.
 std::optional<AppRecord> recordFromSettings(const plat::Json& file);
 // The record of the folder's settings file; nothing when it is missing, unreadable, not valid

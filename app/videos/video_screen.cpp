@@ -1,11 +1,19 @@
 #include "app/videos/video_screen.h"
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "app/shell/music.h"
 
 namespace app {
+
+bool registerVideoScreen(const ScreenRow& row, VideoScreen::BuildLayout build,
+                         std::initializer_list<std::string_view> videos) {
+  return registerScreen(row, [scene = row.scene, build, list = std::vector<std::string_view>(videos)] {
+    return std::make_unique<VideoScreen>(scene, build, list);
+  });
+}
 
 VideoScreen::VideoScreen(const char* sceneName, BuildLayout build, std::vector<std::string_view> videos)
     : LayoutScreen(sceneName), build_(build), videos_(std::move(videos)) {}

@@ -3,9 +3,11 @@
 // full screen; when the player calls back the tune is turned on again. Each screen differs only in
 // its scene name, its layout and the videos behind its thumbnails.
 
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
+#include "app/shell/scene_registry.h"
 #include "app/shell/screen.h"
 #include "app/videos/video_screen_ui.h"
 
@@ -28,5 +30,10 @@ class VideoScreen : public LayoutScreen<VideoScreenUI> {
   std::vector<std::string_view> videos_;
   bool playing_ = false;
 };
+
+// Registers a video screen under row (which must last the run, as registerScreen's rows do),
+// built by build with the videos behind its thumbnails.
+bool registerVideoScreen(const ScreenRow& row, VideoScreen::BuildLayout build,
+                         std::initializer_list<std::string_view> videos);
 
 }  // namespace app

@@ -17,10 +17,10 @@ VideoScreenUI createUI(plat::Group& parent, const ContentArea& a) {
   const std::string dir = "content/image/video/";
   VideoScreenUI ui;
   plat::Group& g = beginLayout(parent, a, ui, dir + "book.png", "Book");
-  ui.title = placeImage(g, "title", dir + "title.png", 149, 16, a.centreX(), 1.3f * 16);
+  ui.title = placeImage(g, "title", dir + "title.png", a.centreX(), 1.3f * 16);
   ui.thumbnails = {
-      placeImage(g, "Video_Icon1", dir + "video1.png", 167, 114, 0.31f * w, 0.37f * h, kThumbScale),
-      placeImage(g, "Video_Icon2", dir + "video2.png", 156, 138, 0.30f * w, 0.72f * h, kThumbScale),
+      placeImage(g, "Video_Icon1", dir + "video1.png", 0.31f * w, 0.37f * h, kThumbScale),
+      placeImage(g, "Video_Icon2", dir + "video2.png", 0.30f * w, 0.72f * h, kThumbScale),
   };
   addCommonControls(g, a, ui.controls, {Control::HomeButton, Control::Logo, Control::AudioIcon});
   return ui;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/system/result.h"
 
@@ -27,6 +28,10 @@ class Audio {
   // loops: 0 once, -1 without end. onComplete(true) at a natural end, (false) when stopped.
   // Fails for a channel outside 1..16, a sound not loaded (or released), or one the mixer refuses.
   virtual Result<> play(int channel, SoundId sound, int loops = 0, std::function<void(bool)> onComplete = {}) = 0;
+  // Plays the part [fromMs, untilMs) of sound once (clamped to the sound); onComplete as play's.
+  // Fails as play does, and for a part that is empty once clamped.
+  virtual Result<> playPart(int channel, SoundId sound, double fromMs, double untilMs,
+                            std::function<void(bool)> onComplete = {}) = 0;
   virtual void pause(int channel) = 0;
   virtual void resume(int channel) = 0;
   virtual void stop(int channel) = 0;
@@ -35,8 +40,10 @@ class Audio {
   virtual bool isPlaying(int channel) const = 0;  // true while paused too
   virtual bool isPaused(int channel) const = 0;
   virtual double durationMs(SoundId sound) const = 0;
-  // Milliseconds of the current sound the channel has played.
+  // Milliseconds of the current sound the channel has played (where in the sound it stands, for a part).
   virtual double positionMs(int channel) const = 0;
+  // The part of its sound the channel plays, [from, until) in ms; none when it plays the whole.
+  virtual std::optional<std::pair<double, double>> partMs(int channel) const = 0;
   // Milliseconds of the channel's play that have reached the listener by now: what the mixer has
   // played less what is still on its way to the speaker; while paused it runs on to positionMs as
   // the output drains. None when the channel plays nothing, or where nothing is heard.

@@ -22,8 +22,13 @@ Failure soundFileFailure(SNDFILE* file = nullptr);
 // Playing time of a decodable sound file (mp3, wav, aif, ogg, flac); fails with libsndfile's reason
 // when it does not decode.
 Result<double> soundFileDurationMs(const std::string& path);
-// A play on a channel outside 1..16, or of a sound that is not loaded.
+// A play on a channel outside 1..16, or of a sound that is not loaded, or of a part with nothing in it.
 inline Failure noSuchChannel(int channel) { return {"there is no channel " + std::to_string(channel), EINVAL}; }
 inline Failure noSuchSound(int sound) { return {"no sound " + std::to_string(sound) + " is loaded", EINVAL}; }
+inline Failure emptyPart(double fromMs, double untilMs) {
+  return {"the part " + std::to_string(static_cast<long long>(fromMs)) + "-" + std::to_string(static_cast<long long>(untilMs)) +
+              " ms holds none of the sound",
+          EINVAL};
+}
 
 }  // namespace plat

@@ -102,6 +102,10 @@ Json dumpAudio(const Audio& audio) {
                         {"volume", rounded(audio.volume(ch), 3)},
                         {"file", audio.channelFile(ch)},
                         {"positionMs", rounded(static_cast<float>(audio.positionMs(ch)), 1)}});
+    if (const auto part = audio.partMs(ch)) {
+      channels.back()["fromMs"] = rounded(static_cast<float>(part->first), 1);
+      channels.back()["untilMs"] = rounded(static_cast<float>(part->second), 1);
+    }
   }
   return {{"channels", std::move(channels)}};
 }

@@ -172,4 +172,14 @@ bool holds(const DisplayObject& a, const DisplayObject& b) {
   return false;
 }
 
+DisplayObject* findNamed(const Group& root, std::string_view name) {
+  for (std::size_t i = 0; i < root.numChildren(); ++i) {
+    DisplayObject& c = root.child(i);
+    if (c.name() == name) return &c;
+    if (const auto* g = dynamic_cast<const Group*>(&c))
+      if (DisplayObject* found = findNamed(*g, name)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace plat

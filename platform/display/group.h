@@ -2,6 +2,7 @@
 // A group: owns its children and draws them in order, first at the bottom.
 
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -76,5 +77,8 @@ class Group : public DisplayObject {
 bool drawnOver(const DisplayObject& a, const DisplayObject& b);
 // Whether b lies inside a (or is a).
 bool holds(const DisplayObject& a, const DisplayObject& b);
+// The first object under root (root itself not included) with that field name, searched depth
+// first in drawing order; nullptr when there is none.
+DisplayObject* findNamed(const Group& root, std::string_view name);
 
 }  // namespace plat

@@ -161,14 +161,15 @@ Result<> Runtime::startUp() {
   m.scenes = std::make_unique<SceneManager>(m.stage, *m.input, *m.animator,
                                             [impl = &m] { return impl->renderer->viewport().visibleContent(); });
 
-  // The player opens libmpv with its first video; the recorder and the camera are made when a
-  // screen first asks for them.
+  // In a browser the page's own player; else libmpv, opened with the first video. The recorder
+  // and the camera are made when a screen first asks for them.
   if (config_.headless) {
     m.audio = makeSimulatedAudio(*m.appClock, config_.folders.content);
     m.video = makeStandInPlayer(*m.appClock, config_.clipLengthMs);
   } else {
     m.audio = makeSdlMixerAudio(config_.folders.content);
-    m.video = makeMpvPlayer(config_.videoTimeoutS);
+    m.video = makePageVideoPlayer(config_.videoTimeoutS);
+    if (!m.video) m.video = makeMpvPlayer(config_.videoTimeoutS);
     if (!m.video) m.video = makeStandInPlayer(*m.appClock, config_.clipLengthMs);
   }
   m.suspension = std::make_unique<Suspension>(*m.audio, *m.appClock);
@@ -229,6 +230,7 @@ Audio& Runtime::audio() { return *impl_->audio; }
 VideoPlayer& Runtime::video() { return *impl_->video; }
 Recorder& Runtime::recorder() {
   Impl& m = *impl_;
+  if (!m.recorder && !config_.headless && config_.recording) m.recorder = makePageRecorder();
   if (!m.recorder && !config_.headless && config_.recording) m.recorder = makeSdlRecorder();
   if (!m.recorder) m.recorder = makeNullRecorder();
   return *m.recorder;
@@ -236,6 +238,7 @@ Recorder& Runtime::recorder() {
 
 Camera& Runtime::camera() {
   Impl& m = *impl_;
+  if (!m.camera && !config_.headless) m.camera = makePageCamera();
   if (!m.camera && !config_.headless) m.camera = makeV4l2Camera();
   if (!m.camera) m.camera = makeNoCamera();
   return *m.camera;
@@ -526,6 +529,8 @@ Result<PixelImage> Runtime::capture(Bounds contentRect) {
 Result<> Runtime::writeDump(const std::string& path) {
   Json j = dumpScene(impl_->scenes->currentName(), impl_->stage, impl_->video.get(), impl_->audio.get(),
                      &impl_->renderer->viewport());
+  if (const Scene* scene = impl_->scenes->current())
+    if (Json state = scene->dumpState(); !state.is_null()) j["state"] = std::move(state);
   return writeFileAtomically(path, j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/display/display_object.h"
+#include "platform/system/json_store.h"
 #include "platform/time/animator.h"
 
 namespace plat {
@@ -30,6 +31,8 @@ class Scene {
   virtual void exit() {}
   // After the exit transition: the view is about to be destroyed.
   virtual void destroy() {}
+  // What the scene holds that its display tree does not show, for the dump; null for nothing.
+  virtual Json dumpState() const { return nullptr; }
 };
 
 enum class Effect { None, SlideLeft, SlideRight };

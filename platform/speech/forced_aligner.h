@@ -3,13 +3,12 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/speech/pronunciations.h"
 #include "platform/system/result.h"
 
 namespace plat::speech {
@@ -30,10 +29,15 @@ struct WordSpan {
   double endMs;
 };
 
-// One entry per word asked for; nothing where the word was not heard (skipped, or unknown).
+// One entry per word asked for; nothing where the word was not heard (skipped, unknown, or not
+// read: a reading may stop before the text's end).
 struct Alignment {
   std::vector<std::optional<WordSpan>> words;
-  double heardShare;  // share of the words that were heard, 0..1
+  size_t wordsRead = 0;   // up to the last word heard; all of them when the recording goes on speaking after it
+  double heardShare = 0;  // share of the words read that were heard, 0..1
+  double lengthMs = 0;    // the recording's
+  std::vector<WordSpan> sounded;  // the stretches of the recording that hold sound, in order
+  double warp = 1;        // the frequency warp it was heard best on
 };
 
 // Sample rate the aligner listens at.
@@ -50,16 +54,15 @@ class ForcedAligner {
   // Whether the model loads; when it does not, why (pocketsphinx missing, the model not found).
   Result<> ready() const;
   // Aligns lower-case words, in reading order, against mono 16 kHz samples. Words may be
-  // skipped or said twice; silence may fall anywhere. Fails (ENODATA) when no path through the
-  // words fits, ECANCELED when cancel turns true while it listens, and as ready() does.
+  // skipped or said twice, the reading may stop before the end, silence may fall anywhere.
+  // Fails (ENODATA) when no path through the words fits, ECANCELED when cancel turns true while
+  // it listens, and as ready() does.
   Result<Alignment> align(std::span<const int16_t> samples, const std::vector<std::string>& words,
                           const std::atomic<bool>* cancel = nullptr);
 
  private:
-  class Decoder;
-  Failure notReady() const;
   SpeechModel model_;
-  std::unordered_map<std::string, std::string> extra_;  // the extra dictionary's entries
+  Pronunciations pronunciations_;
 };
 
 }  // namespace plat::speech

@@ -3,6 +3,7 @@
 // starts: it and the maths libraries it pulls in cost start-up time the menu never needs.
 
 #include <pocketsphinx.h>
+#include <sphinxbase/err.h>
 
 #include "platform/system/result.h"
 
@@ -11,17 +12,16 @@ namespace plat::speech {
 struct SphinxLibrary {
   decltype(&cmd_ln_init) cmdLnInit;
   decltype(&cmd_ln_free_r) cmdLnFree;
-  decltype(&ckd_free) ckdFree;
   decltype(&logmath_log) logmathLog;
   decltype(&fsg_model_init) fsgInit;
   decltype(&fsg_model_free) fsgFree;
   decltype(&fsg_model_word_add) fsgWordAdd;
   decltype(&fsg_model_trans_add) fsgTransAdd;
   decltype(&fsg_model_null_trans_add) fsgNullTransAdd;
+  decltype(&fsg_model_add_silence) fsgAddSilence;
   decltype(&ps_args) args;
   decltype(&ps_init) init;
   decltype(&ps_free) free;
-  decltype(&ps_lookup_word) lookupWord;
   decltype(&ps_add_word) addWord;
   decltype(&ps_get_logmath) logmath;
   decltype(&ps_set_fsg) setFsg;
@@ -34,6 +34,9 @@ struct SphinxLibrary {
   decltype(&ps_seg_next) segNext;
   decltype(&ps_seg_word) segWord;
   decltype(&ps_seg_frames) segFrames;
+  decltype(&ps_seg_prob) segProb;
+  decltype(&ps_get_n_frames) nFrames;
+  decltype(&err_set_logfp) errSetLogfp;
 };
 
 // The libraries, opened on the first call from any thread (and kept open); fails, the same way on

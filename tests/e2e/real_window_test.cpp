@@ -22,9 +22,12 @@
 
 #include "app/shell/leave_question.h"
 #include "app/shell/scene_registry.h"
+#include "app/shell/screen.h"
 #include "app/shell/settings.h"
+#include "platform/display/group.h"
 #include "platform/media/photos/pixel_image.h"
 #include "platform/render/viewport.h"
+#include "tests/app/shell/app_harness.h"
 #include "tests/e2e/child_run.h"
 #include "tests/e2e/screen_pixels.h"
 #include "tests/e2e/xvfb_server.h"
@@ -49,12 +52,6 @@ constexpr float kCx = kContentW / 2, kCy = kContentH / 2;
 constexpr Pt kHome{486.4f, 32};         // 0.95 w, 0.1 h
 constexpr Pt kBookHome{493.25f, 22.5f};  // w - 18.75, 22.5
 constexpr Pt kMenuMute{483.5f, 28.5f};   // w - 28.5, 28.5
-constexpr Pt kMenuBook{261.12f, 105.6f};
-constexpr Pt kMenuColouring{337.92f, 257.36f};
-constexpr Pt kMenuPuzzle{327.68f, 108.8f};
-constexpr Pt kMenuBooth{394.24f, 112};
-constexpr Pt kMenuTraining{332.8f, 166.4f};
-constexpr Pt kMenuTv{445.44f, 262.4f};
 constexpr Pt kChooserPreview{271.36f, 132.8f};  // 53 % w, 41.5 % h
 constexpr Pt kChooserNext{318.28f, 224.08f};    // board centre + (46.9, 64.1)
 constexpr Pt kSwatch4{108.71f, 290.18f};        // rgb 168, 10, 13
@@ -177,120 +174,205 @@ const DrawnObject* objectNamed(const std::vector<DrawnObject>& objects, const st
   return i < 0 ? nullptr : &objects[static_cast<std::size_t>(i)];
 }
 
-// Which screens this build has; a screen that is not registered yet is left out of the tour.
-struct Parts {
-  bool book, colouring, puzzle, booth, training, videoPage;
-};
+constexpr int kReadingDumps = 6;
+// Generous gaps: a slide takes 400 ms, and a sanitizer build on software GL is slow to start.
+constexpr double kSettle = 1700;
 
-Parts registeredParts() {
-  const std::vector<std::string> list = app::registeredSceneNames();
-  const std::set<std::string> names(list.begin(), list.end());
-  auto has = [&](std::initializer_list<const char*> scenes) {
-    return std::all_of(scenes.begin(), scenes.end(), [&](const char* s) { return names.count(s) > 0; });
-  };
-  return {has({"content.page.book"}),
-          has({"content.page.slidercolor", "content.page.coloring"}),
-          has({"content.page.sliderpuzzle", "content.page.puzzle"}),
-          has({"content.page.photobooth"}),
-          has({"content.page.training"}),
-          has({"content.page.videopage"})};
+// What the tour does on a screen it checks more closely than that it opens and leads home: from
+// just after the menu's entry was tapped until it is back on the menu.
+void visitBook(Tour& tour) {
+  // Reading starts 0.5 s after the page opens; the narrator pauses up to two seconds between
+  // sentences, so dumps over two seconds cannot all fall between lit words.
+  tour.wait(2200);
+  for (int i = 0; i < kReadingDumps; ++i) {
+    tour.dump("book_reading" + std::to_string(i));
+    tour.wait(400);
+  }
+  tour.wait(2800 - 400 * kReadingDumps);  // the control bar has gone down (3 s after entering) and stays
+  tour.shot({"book", "content.page.book", {"AirShip", "content/image/book/video_1.png"}});
+  tour.tap(kBookHome);
+  tour.wait(kSettle);
 }
 
-constexpr int kReadingDumps = 6;
+void visitColouring(Tour& tour) {
+  tour.wait(kSettle);
+  tour.tap(kChooserNext);  // picture 2, kept in the settings
+  tour.wait(600);
+  tour.shot({"slidercolor", "content.page.slidercolor", {"Brush"}});
+  tour.tap(kChooserPreview);
+  tour.wait(500 + kSettle);
+  tour.tap(kSwatch4);
+  tour.wait(300);
+  tour.carry(1, {200, 135}, {310, 135}, 6, 16);
+  tour.wait(300);
+  tour.tap(kColouringSave);
+  tour.wait(1600);  // the saved popup shows for one second
+  tour.shot({"coloring", "content.page.coloring", {"Pen", "color_pad"}});
+  tour.tap(kHome);
+  tour.wait(kSettle);
+}
 
-// The whole visit, each screen entered from the menu and left by its home button.
-Tour buildTour(const fs::path& shots, const Parts& parts) {
-  // Generous gaps: a slide takes 400 ms, and a sanitizer build on software GL is slow to start.
-  constexpr double kSettle = 1700;
+void visitPuzzle(Tour& tour) {
+  tour.wait(kSettle);
+  tour.tap(kChooserNext);  // puzzle 2, kept in the settings
+  tour.wait(600);
+  tour.shot({"sliderpuzzle", "content.page.sliderpuzzle", {"girl", "puzzle_icon"}});
+  tour.tap(kChooserPreview);
+  tour.wait(kSettle);
+  // The tray is shuffled: carry whatever piece the first slot holds to each place in turn,
+  // letting go on each; a wrong drop leaves it there to be picked up again, a right one hides it.
+  Pt at = kTrayFirstSlot;
+  for (const Pt& offset : kPieceTargets) {
+    const Pt target{kCx + offset.x, kCy + offset.y};
+    tour.carry(2, at, target, 8, 16);
+    tour.wait(250);
+    at = target;
+  }
+  tour.wait(800);
+  tour.shot({"puzzle", "content.page.puzzle", {"prev"}});
+  tour.tap(kHome);
+  tour.wait(kSettle);
+}
+
+void visitBooth(Tour& tour) {
+  tour.wait(kSettle);
+  tour.tap(kBoothPadItem1);
+  tour.wait(500);
+  tour.dump("booth_sticker");
+  tour.tap(kBoothSave);
+  tour.wait(1500);  // the saved notice shows for one second
+  tour.carry(3, {kCx, kCy}, kBoothTrash, 10, 16);
+  tour.wait(600);
+  tour.shot({"booth", "content.page.photobooth", {"camera", "trash"}});
+  tour.tap(kHome);
+  tour.wait(kSettle);
+}
+
+void visitTraining(Tour& tour) {
+  tour.wait(kSettle);
+  tour.shot({"training", "content.page.training", {"video1", "video4"}});
+  tour.tap(kTrainingVideo1);
+  tour.wait(2500);  // the clip runs 6 s: still playing here, so only video-close can end it
+  tour.dump("training_video");
+  tour.command("video-close");
+  tour.wait(800);
+  tour.dump("training_after");
+  tour.tap(kHome);
+  tour.wait(kSettle);
+}
+
+void visitVideoPage(Tour& tour) {
+  tour.wait(kSettle);
+  tour.shot({"videopage", "content.page.videopage", {"Video_Icon1", "Video_Icon2"}});
+  tour.tap(kHome);
+  tour.wait(kSettle);
+}
+
+struct Visit {
+  void (*walk)(Tour&);
+  std::vector<std::string> leadsTo;  // the screens it reaches from the one the menu opened
+};
+
+const std::map<std::string, Visit>& closerVisits() {
+  static const std::map<std::string, Visit> visits = {
+      {"content.page.book", {visitBook, {}}},
+      {"content.page.slidercolor", {visitColouring, {"content.page.coloring"}}},
+      {"content.page.sliderpuzzle", {visitPuzzle, {"content.page.puzzle"}}},
+      {"content.page.photobooth", {visitBooth, {}}},
+      {"content.page.training", {visitTraining, {}}},
+      {"content.page.videopage", {visitVideoPage, {}}},
+  };
+  return visits;
+}
+
+// A screen the menu leads to, and where the tour taps to open it and, on a screen it only
+// opens, to go home again.
+struct Road {
+  std::string scene;
+  Pt entry, home;
+};
+
+Pt centreOf(const plat::DisplayObject& obj) {
+  const plat::Bounds b = obj.contentBounds();
+  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+}
+
+// The screens' rows walked in the app's own layouts on the window's content area: every row's
+// menu entry, and the home button of each screen without a closer visit. Whatever is missing for
+// a screen to be reached (a row, its menu entry, its picture on the menu) fails the test, naming it.
+std::vector<Road> roadsFromTheMenu() {
+  app::testing::TempFolder docs("real-window-layouts");
+  app::testing::AppHarness app(docs.str(), {"Desktop", kWindowW, kWindowH});
+  app.start();
+  EXPECT_EQ(app.rt->config().viewport.contentWidth, kContentW);
+  std::vector<Road> roads;
+  std::set<std::string> reached = {app::kMenuScene};
+  {
+    // The first visit's menu, read before any other screen is opened.
+    const plat::Group& menu = *plat::findNamed(*app.rt->scenes().currentView(), "Bg")->parent();
+    std::set<std::string> claimed;
+    for (const app::ScreenRow* row : app::screenRows()) {
+      if (!row->menuEntry) continue;
+      claimed.insert(row->menuEntry);
+      const plat::DisplayObject* entry = plat::findNamed(menu, row->menuEntry);
+      if (!entry) {
+        ADD_FAILURE() << row->scene << " names the menu entry " << row->menuEntry << ", which the menu does not draw";
+        continue;
+      }
+      roads.push_back({row->scene, centreOf(*entry), {}});
+      reached.insert(row->scene);
+      const auto closer = closerVisits().find(row->scene);
+      if (closer != closerVisits().end())
+        reached.insert(closer->second.leadsTo.begin(), closer->second.leadsTo.end());
+    }
+    // Every picture on the menu but its own art, the airship and the mute toggle leads to a screen.
+    const std::set<std::string> own = {"Bg",   "shelf", "group_members", "Quillmark", "Heading",
+                                       "icon", "Logo",  "airship_anim",  "AudioIcon"};
+    for (std::size_t i = 0; i < menu.numChildren(); ++i) {
+      const std::string& name = menu.child(i).name();
+      if (!own.count(name) && !claimed.count(name))
+        ADD_FAILURE() << "the menu draws " << name << ", but no screen's row names it as its menu entry";
+    }
+  }
+  for (Road& road : roads) {
+    if (closerVisits().count(road.scene)) continue;
+    app.rt->scenes().gotoScene(road.scene, plat::Effect::SlideLeft);
+    app.settle();
+    const plat::Group* view = app.rt->scenes().currentView();
+    const plat::DisplayObject* home = view ? plat::findNamed(*view, "HomeButton") : nullptr;
+    if (app.scene() == road.scene && home)
+      road.home = centreOf(*home);
+    else
+      ADD_FAILURE() << road.scene << " did not open, or shows no home button to lead back to the menu";
+    app.rt->scenes().gotoScene(app::kMenuScene, plat::Effect::SlideRight);
+    app.settle();
+  }
+  for (const auto& [scene, visit] : closerVisits()) {
+    if (!app::rowOf(scene)) ADD_FAILURE() << "the tour visits " << scene << ", which no screen registers";
+    for (const std::string& next : visit.leadsTo)
+      if (!app::rowOf(next))
+        ADD_FAILURE() << "the tour goes on from " << scene << " to " << next << ", which no screen registers";
+  }
+  for (const app::ScreenRow* row : app::screenRows())
+    if (!reached.count(row->scene))
+      ADD_FAILURE() << row->scene << " is reached neither from a menu entry nor on the way through another screen";
+  return roads;
+}
+
+// The whole visit: each screen the menu leads to entered from it and left by its home button.
+Tour buildTour(const fs::path& shots, const std::vector<Road>& roads) {
   Tour tour(shots, 3000);
   tour.shot({"menu", "content.page.menu", {"book_icon", "training_video_icon"}});
-
-  if (parts.book) {
-    tour.tap(kMenuBook);
-    // Reading starts 0.5 s after the page opens; the narrator pauses up to two seconds between
-    // sentences, so dumps over two seconds cannot all fall between lit words.
-    tour.wait(2200);
-    for (int i = 0; i < kReadingDumps; ++i) {
-      tour.dump("book_reading" + std::to_string(i));
-      tour.wait(400);
+  for (const Road& road : roads) {
+    tour.tap(road.entry);
+    const auto closer = closerVisits().find(road.scene);
+    if (closer != closerVisits().end()) {
+      closer->second.walk(tour);
+      continue;
     }
-    tour.wait(2800 - 400 * kReadingDumps);  // the control bar has gone down (3 s after entering) and stays
-    tour.shot({"book", "content.page.book", {"AirShip", "content/image/book/video_1.png"}});
-    tour.tap(kBookHome);
     tour.wait(kSettle);
-  }
-  if (parts.colouring) {
-    tour.tap(kMenuColouring);
-    tour.wait(kSettle);
-    tour.tap(kChooserNext);  // picture 2, kept in the settings
-    tour.wait(600);
-    tour.shot({"slidercolor", "content.page.slidercolor", {"Brush"}});
-    tour.tap(kChooserPreview);
-    tour.wait(500 + kSettle);
-    tour.tap(kSwatch4);
-    tour.wait(300);
-    tour.carry(1, {200, 135}, {310, 135}, 6, 16);
-    tour.wait(300);
-    tour.tap(kColouringSave);
-    tour.wait(1600);  // the saved popup shows for one second
-    tour.shot({"coloring", "content.page.coloring", {"Pen", "color_pad"}});
-    tour.tap(kHome);
-    tour.wait(kSettle);
-  }
-  if (parts.puzzle) {
-    tour.tap(kMenuPuzzle);
-    tour.wait(kSettle);
-    tour.tap(kChooserNext);  // puzzle 2, kept in the settings
-    tour.wait(600);
-    tour.shot({"sliderpuzzle", "content.page.sliderpuzzle", {"girl", "puzzle_icon"}});
-    tour.tap(kChooserPreview);
-    tour.wait(kSettle);
-    // The tray is shuffled: carry whatever piece the first slot holds to each place in turn,
-    // letting go on each; a wrong drop leaves it there to be picked up again, a right one hides it.
-    Pt at = kTrayFirstSlot;
-    for (const Pt& offset : kPieceTargets) {
-      const Pt target{kCx + offset.x, kCy + offset.y};
-      tour.carry(2, at, target, 8, 16);
-      tour.wait(250);
-      at = target;
-    }
-    tour.wait(800);
-    tour.shot({"puzzle", "content.page.puzzle", {"prev"}});
-    tour.tap(kHome);
-    tour.wait(kSettle);
-  }
-  if (parts.booth) {
-    tour.tap(kMenuBooth);
-    tour.wait(kSettle);
-    tour.tap(kBoothPadItem1);
-    tour.wait(500);
-    tour.dump("booth_sticker");
-    tour.tap(kBoothSave);
-    tour.wait(1500);  // the saved notice shows for one second
-    tour.carry(3, {kCx, kCy}, kBoothTrash, 10, 16);
-    tour.wait(600);
-    tour.shot({"booth", "content.page.photobooth", {"camera", "trash"}});
-    tour.tap(kHome);
-    tour.wait(kSettle);
-  }
-  if (parts.training) {
-    tour.tap(kMenuTraining);
-    tour.wait(kSettle);
-    tour.shot({"training", "content.page.training", {"video1", "video4"}});
-    tour.tap(kTrainingVideo1);
-    tour.wait(2500);  // the clip runs 6 s: still playing here, so only video-close can end it
-    tour.dump("training_video");
-    tour.command("video-close");
-    tour.wait(800);
-    tour.dump("training_after");
-    tour.tap(kHome);
-    tour.wait(kSettle);
-  }
-  if (parts.videoPage) {
-    tour.tap(kMenuTv);
-    tour.wait(kSettle);
-    tour.shot({"videopage", "content.page.videopage", {"Video_Icon1", "Video_Icon2"}});
-    tour.tap(kHome);
+    tour.shot({road.scene.substr(road.scene.rfind('.') + 1), road.scene, {}});
+    tour.tap(road.home);
     tour.wait(kSettle);
   }
   tour.tap(kMenuMute);
@@ -433,8 +515,11 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
   const fs::path buildDir = fs::path(PEBBLE_TEST_CONTENT_DIR).parent_path();
   ASSERT_TRUE(fs::exists(buildDir / "videos" / "Books/Assets/Pebbleby/hero1.m4v")) << "the clips are not generated";
 
-  const Parts parts = registeredParts();
-  const Tour tour = buildTour(shots, parts);
+  const std::vector<Road> roads = roadsFromTheMenu();
+  const Tour tour = buildTour(shots, roads);
+  std::printf("real-window tour: from the menu to");
+  for (const Road& road : roads) std::printf(" %s", road.scene.c_str());
+  std::printf("\n");
   const fs::path events = dir / "events.txt";
   std::ofstream(events) << tour.text();
 
@@ -462,18 +547,13 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
   EXPECT_EQ(err.find("pebblelite: video"), std::string::npos) << "the clip did not play: " << err;
 
   // The console lines of the video session and of the sticker.
-  if (parts.training) {
-    EXPECT_NE(out.find("video session ended\n"), std::string::npos) << out;
-  }
-  if (parts.booth) {
-    EXPECT_NE(out.find("image 1\n"), std::string::npos) << out;
-  }
+  EXPECT_NE(out.find("video session ended\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("image 1\n"), std::string::npos) << out;
 
   // The settings file holds what the tour left: music on, no bookmark set, picture and puzzle 2,
   // its members in this order.
   const nlohmann::ordered_json expected = {{"Appdb",
-                                            {{"volume", 1}, {"bookMark", 1}, {"colorlevel", parts.colouring ? 2 : 1},
-                                             {"puzzlelevel", parts.puzzle ? 2 : 1}}}};
+                                            {{"volume", 1}, {"bookMark", 1}, {"colorlevel", 2}, {"puzzlelevel", 2}}}};
   const std::string settingsText = slurp(docs / app::kSettingsFile);
   EXPECT_EQ(nlohmann::ordered_json::parse(settingsText, nullptr, false), expected) << settingsText;
 
@@ -514,7 +594,7 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     EXPECT_FALSE(fs::exists(shots / "leave_too_late.json")) << "holding the back key ended the app";
   }
 
-  if (parts.book) {
+  {
     // A word of the page lit: a highlight copy in the highlight colour, mostly faded in.
     bool lit = false;
     for (int i = 0; i < kReadingDumps; ++i) {
@@ -527,24 +607,24 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
   }
 
   const std::vector<plat::PixelImage> saved = savedPictures(pictures);
-  EXPECT_EQ(saved.size(), static_cast<std::size_t>(parts.colouring) + static_cast<std::size_t>(parts.booth));
+  EXPECT_EQ(saved.size(), 2u);
   // Saved pictures hold the screen's pixels: their sizes follow the window's scale.
   const float scale = shownViewport(readJson(shots / "menu.json")).scale;
   const auto pixels = [scale](float units) { return static_cast<int>(std::lround(units * scale)); };
-  if (parts.colouring) {
+  {
     // The drawing area, 326 x 223.2 units.
     const plat::PixelImage* picture = ofSize(saved, pixels(326), pixels(223.2f));
     ASSERT_TRUE(picture) << "no saved colouring picture";
     checkColouringSave(*picture, shots, images["coloring"]);
   }
-  if (parts.booth) {
+  {
     // The work area, 382 x 242 units.
     const plat::PixelImage* picture = ofSize(saved, pixels(382), pixels(242));
     ASSERT_TRUE(picture) << "no saved booth picture";
     checkBoothSave(*picture, shots);
   }
 
-  if (parts.puzzle) {
+  {
     // Exactly one piece went to its place: its outline is hidden, the other eleven show.
     const json dump = readJson(shots / "puzzle.json");
     const auto objects = drawnObjects(dump);
@@ -568,7 +648,7 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     EXPECT_LT(whole.share(), 0.5) << whole.matched << " of " << whole.compared << " points";
   }
 
-  if (parts.training) {
+  {
     // The real player had the clip from the local server, and video-close ended it.
     const json during = readJson(shots / "training_video.json");
     const json after = readJson(shots / "training_after.json");
@@ -579,12 +659,6 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     EXPECT_NE(url.find("/Books/Assets/Pebbleby/hero1.m4v"), std::string::npos) << url;
     EXPECT_EQ(after["video"]["showing"], false);
   }
-
-  const std::pair<const char*, bool> ran[] = {{"book", parts.book},         {"colouring", parts.colouring},
-                                              {"puzzle", parts.puzzle},     {"photo booth", parts.booth},
-                                              {"training videos", parts.training}, {"video page", parts.videoPage}};
-  for (const auto& [part, done] : ran)
-    if (!done) std::printf("real-window tour: the %s screens are not registered; that part was left out\n", part);
 }
 
 }  // namespace

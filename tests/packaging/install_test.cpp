@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/shell/options.h"
+#include "tables/counts.h"
 #include "tests/e2e/child_run.h"
 #include "tests/support/headless_runtime.h"
 
@@ -117,6 +118,13 @@ TEST_F(InstalledTree, MenuEntryAndMetainfoPassDebiansValidators) {
     EXPECT_NE(d.find(line), std::string::npos) << line;
   EXPECT_NE(m.find("<launchable type=\"desktop-id\">" + kAppId + ".desktop</launchable>"), std::string::npos);
   EXPECT_NE(m.find("<content_rating type=\"oars-1.1\">"), std::string::npos);
+  // The description counts the content as its tables do.
+  for (const std::string& counted :
+       {std::string(tables::kPageCountInWords) + " illustrated pages",
+        std::string(tables::kStickerCountInWords) + " stickers",
+        std::string(tables::kPuzzleCountInWords) + " pictures of " + tables::kPieceCountInWords + " pieces each",
+        std::string(tables::kPictureCountInWords) + " line drawings"})
+    EXPECT_NE(m.find(counted), std::string::npos) << counted;
   // The newest release named is the program's own version, so a new version cannot ship without its entry.
   const std::regex release("<release version=\"([^\"]+)\"");
   std::smatch first;
@@ -165,6 +173,8 @@ TEST_F(InstalledTree, ManualPageHasEveryOptionAndExitStatusOfHelp) {
     EXPECT_NE(help.find(std::string(d.meaning)), std::string::npos);
   }
   EXPECT_NE(text.out.find("pebblelite " PEBBLE_VERSION), std::string::npos);
+  EXPECT_NE(text.out.find("A story book of " + std::string(tables::kPageCountInWords) + " illustrated pages"),
+            std::string::npos);
 }
 
 TEST_F(InstalledTree, TheFontsLicenceTravelsWithTheProgram) {

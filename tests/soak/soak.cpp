@@ -1,7 +1,9 @@
 // The soak: a long seeded random mix of taps, one- and two-finger touches, back keys,
 // suspend/resume and moves between every screen, run headless on the virtual clock through the
-// same path as scripted input. It checks that the settings file is valid after every suspend and
-// that memory measured on the menu returns to its level once every screen has been visited.
+// same path as scripted input. Each launch first opens every registered screen once (from its
+// picture on the menu where it has one) and fails naming a screen that does not open. It checks
+// that the settings file is valid after every suspend and that memory measured on the menu returns
+// to its level once every screen has been visited.
 //   pebble_soak [--seed N] [--events N] [--content DIR]
 // Prints a summary line; exits non-zero on a failed check (sanitizers abort on their own).
 
@@ -34,9 +36,12 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "app/shell/launch.h"
 #include "app/shell/leave_question.h"
 #include "app/shell/options.h"
+#include "app/shell/scene_registry.h"
+#include "app/shell/screen.h"
 #include "app/shell/settings.h"
 #include "app/shell/startup.h"
 #include "platform/automation/event_script.h"
+#include "platform/display/group.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/system/json_store.h"
@@ -55,9 +60,11 @@ using Cmd = plat::ScriptCommand;
 using T = plat::ScriptCommand::Type;
 
 struct Soak {
+  explicit Soak(unsigned seed) : rng(seed) {}
   std::mt19937 rng;
   float w = 480, h = 320;
   long events = 0;
+  std::vector<std::pair<float, float>> menuEntries;  // where the menu's pictures lead to a screen
 
   float rx() { return std::uniform_real_distribution<float>(-10, w + 10)(rng); }
   float ry() { return std::uniform_real_distribution<float>(-10, h + 10)(rng); }
@@ -91,14 +98,28 @@ struct Soak {
     return c;
   }
 
-  // The places a child taps most: the menu's icons, the home buttons, the choosers' previews and arrows.
+  // The places a child taps most: the menu's pictures, the airship and the mute toggle, the home
+  // buttons, the choosers' previews and arrows.
   std::vector<std::pair<float, float>> hotSpots() const {
-    return {{0.51f * w, 0.33f * h},  {0.66f * w, h - 62.64f}, {0.64f * w, 0.34f * h}, {0.77f * w, 0.35f * h},
-            {0.65f * w, 0.52f * h},  {0.87f * w, 0.82f * h},  {0.31f * w, 0.13f * h}, {w - 28.5f, 28.5f},
-            {0.95f * w, 0.1f * h},   {w - 18.75f, 22.5f},     {0.53f * w, 0.415f * h}, {0.53f * w - 61, 0.5f * h + 69.8f},
-            {0.53f * w + 46.9f, 0.5f * h + 64.1f}, {0.07f * w, 0.08f * h + 38}, {w / 8, h - 20},
-            {2 * w / 8, h - 20},     {3 * w / 8, h - 20},     {5 * w / 8, h - 20},     {6 * w / 8, h - 20},
-            {7 * w / 8, h - 20},     {w / 2, h - 26},         {w / 2 + 226.25f, h - 26}, {w / 2 - 226.25f, h - 26}};
+    std::vector<std::pair<float, float>> spots = menuEntries;
+    spots.insert(spots.end(), {{0.31f * w, 0.13f * h},
+                               {w - 28.5f, 28.5f},
+                               {0.95f * w, 0.1f * h},
+                               {w - 18.75f, 22.5f},
+                               {0.53f * w, 0.415f * h},
+                               {0.53f * w - 61, 0.5f * h + 69.8f},
+                               {0.53f * w + 46.9f, 0.5f * h + 64.1f},
+                               {0.07f * w, 0.08f * h + 38},
+                               {w / 8, h - 20},
+                               {2 * w / 8, h - 20},
+                               {3 * w / 8, h - 20},
+                               {5 * w / 8, h - 20},
+                               {6 * w / 8, h - 20},
+                               {7 * w / 8, h - 20},
+                               {w / 2, h - 26},
+                               {w / 2 + 226.25f, h - 26},
+                               {w / 2 - 226.25f, h - 26}});
+    return spots;
   }
 
   // One gesture: a burst of commands.
@@ -145,6 +166,49 @@ int fail(const std::string& why) {
   return 1;
 }
 
+std::pair<float, float> centreOf(const plat::DisplayObject& obj) {
+  const plat::Bounds b = obj.contentBounds();
+  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+}
+
+void settle(plat::Runtime& rt) {
+  for (int i = 0; i < 120 && rt.scenes().inTransition(); ++i) rt.step(1000.0 / 60);
+}
+
+// Opens every row's screen once from the menu the launch starts on: by a tap on its picture on the
+// menu, back by a tap on its home button, or, for a screen another one leads to, straight there and
+// back. Returns what went wrong, naming the screen; notes where the menu's pictures are.
+std::string walkEveryScreen(plat::Runtime& rt, Soak& soak) {
+  soak.menuEntries.clear();
+  for (const app::ScreenRow* row : app::screenRows()) {
+    const std::string scene = row->scene;
+    if (scene == app::kMenuScene) continue;
+    if (row->menuEntry) {
+      const plat::DisplayObject* entry = plat::findNamed(*rt.scenes().currentView(), row->menuEntry);
+      if (!entry) return scene + ": the menu draws no " + row->menuEntry;
+      const auto [x, y] = centreOf(*entry);
+      soak.menuEntries.push_back({x, y});
+      rt.tap(x, y);
+    } else {
+      rt.scenes().gotoScene(scene, plat::Effect::SlideLeft);
+    }
+    settle(rt);
+    if (rt.scenes().currentName() != scene)
+      return scene + " did not open" + (row->menuEntry ? std::string(" from the menu's ") + row->menuEntry : "");
+    if (row->menuEntry) {
+      const plat::DisplayObject* home = plat::findNamed(*rt.scenes().currentView(), "HomeButton");
+      if (!home) return scene + " shows no home button";
+      const auto [x, y] = centreOf(*home);
+      rt.tap(x, y);
+    } else {
+      rt.scenes().gotoScene(app::kMenuScene, plat::Effect::SlideRight);
+    }
+    settle(rt);
+    if (rt.scenes().currentName() != app::kMenuScene) return scene + " did not lead back to the menu";
+  }
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,11 +234,11 @@ int main(int argc, char** argv) {
   const app::ParsedOptions parsed = app::parseOptions(args, content);
   if (!parsed.error.empty()) return fail(parsed.error);
 
-  Soak soak{std::mt19937(seed)};
+  Soak soak(seed);
   std::uniform_real_distribution<double> pause(0, 250);
-  std::vector<std::string> seen;
+  std::vector<std::string> seen;  // by the random gestures
   long suspends = 0, events = 0, launches = 0, measuredLaunches = 0;
-  double worstGrowth = 0;           // on the menu, above its level once a launch had seen every screen
+  double worstGrowth = 0;           // on the menu, above its level once a launch had walked every screen
   std::vector<double> betweenLaunches;  // with no runtime alive
   // The back key held on a screen that leaves it to the app ends the app: launch it again, as a child would.
   while (events < wanted) {
@@ -190,7 +254,8 @@ int main(int argc, char** argv) {
       app::startApp(rt);
       rt.start();
       ++launches;
-      std::vector<std::string> seenThisLaunch;
+      rt.step(1000.0 / 60);
+      if (const std::string fault = walkEveryScreen(rt, soak); !fault.empty()) return fail(fault);
       double baseline = -1;
       while (events < wanted && !rt.ended()) {
         for (const Cmd& c : soak.next()) {
@@ -207,11 +272,10 @@ int main(int argc, char** argv) {
         }
         if (rt.ended()) break;
         const std::string scene = rt.scenes().currentName();
-        for (auto* list : {&seen, &seenThisLaunch})
-          if (std::find(list->begin(), list->end(), scene) == list->end()) list->push_back(scene);
-        // Once every screen has been built in this launch, caches hold what they will hold: from then
-        // on, coming back to the menu must come back to the same memory.
-        if (scene == "content.page.menu" && !rt.scenes().inTransition() && seenThisLaunch.size() >= 9) {
+        if (std::find(seen.begin(), seen.end(), scene) == seen.end()) seen.push_back(scene);
+        // Every screen has been built in this launch by the walk, so caches hold what they will
+        // hold: from now on, coming back to the menu must come back to the same memory.
+        if (scene == app::kMenuScene && !rt.scenes().inTransition()) {
           rt.step(500);
           const double level = allocatedBytes();
           if (baseline < 0) {
@@ -225,8 +289,9 @@ int main(int argc, char** argv) {
     if (!app::readSettings(documents)) return fail("settings file not valid after the app ended");
     betweenLaunches.push_back(allocatedBytes());
   }
-  std::printf("soak seed %u: %ld events, %ld launches, %zu screens seen, %ld suspends\n", seed, events, launches,
-              seen.size(), suspends);
+  std::printf("soak seed %u: %ld events, %ld launches each opening all %zu screens first, %zu screens seen by the "
+              "random events, %ld suspends\n",
+              seed, events, launches, app::screenRows().size(), seen.size(), suspends);
   std::printf("soak seed %u: menu memory above its level after a full tour: worst %.2f MB over %ld launches\n", seed,
               worstGrowth / 1e6, measuredLaunches);
   if (worstGrowth > 16e6) return fail("memory on the menu grew by " + std::to_string(worstGrowth / 1e6) + " MB");

@@ -21,12 +21,7 @@ std::optional<SpokenPage> then(std::optional<SpokenPage> page, const std::functi
   return edit(*page);
 }
 
-// A word in the middle of the page that the synthesiser said, so its edit lands on sound.
-size_t middleWord(const SpokenPage& page) {
-  for (size_t i = page.starts.size() / 2; i + 1 < page.starts.size(); ++i)
-    if (page.starts[i] && page.starts[i + 1]) return i;
-  return 0;
-}
+size_t middleWord(const SpokenPage& page) { return saidWordNear(page, 0.5); }
 
 const std::vector<Reading> kReadings = {
     {"festival slt slowed to 0.7x", 1,
@@ -86,21 +81,32 @@ std::optional<SpokenPage> makeReading(const Reading& reading, const std::string&
   const auto table = app::book::wordTable(reading.page);
   std::vector<std::string> names;
   for (const WordRecord& r : table) names.emplace_back(r.name);
-  return reading.make(readableText(names), pageWords(table), workFolder);
+  return reading.make(readableText(names), saidWords(names), workFolder);
 }
 
-StartErrors startErrors(std::span<const WordRecord> table, const SpokenPage& spoken, std::span<const WordRecord> aligned) {
-  std::vector<double> errors;
+std::vector<WordError> wordStartErrors(std::span<const WordRecord> table, const SpokenPage& spoken,
+                                       std::span<const WordRecord> aligned) {
+  std::vector<WordError> errors;
   size_t word = 0;
   for (size_t r = 0; r < table.size() && r < aligned.size(); ++r) {
     const size_t count = app::book::spokenWords(table[r].name).size();
     if (count > 0 && word < spoken.starts.size() && spoken.starts[word])
-      errors.push_back(std::fabs(aligned[r].start - *spoken.starts[word]));
+      errors.push_back({r, std::fabs(aligned[r].start - *spoken.starts[word])});
     word += count;
   }
-  if (errors.empty()) return {};
-  std::sort(errors.begin(), errors.end());
-  return {errors[errors.size() / 2], errors[errors.size() * 9 / 10], errors.size()};
+  return errors;
+}
+
+StartErrors summarise(std::vector<double> errorsMs) {
+  if (errorsMs.empty()) return {};
+  std::sort(errorsMs.begin(), errorsMs.end());
+  return {errorsMs[errorsMs.size() / 2], errorsMs[errorsMs.size() * 9 / 10], errorsMs.back(), errorsMs.size()};
+}
+
+StartErrors startErrors(std::span<const WordRecord> table, const SpokenPage& spoken, std::span<const WordRecord> aligned) {
+  std::vector<double> ms;
+  for (const WordError& e : wordStartErrors(table, spoken, aligned)) ms.push_back(e.ms);
+  return summarise(std::move(ms));
 }
 
 }  // namespace test_support

@@ -3,12 +3,14 @@
 #include <espeak-ng/speak_lib.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "app/book/voice_alignment.h"
@@ -101,17 +103,31 @@ std::optional<std::vector<int16_t>> samplesOfWav(const std::string& path) {
 std::string readableText(const std::vector<std::string>& recordNames) {
   std::string text;
   for (const std::string& name : recordNames) {
-    const std::string plain = storygen::plainPunctuation(name);
-    const size_t first = plain.find_first_not_of(' ');
-    if (first == std::string::npos) continue;
-    text += (text.empty() ? "" : " ") + plain.substr(first);
+    std::istringstream tokens(name);
+    for (std::string token; tokens >> token;) text += (text.empty() ? "" : " ") + storygen::spokenToken(token);
   }
   return text;
 }
 
+std::vector<std::string> saidWords(const std::vector<std::string>& recordNames) {
+  std::vector<std::string> said;
+  for (const std::string& name : recordNames) {
+    std::istringstream tokens(name);
+    for (std::string token; tokens >> token;) {
+      const std::vector<std::string> shown = app::book::spokenWords(token);
+      const std::vector<std::string> spoken = app::book::spokenWords(storygen::spokenToken(token));
+      for (size_t i = 0; i < shown.size(); ++i)
+        said.push_back(spoken.size() == shown.size() ? spoken[i] : i == 0 && !spoken.empty() ? spoken[0] : "");
+    }
+  }
+  return said;
+}
+
 std::optional<SpokenPage> festivalReading(const std::string& text, const std::vector<std::string>& words,
-                                          const std::string& voice, const std::string& workFolder) {
+                                          const std::string& voice, const std::string& workFolder, double speed) {
   const std::string base = workFolder + "/festival_" + voice;
+  char rate[32];
+  std::snprintf(rate, sizeof rate, "%.4f", speed);
   {
     // Festival reads the text as one Scheme string.
     std::ofstream textFile(base + ".txt");
@@ -120,7 +136,11 @@ std::optional<SpokenPage> festivalReading(const std::string& text, const std::ve
     textFile << '"';
     std::ofstream script(base + ".scm");
     // The word's first segment start is when its sound begins, after any pause before it.
+    // The HTS engine takes its own speed; a diphone voice stretches its durations instead.
     script << "(voice_" << voice << ")\n"
+           << (voice.find("_hts") != std::string::npos
+                   ? "(set! hts_engine_params (append hts_engine_params (list (list \"-r\" " + std::string(rate) + "))))\n"
+                   : "(Parameter.set 'Duration_Stretch (/ 1.0 " + std::string(rate) + "))\n")
            << "(set! u (utt.synth (eval (list 'Utterance 'Text (car (load \"" << base << ".txt\" t))))))\n"
            << "(mapcar (lambda (w) (format t \"%s %f\\n\" (item.name w)"
               " (item.feat w \"R:SylStructure.daughter1.daughter1.segment_start\"))) (utt.relation.items u 'Word))\n"
@@ -141,6 +161,9 @@ std::optional<SpokenPage> festivalReading(const std::string& text, const std::ve
 std::optional<SpokenPage> espeakReading(const std::string& text, const std::vector<std::string>& words,
                                         const std::string& voice, int wordsPerMinute, int pitch,
                                         const std::string& workFolder) {
+  // espeak-ng keeps one synthesiser per process.
+  static std::mutex engine;
+  const std::lock_guard hold(engine);
   const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
   if (rate <= 0 || espeak_SetVoiceByName(voice.c_str()) != EE_OK) return std::nullopt;
   EspeakRun run;
@@ -180,7 +203,7 @@ std::optional<SpokenPage> withTempoAndPitch(const SpokenPage& page, double tempo
   const std::string in = workFolder + "/edit_in.raw", out = workFolder + "/edit_out.raw";
   if (!writeRaw(in, page.samples)) return std::nullopt;
   const std::string format = "-t raw -r 16000 -e signed -b 16 -c 1 ";
-  const std::string command = "sox " + format + in + " " + format + out + " tempo -s " + std::to_string(tempo) +
+  const std::string command = "sox -R " + format + in + " " + format + out + " tempo -s " + std::to_string(tempo) +
                               " pitch " + std::to_string(cents) + " 2>/dev/null";
   if (std::system(command.c_str()) != 0) return std::nullopt;
   SpokenPage changed{readRaw(out), page.starts};
@@ -205,6 +228,13 @@ SpokenPage withWordSkipped(const SpokenPage& page, size_t i) {
   return skipped;
 }
 
+SpokenPage withWordSilenced(const SpokenPage& page, size_t i) {
+  const auto [from, to] = wordSpan(page, i);
+  SpokenPage silenced = page;
+  std::fill(silenced.samples.begin() + static_cast<std::ptrdiff_t>(from), silenced.samples.begin() + static_cast<std::ptrdiff_t>(to), 0);
+  return silenced;
+}
+
 SpokenPage withWordRepeated(const SpokenPage& page, size_t i) {
   const auto [from, to] = wordSpan(page, i);
   SpokenPage repeated = shiftedAfter(page, i + 1, static_cast<double>(to - from) / kSamplesPerMs);
@@ -212,6 +242,21 @@ SpokenPage withWordRepeated(const SpokenPage& page, size_t i) {
                                   page.samples.begin() + static_cast<std::ptrdiff_t>(to));
   repeated.samples.insert(repeated.samples.begin() + static_cast<std::ptrdiff_t>(to), word.begin(), word.end());
   return repeated;
+}
+
+SpokenPage stoppedBefore(const SpokenPage& page, size_t i, double tailMs) {
+  SpokenPage stopped = page;
+  const size_t end = sampleAt(*page.starts[i] + tailMs, page.samples.size());
+  stopped.samples.resize(end);
+  for (size_t k = i; k < stopped.starts.size(); ++k) stopped.starts[k].reset();
+  return stopped;
+}
+
+size_t saidWordNear(const SpokenPage& page, double fraction) {
+  const auto from = static_cast<size_t>(static_cast<double>(page.starts.size()) * fraction);
+  for (size_t i = std::max<size_t>(from, 1); i + 1 < page.starts.size(); ++i)
+    if (page.starts[i] && page.starts[i + 1]) return i;
+  return 0;
 }
 
 }  // namespace test_support

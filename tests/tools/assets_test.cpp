@@ -1,4 +1,6 @@
-// The image manifest against the generated content and against the paths the app loads.
+// The image manifest against the generated content and against the paths the app loads. The
+// manifest read is the one the build writes out whole from content-src/art/manifest.txt and the
+// tables it names (tests/tools/tables_test.cpp holds how it is written).
 //
 // How the app's image paths are found: every string literal in the code of app/**/*.{h,cpp}
 // (comments are skipped) that starts with "content/image/", or with an image folder's name
@@ -8,10 +10,8 @@
 // before a number ("content/image/book/pagebg_" + n + ".png", "content/image/puzzle/img_" + n +
 // "/" + i + ".png", "content/image/record/page" + n + "_text.png").
 //
-// Nothing the app asks for may be missing from the manifest. Nothing in the manifest may go
-// unasked for, once the screens that load it exist: an entry's consumer folder (app/<consumer>)
-// counts as landed when it holds both a layout module and a scene module (files ending in
-// "ui.cpp" and "scene.cpp"); "shell" always has.
+// Nothing the app asks for may be missing from the manifest, and nothing in the manifest may go
+// unasked for.
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "app/puzzle/piece_table.h"
+#include "tables/counts.h"
 #include "tests/tools/image_files.h"
 #include "tools/assetgen/manifest.h"
 
@@ -38,7 +40,7 @@ const std::string kContent = PEBBLE_TEST_CONTENT_DIR;
 const std::string kSource = PEBBLE_SOURCE_DIR;
 
 const std::vector<assets::ManifestEntry>& manifest() {
-  static const auto entries = assets::loadManifest(kSource + "/content-src/art/manifest.txt");
+  static const auto entries = assets::loadManifest(std::string(PEBBLE_BUILD_DIR) + "/generated/tables/manifest.txt");
   return entries;
 }
 
@@ -51,30 +53,29 @@ std::string listed(const std::vector<std::string>& items, size_t most = 12) {
 
 // ---- the manifest format -------------------------------------------------------------------
 
-TEST(ImageManifest, ExpandsRangesAndRejectsMalformedLines) {
+TEST(ImageManifest, ReadsOneImageALineAndRejectsMalformedLines) {
   std::istringstream text(
       "# comment\n"
-      "content/image/book/pagebg_{2..4}.png 570 360 book page $n  # trailing comment\n"
+      "content/image/book/pagebg_4.png 570 360 book page 4  # line 31\n"
       "\n"
       "content/image/coloring/border.png 407.5 38.2 colouring frame\n");
   auto entries = assets::parseManifest(text);
-  ASSERT_EQ(entries.size(), 4u);
-  EXPECT_EQ(entries[0].path, "content/image/book/pagebg_2.png");
-  EXPECT_EQ(entries[2].path, "content/image/book/pagebg_4.png");
-  EXPECT_EQ(entries[2].args, std::vector<std::string>{"4"});
-  EXPECT_EQ(entries[2].group(), "book");
-  EXPECT_EQ(entries[2].relative2x(), "image/book/pagebg_4@2x.png");
-  EXPECT_EQ(entries[3].pixelWidth(1), 408);
-  EXPECT_EQ(entries[3].pixelWidth(2), 815);
-  EXPECT_EQ(entries[3].pixelHeight(1), 38);
-  EXPECT_EQ(entries[3].pixelHeight(2), 76);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].path, "content/image/book/pagebg_4.png");
+  EXPECT_EQ(entries[0].args, std::vector<std::string>{"4"});
+  EXPECT_EQ(entries[0].group(), "book");
+  EXPECT_EQ(entries[0].relative2x(), "image/book/pagebg_4@2x.png");
+  EXPECT_EQ(entries[1].line, 4);
+  EXPECT_EQ(entries[1].pixelWidth(1), 408);
+  EXPECT_EQ(entries[1].pixelWidth(2), 815);
+  EXPECT_EQ(entries[1].pixelHeight(1), 38);
+  EXPECT_EQ(entries[1].pixelHeight(2), 76);
 
   const char* bad[] = {
-      "content/image/a.png 10\n",                       // fields missing
-      "images/a.png 10 10 shell icon\n",                // outside content/image
-      "content/image/a.jpg 10 10 shell icon\n",         // not a PNG
-      "content/image/a_{3..1}.png 10 10 shell icon\n",  // empty range
-      "content/image/a.png 0 10 shell icon\n",          // no size
+      "content/image/a.png 10\n",                // fields missing
+      "images/a.png 10 10 shell icon\n",         // outside content/image
+      "content/image/a.jpg 10 10 shell icon\n",  // not a PNG
+      "content/image/a.png 0 10 shell icon\n",   // no size
   };
   for (const char* line : bad) {
     std::istringstream in(std::string("# first line\n") + line);
@@ -121,7 +122,7 @@ TEST(GeneratedImages, StoryToolImagesHaveTheirTableSizes) {
   std::vector<const assets::ManifestEntry*> story;
   for (const auto& e : manifest())
     if (e.madeElsewhere()) story.push_back(&e);
-  ASSERT_EQ(story.size(), 14u);
+  ASSERT_EQ(story.size(), static_cast<size_t>(tables::kPageCount));
   bool any = std::any_of(story.begin(), story.end(),
                          [](auto* e) { return fs::exists(kContent + "/" + e->relative()); });
   if (!any) GTEST_SKIP() << "the story tool has not made the page text images in this build";
@@ -333,24 +334,7 @@ TEST(AppImagePaths, EveryImageTheAppLoadsIsInTheManifest) {
   EXPECT_TRUE(missing.empty()) << "the app loads images the manifest does not have:" << listed(missing, 40);
 }
 
-bool landed(const std::string& consumer) {
-  if (consumer == "shell") return true;
-  fs::path dir = kSource + "/app/" + consumer;
-  if (!fs::is_directory(dir)) return false;
-  bool layout = false, scene = false;
-  for (const auto& f : fs::directory_iterator(dir)) {
-    std::string name = f.path().filename().string();
-    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-    auto endsWith = [&](const std::string& tail) {
-      return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
-    };
-    layout |= endsWith("ui.cpp");
-    scene |= endsWith("scene.cpp");
-  }
-  return layout && scene;
-}
-
-TEST(AppImagePaths, EveryManifestImageIsLoadedOnceItsScreenExists) {
+TEST(AppImagePaths, EveryManifestImageIsLoaded) {
   const auto sources = appSources();
   auto referenced = [&](const std::string& path) {
     for (const auto& src : sources) {
@@ -368,44 +352,40 @@ TEST(AppImagePaths, EveryManifestImageIsLoadedOnceItsScreenExists) {
     return false;
   };
   std::vector<std::string> unused;
-  std::set<std::string> checked;
-  for (const auto& e : manifest()) {
-    if (!landed(e.consumer)) continue;
-    checked.insert(e.consumer);
+  for (const auto& e : manifest())
     if (!referenced(e.path)) unused.push_back(e.path + " (" + e.consumer + ")");
-  }
   EXPECT_TRUE(unused.empty()) << "generated but loaded by no screen:" << listed(unused, 40);
-  EXPECT_TRUE(checked.count("shell"));
 }
 
 // ---- what the pictures must be -------------------------------------------------------------
 
-// The piece table: target centres from the content centre; the finished picture is 355 x 265
-// drawn at 0.8 with its top-left corner at (-131.05, -125.79) from the content centre.
+// A piece where the puzzle puts it: its target centre from the content centre and its size, as
+// the piece table gives them; the finished picture is 355 x 265 drawn at 0.8 with its top-left
+// corner at (-131.05, -125.79) from the content centre.
 struct Piece {
   double cx, cy, w, h;
 };
-constexpr Piece kPieces[12] = {
-    {-84.00, -91.00, 98, 73},  {-12.00, -78.49, 98, 98},  {47.00, -91.17, 73, 73},  {106.00, -78.27, 98, 98},
-    {-96.73, -32.00, 73, 98},  {-24.58, -19.73, 123, 73}, {47.00, -19.00, 73, 123}, {106.00, -19.39, 98, 73},
-    {-84.00, 39.00, 98, 97},   {-24.44, 39.00, 73, 97},   {47.00, 51.42, 123, 72},  {119.00, 38.94, 73, 97},
-};
+Piece pieceAt(int i) {
+  const app::puzzle::PieceSpec& p = app::puzzle::piece(i);
+  const plat::Point at = app::puzzle::targetCentre(i, 0, 0);
+  return {at.x, at.y, p.width, p.height};
+}
 constexpr double kPictureLeft = -131.05, kPictureTop = -125.79, kPictureScale = 0.8;
 
 std::string image(const std::string& rel) { return kContent + "/image/" + rel; }
 
 TEST(PuzzleImages, EveryPieceIsThePictureUnderItsOutline) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= tables::kPuzzleCount; ++n) {
     auto picture = testimg::load(image("puzzle/img_" + std::to_string(n) + "@2x.png"));
     ASSERT_TRUE(picture) << "puzzle picture " << n;
-    for (int i = 1; i <= 12; ++i) {
+    for (int i = 1; i <= tables::kPieceCount; ++i) {
       SCOPED_TRACE("puzzle " + std::to_string(n) + " piece " + std::to_string(i));
       auto piece = testimg::load(image("puzzle/img_" + std::to_string(n) + "/" + std::to_string(i) + ".png"));
       auto outline = testimg::load(image("puzzle_out/" + std::to_string(i) + ".png"));
       ASSERT_TRUE(piece && outline);
       ASSERT_EQ(piece->w, outline->w);
       ASSERT_EQ(piece->h, outline->h);
-      const Piece& p = kPieces[i - 1];
+      const Piece p = pieceAt(i);
       long compared = 0, shapeDiffers = 0, covered = 0, outside = 0;
       double colourError = 0;
       int minX = piece->w, maxX = -1, minY = piece->h, maxY = -1;
@@ -453,10 +433,10 @@ TEST(PuzzleImages, OutlinesTogetherCoverThePicture) {
   // paint every outline into one board at 1x and look for gaps over the picture
   const int W = 300, H = 230, ox = 140, oy = 130;  // board pixels, content centre at (ox, oy)
   std::vector<int> cover(W * H, 0);
-  for (int i = 1; i <= 12; ++i) {
+  for (int i = 1; i <= tables::kPieceCount; ++i) {
     auto outline = testimg::load(image("puzzle_out/" + std::to_string(i) + ".png"));
     ASSERT_TRUE(outline);
-    const Piece& p = kPieces[i - 1];
+    const Piece p = pieceAt(i);
     int left = static_cast<int>(std::lround(ox + p.cx - p.w / 2)), top = static_cast<int>(std::lround(oy + p.cy - p.h / 2));
     for (int y = 0; y < outline->h; ++y)
       for (int x = 0; x < outline->w; ++x)
@@ -476,7 +456,7 @@ TEST(PuzzleImages, OutlinesTogetherCoverThePicture) {
 }
 
 TEST(ColouringImages, DrawingsAreBlackLinesOverTransparency) {
-  for (int n = 1; n <= 7; ++n) {
+  for (int n = 1; n <= tables::kPictureCount; ++n) {
     SCOPED_TRACE("colouring picture " + std::to_string(n));
     auto img = testimg::load(image("coloring/image_" + std::to_string(n) + ".png"));
     ASSERT_TRUE(img);

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tables/counts.h"
 #include "tests/tools/zoom_fit.h"
 
 namespace fs = std::filesystem;
@@ -27,7 +28,7 @@ fs::path clipDir() { return fs::path(PEBBLE_TEST_CONTENT_DIR).parent_path() / "v
 
 std::vector<std::string> clipNames() {
   std::vector<std::string> names;
-  for (int page = 1; page <= 14; ++page) names.push_back(std::to_string(page) + ".m4v");
+  for (int page = 1; page <= tables::kPageCount; ++page) names.push_back(std::to_string(page) + ".m4v");
   for (int n = 1; n <= 4; ++n) names.push_back("hero" + std::to_string(n) + ".m4v");
   for (int n = 1; n <= 2; ++n) names.push_back("cook" + std::to_string(n) + ".m4v");
   return names;

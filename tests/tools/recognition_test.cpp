@@ -44,12 +44,13 @@ TEST(WordErrorRate, KeepsInnerApostrophesAndSplitsAtEverythingElse) {
 
 TEST(NarrationRecognition, EveryPageIsUnderstoodByARecogniserThatDoesNotKnowTheStory) {
   std::vector<std::future<std::string>> heard;
-  for (int page = 1; page <= 14; ++page)
+  const int pages = app::book::kPageCount;
+  for (int page = 1; page <= pages; ++page)
     heard.push_back(std::async(std::launch::async, [page] {
       return storygen::recognise(std::string(PEBBLE_TEST_CONTENT_DIR) + "/audio/page" + std::to_string(page) + ".mp3");
     }));
   double sum = 0;
-  for (int page = 1; page <= 14; ++page) {
+  for (int page = 1; page <= pages; ++page) {
     SCOPED_TRACE("page " + std::to_string(page));
     std::string transcript;
     ASSERT_NO_THROW(transcript = heard[page - 1].get());
@@ -62,8 +63,8 @@ TEST(NarrationRecognition, EveryPageIsUnderstoodByARecogniserThatDoesNotKnowTheS
     EXPECT_LE(rate, 0.45);
     sum += rate;
   }
-  std::printf("book: mean word error rate %.3f\n", sum / 14);
-  EXPECT_LE(sum / 14, 0.35);
+  std::printf("book: mean word error rate %.3f\n", sum / pages);
+  EXPECT_LE(sum / pages, 0.35);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The story as the app gets it: the compiled word tables against the page
-// shapes, the narration files against the tables, and the story checker's refusals.
+// table, the narration files against the tables, and the story checker's refusals.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/book/word_table.h"
+#include "tables/pages.h"
 #include "tests/tools/mixer_decode.h"
 #include "tools/storygen/page_rules.h"
 #include "tools/storygen/spoken_text.h"
@@ -21,21 +22,13 @@
 
 namespace {
 
+using app::book::kPageCount;
 using app::book::WordRecord;
 using app::book::wordTable;
+using tables::Spacer;
 
-// The page table the book is laid out for, written out independently of the generator.
-struct Expected {
-  int records, group1, group2, lines1, lines2;
-  double lengthMs;
-};
-constexpr std::array<Expected, 14> kExpected = {{
-    {86, 44, 42, 4, 4, 49600}, {47, 47, 0, 4, 0, 22000}, {52, 52, 0, 5, 0, 22100},
-    {49, 49, 0, 5, 0, 29500},  {74, 41, 33, 4, 4, 35100}, {80, 44, 36, 4, 4, 40800},
-    {44, 27, 17, 3, 3, 26700}, {57, 30, 27, 3, 4, 33500}, {90, 39, 51, 4, 4, 41200},
-    {39, 39, 0, 4, 0, 19300},  {76, 43, 33, 4, 3, 30900}, {90, 50, 40, 5, 4, 47100},
-    {63, 35, 28, 4, 3, 34400}, {47, 26, 21, 3, 4, 29400},
-}};
+// The page table the book is laid out for: content-src/book/pages.txt, row n for page n.
+const tables::PageRow& row(int page) { return tables::kPageRows[page - 1]; }
 
 bool holdsWord(std::string_view name) {
   return std::any_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
@@ -44,10 +37,9 @@ bool holdsWord(std::string_view name) {
 int count(std::span<const WordRecord> t, auto pred) { return static_cast<int>(std::count_if(t.begin(), t.end(), pred)); }
 
 TEST(StoryTables, FollowThePageTable) {
-  ASSERT_EQ(app::book::kPageCount, 14);
-  for (int page = 1; page <= 14; ++page) {
+  for (int page = 1; page <= kPageCount; ++page) {
     SCOPED_TRACE("page " + std::to_string(page));
-    const Expected& e = kExpected[page - 1];
+    const tables::PageRow& e = row(page);
     const auto t = wordTable(page);
     ASSERT_EQ(static_cast<int>(t.size()), e.records);
     for (int g = 1; g <= 2; ++g) {
@@ -77,28 +69,29 @@ TEST(StoryTables, FollowThePageTable) {
     EXPECT_NEAR(t.back().out, e.lengthMs, 200);
   }
   EXPECT_TRUE(wordTable(0).empty());
-  EXPECT_TRUE(wordTable(15).empty());
+  EXPECT_TRUE(wordTable(kPageCount + 1).empty());
 }
 
 TEST(StoryTables, SpacersPhrasesAndPunctuationStandWhereTheBookNeedsThem) {
-  for (int page = 1; page <= 14; ++page) {
+  for (int page = 1; page <= kPageCount; ++page) {
     SCOPED_TRACE("page " + std::to_string(page));
     const auto t = wordTable(page);
     std::vector<size_t> spacers;
     for (size_t i = 0; i < t.size(); ++i)
       if (t[i].name.empty()) spacers.push_back(i);
-    switch (page) {
-      case 1: case 8: case 10:
+    switch (row(page).spacer) {
+      case Spacer::AtEnd:
         ASSERT_EQ(spacers.size(), 1u);
         EXPECT_EQ(spacers[0], t.size() - 1);
         break;
-      case 7:
+      case Spacer::EndingALine:
         ASSERT_EQ(spacers.size(), 1u);
         EXPECT_TRUE(t[spacers[0]].newline);
         EXPECT_FALSE(t[spacers[0] - 1].newline);
         EXPECT_LT(spacers[0], t.size() - 1);
         break;
-      case 14: {
+      case Spacer::Closing: {
+        EXPECT_EQ(page, kPageCount) << "the story closes on its last page";
         ASSERT_EQ(spacers.size(), 1u);
         const WordRecord& blank = t[spacers[0]];
         EXPECT_EQ(spacers[0], t.size() - 2);
@@ -111,12 +104,12 @@ TEST(StoryTables, SpacersPhrasesAndPunctuationStandWhereTheBookNeedsThem) {
         EXPECT_EQ(std::count(last.begin() + 72, last.end(), ' '), 1) << "two words";
         break;
       }
-      default:
+      case Spacer::None:
         EXPECT_TRUE(spacers.empty());
     }
   }
   bool ellipsis = false, enDash = false, threeWords = false;
-  for (int page = 1; page <= 14; ++page)
+  for (int page = 1; page <= kPageCount; ++page)
     for (const WordRecord& r : wordTable(page)) {
       ellipsis |= r.name.find("\u2026") != std::string_view::npos;
       enDash |= r.name.find("\u2013") != std::string_view::npos;
@@ -131,12 +124,12 @@ TEST(StoryTables, SpacersPhrasesAndPunctuationStandWhereTheBookNeedsThem) {
 class StoryNarration : public ::testing::Test {
  protected:
   static constexpr int kRate = testsound::kMixerRate;
-  static inline std::array<std::vector<float>, 14> pages;  // mono, -1..1
+  static inline std::array<std::vector<float>, kPageCount> pages;  // mono, -1..1
   static inline std::string failure;
 
   static void SetUpTestSuite() {
     std::vector<std::string> paths;
-    for (int p = 1; p <= 14; ++p)
+    for (int p = 1; p <= kPageCount; ++p)
       paths.push_back(std::string(PEBBLE_TEST_CONTENT_DIR) + "/audio/page" + std::to_string(p) + ".mp3");
     const testsound::MixerDecode decoded = testsound::decodeWithMixer(paths);
     failure = decoded.failure;
@@ -181,7 +174,7 @@ class StoryNarration : public ::testing::Test {
 };
 
 TEST_F(StoryNarration, EveryWordSoundsWithinTwentyMillisecondsOfItsStart) {
-  for (int page = 1; page <= 14; ++page) {
+  for (int page = 1; page <= kPageCount; ++page) {
     SCOPED_TRACE("page " + std::to_string(page));
     const auto& s = pages[page - 1];
     const auto t = wordTable(page);
@@ -205,11 +198,11 @@ TEST_F(StoryNarration, EveryWordSoundsWithinTwentyMillisecondsOfItsStart) {
 }
 
 TEST_F(StoryNarration, FilesLastAsLongAsTheirTables) {
-  for (int page = 1; page <= 14; ++page) {
+  for (int page = 1; page <= kPageCount; ++page) {
     SCOPED_TRACE("page " + std::to_string(page));
     const double fileMs = pages[page - 1].size() * 1000.0 / kRate;
     const double lastOut = wordTable(page).back().out;
-    EXPECT_NEAR(lastOut, kExpected[page - 1].lengthMs, 200);
+    EXPECT_NEAR(lastOut, row(page).lengthMs, 200);
     EXPECT_GE(fileMs, lastOut);
     EXPECT_LE(fileMs, lastOut + 1000);
     // Nothing speaks after the last word has ended.
@@ -237,7 +230,7 @@ double meteredLoudness(const std::string& path) {
 
 TEST_F(StoryNarration, EveryPageIsEquallyLoudAndNeverClips) {
   double quietest = 0, loudest = -100;
-  for (int page = 1; page <= 14; ++page) {
+  for (int page = 1; page <= kPageCount; ++page) {
     SCOPED_TRACE("page " + std::to_string(page));
     const std::string path = std::string(PEBBLE_TEST_CONTENT_DIR) + "/audio/page" + std::to_string(page) + ".mp3";
     const double lufs = meteredLoudness(path);
@@ -254,7 +247,7 @@ TEST_F(StoryNarration, EveryPageIsEquallyLoudAndNeverClips) {
 }
 
 TEST(StoryNarrationFiles, AreMonoAt44100HertzWithTheLameTag) {
-  for (int page = 1; page <= 14; ++page) {
+  for (int page = 1; page <= kPageCount; ++page) {
     SCOPED_TRACE("page " + std::to_string(page));
     std::ifstream in(std::string(PEBBLE_TEST_CONTENT_DIR) + "/audio/page" + std::to_string(page) + ".mp3", std::ios::binary);
     std::string head(400, '\0');
@@ -308,10 +301,12 @@ TEST(StoryChecker, AcceptsTheStory) {
 TEST(StoryChecker, RefusesBrokenStoriesNamingPageAndRule) {
   const std::string story = storySource();
   const std::string spaces72(72, ' ');
+  const std::string last = "page " + std::to_string(kPageCount);
+  const std::string extra = "page " + std::to_string(kPageCount + 1);
   struct Case {
     const char* what;
     std::string source;
-    const char* problem;
+    std::string problem;
   };
   const Case cases[] = {
       {"a word gone", replaced(story, "comes over the hill", "comes the hill"), "page 3: record count"},
@@ -324,13 +319,17 @@ TEST(StoryChecker, RefusesBrokenStoriesNamingPageAndRule) {
        "page 7: spacer records"},
       {"a spacer where none belongs", replaced(story, "Off they go!", "Off they []"), "page 4: spacer records"},
       {"a closing record with 71 spaces", replaced(story, "[" + spaces72 + "The end]", "[" + spaces72.substr(1) + "The end]"),
-       "page 14: closing record"},
+       last + ": closing record"},
       {"no ellipsis left", [&] {
          std::string s = story;
          for (size_t at; (at = s.find("\u2026")) != std::string::npos;) s.replace(at, 3, ".");
          return s;
        }(), "punctuation: the story needs at least one ellipsis"},
-      {"the last page missing", story.substr(0, story.find("page 14")), "page count"},
+      {"the last page missing", story.substr(0, story.find(last + "\n")),
+       "page count: the story has " + std::to_string(kPageCount - 1) + " pages, content-src/book/pages.txt has rows for " +
+           std::to_string(kPageCount)},
+      {"a page the page table lacks", story + "\n" + extra + "\ngroup 1\nOne more page.\n",
+       extra + ": page table: content-src/book/pages.txt has no row for this page"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -66,6 +66,15 @@ void dark(cairo_t* cr) {
   cairo_fill(cr);
 }
 
+void rimmedStroke(cairo_t* cr, Rgb c, double width, double rimWidth) {
+  cairo_set_line_width(cr, rimWidth);
+  setColour(cr, pal::ink);
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, width);
+  setColour(cr, c);
+  cairo_stroke(cr);
+}
+
 void outline(cairo_t* cr, double line) {
   if (gLineArt) {
     cairo_set_source_rgb(cr, 0, 0, 0);

@@ -92,6 +92,9 @@ void flat(cairo_t* cr, Rgb c, double alpha = 1);
 void dark(cairo_t* cr);
 // Strokes the current path in ink; consumes the path.
 void outline(cairo_t* cr, double line = kLine);
+// Strokes the current path in c, width wide, over an ink rim rimWidth wide (buttons' glyphs,
+// wands, brushes); ignores line art; consumes the path.
+void rimmedStroke(cairo_t* cr, Rgb c, double width, double rimWidth);
 // A soft white sheen over the upper part of a box.
 void sheen(cairo_t* cr, double x, double y, double w, double h, double alpha = 0.35);
 

@@ -1,4 +1,4 @@
-// The seven colouring pictures: black lines with transparent insides, and their previews
+// The colouring pictures: black lines with transparent insides, and their previews
 // painted in, so the chooser shows what each picture can become.
 
 #include <cmath>
@@ -73,7 +73,6 @@ void subject(cairo_t* cr, int n) {
   }
 }
 
-}  // namespace
 
 void paintLineDrawing(cairo_t* cr, const ManifestEntry& e) {
   cairo_scale(cr, e.width / kW, e.height / kH);
@@ -93,6 +92,16 @@ void paintColouringPreview(cairo_t* cr, const ManifestEntry& e) {
   cairo_scale(cr, s, s);
   subject(cr, static_cast<int>(e.number(0, 1)));
   cairo_restore(cr);
+}
+
+}  // namespace
+
+std::span<const NamedPainter> colouringPainters() {
+  static const NamedPainter painters[] = {
+      {"line_drawing", paintLineDrawing},
+      {"colouring_preview", paintColouringPreview},
+  };
+  return painters;
 }
 
 }  // namespace art

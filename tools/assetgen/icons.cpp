@@ -138,7 +138,6 @@ void saveGlyph(cairo_t* cr, double cx, double cy, double s) {
   cairo_stroke(cr);
 }
 
-}  // namespace
 
 void paintSpeaker(cairo_t* cr, const ManifestEntry& e) {
   bool on = e.number(0) != 0;
@@ -160,12 +159,7 @@ void paintSpeaker(cairo_t* cr, const ManifestEntry& e) {
     cairo_move_to(cr, 30, 14);
     cairo_line_to(cr, 22, 23);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 4.2);
-    setColour(cr, pal::ink);
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 2.4);
-    setColour(cr, pal::red);
-    cairo_stroke(cr);
+    rimmedStroke(cr, pal::red, 2.4, 4.2);
   }
 }
 
@@ -297,12 +291,7 @@ void paintNoMicrophone(cairo_t* cr, const ManifestEntry& e) {
   cairo_move_to(cr, c - 8.5, c - 8.5);
   cairo_line_to(cr, c + 8.5, c + 8.5);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_width(cr, 4.2);
-  setColour(cr, pal::ink);
-  cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 2.4);
-  setColour(cr, pal::red);
-  cairo_stroke(cr);
+  rimmedStroke(cr, pal::red, 2.4, 4.2);
 }
 
 void paintBack(cairo_t* cr, const ManifestEntry&) {
@@ -412,12 +401,7 @@ void paintEaselIcon(cairo_t* cr, const ManifestEntry&) {
   cairo_move_to(cr, 48, 30);
   cairo_line_to(cr, 50, 100);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_width(cr, 7.5);
-  setColour(cr, pal::ink);
-  cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 4.5);
-  setColour(cr, pal::wood);
-  cairo_stroke(cr);
+  rimmedStroke(cr, pal::wood, 4.5, 7.5);
   // canvas with a rainbow and a sun
   buttonFace(cr, 14, 12, 68, 54, 4, pal::paper, 1.8);
   cairo_save(cr);
@@ -443,12 +427,7 @@ void paintEaselIcon(cairo_t* cr, const ManifestEntry&) {
   // brush across
   cairo_move_to(cr, 66, 106);
   cairo_line_to(cr, 90, 76);
-  cairo_set_line_width(cr, 6);
-  setColour(cr, pal::ink);
-  cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 3.5);
-  setColour(cr, pal::red);
-  cairo_stroke(cr);
+  rimmedStroke(cr, pal::red, 3.5, 6);
   ellipse(cr, 91, 74, 3, 5);
   shade(cr, pal::blue, 1.2);
 }
@@ -493,6 +472,32 @@ void paintKite(cairo_t* cr, const ManifestEntry&) {
   cairo_line_to(cr, 19, 8);
   outline(cr, 0.8);
   drawKite(cr, 19, 22, 1.45, 0.8);
+}
+
+}  // namespace
+
+std::span<const NamedPainter> iconPainters() {
+  static const NamedPainter painters[] = {
+      {"speaker", paintSpeaker},
+      {"home", paintHome},
+      {"logo", paintLogo},
+      {"icon", paintBarIcon},
+      {"round_button", paintRoundButton},
+      {"no_microphone", paintNoMicrophone},
+      {"back", paintBack},
+      {"tray_arrow", paintTrayArrow},
+      {"save_button", paintSaveButton},
+      {"camera_button", paintCameraButton},
+      {"camera_popup", paintCameraPopup},
+      {"trash", paintTrash},
+      {"tv_icon", paintTvIcon},
+      {"easel_icon", paintEaselIcon},
+      {"camera_icon", paintCameraIcon},
+      {"puzzle_icon", paintPuzzleIcon},
+      {"book_icon", paintBookIcon},
+      {"kite", paintKite},
+  };
+  return painters;
 }
 
 }  // namespace art

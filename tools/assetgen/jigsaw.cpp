@@ -1,9 +1,11 @@
-// The five puzzles: each picture, its twelve pieces with real tabs and blanks, the twelve
-// outlines, the board and the chooser's previews. Pieces and outlines share one geometry, in
-// content units from the content centre, so a piece is exactly the picture under its outline.
+// The puzzles: each picture, its pieces (content-src/puzzle/pieces.txt) with real tabs and
+// blanks, their outlines, the board and the chooser's previews. Pieces and outlines share one
+// geometry, in content units from the content centre, so a piece is exactly the picture under its
+// outline.
 
 #include <cmath>
 
+#include "tables/pieces.h"
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/painters.h"
 #include "tools/assetgen/scenes.h"
@@ -18,11 +20,14 @@ using assets::ManifestEntry;
 struct PieceBox {
   double cx, cy, w, h;
 };
-constexpr PieceBox kBoxes[12] = {
-    {-84.00, -91.00, 98, 73},  {-12.00, -78.49, 98, 98},  {47.00, -91.17, 73, 73},   {106.00, -78.27, 98, 98},
-    {-96.73, -32.00, 73, 98},  {-24.58, -19.73, 123, 73}, {47.00, -19.00, 73, 123},  {106.00, -19.39, 98, 73},
-    {-84.00, 39.00, 98, 97},   {-24.44, 39.00, 73, 97},   {47.00, 51.42, 123, 72},   {119.00, 38.94, 73, 97},
-};
+
+// The box of piece i about its target centre, rounded to hundredths of a unit.
+PieceBox boxOf(int i) {
+  const tables::PieceRow& p = tables::kPieceRows[i - 1];
+  auto hundredths = [](double v) { return std::round(v * 100) / 100; };
+  const double w = p.width, h = p.height;
+  return {hundredths(-w * p.a), hundredths(-h * p.b), w, h};
+}
 
 // The cut lines of the four-by-three grid, fitted to the boxes above.
 constexpr double kCutX[5] = {-133.1, -60.5, 11.25, 82.8, 155.15};
@@ -65,9 +70,10 @@ void side(cairo_t* cr, double x0, double y0, double x1, double y1, int bulge) {
   cairo_line_to(cr, x1, y1);
 }
 
-// The outline of piece i (1..12) in content units from the content centre.
+// The outline of piece i in content units from the content centre.
 void piecePath(cairo_t* cr, int i) {
-  int row = (i - 1) / 4, col = (i - 1) % 4;
+  const tables::PieceRow& piece = tables::kPieceRows[i - 1];
+  int row = piece.row - 1, col = piece.column - 1;
   double l = kCutX[col], r = kCutX[col + 1], t = kCutY[row], b = kCutY[row + 1];
   int top = row > 0 ? kTabDown[row - 1][col] * -1 : 0;
   int bottom = row < 2 ? kTabDown[row][col] : 0;
@@ -84,7 +90,7 @@ void piecePath(cairo_t* cr, int i) {
 
 // Moves the origin to the content centre as seen from piece i's own image.
 void toPieceImage(cairo_t* cr, int i) {
-  const auto& b = kBoxes[i - 1];
+  const PieceBox b = boxOf(i);
   cairo_translate(cr, b.w / 2 - b.cx, b.h / 2 - b.cy);
 }
 
@@ -100,7 +106,6 @@ void pictureOnBoard(cairo_t* cr, int n) {
 
 int arg(const ManifestEntry& e, size_t i) { return static_cast<int>(e.number(i, 1)); }
 
-}  // namespace
 
 void paintPuzzlePicture(cairo_t* cr, const ManifestEntry& e) { drawPuzzlePicture(cr, e.width, e.height, arg(e, 0)); }
 
@@ -156,7 +161,7 @@ void paintPuzzlePreview(cairo_t* cr, const ManifestEntry& e) {
   double w = e.width, h = e.height;
   drawPuzzlePicture(cr, w, h, n);
   // the cut lines, faint, so the picture reads as a puzzle
-  for (int i = 1; i <= 12; ++i) {
+  for (int i = 1; i <= tables::kPieceCount; ++i) {
     cairo_save(cr);
     cairo_scale(cr, w / (355 * kPictureScale), h / (265 * kPictureScale));
     cairo_translate(cr, -kPictureX, -kPictureY);
@@ -166,6 +171,19 @@ void paintPuzzlePreview(cairo_t* cr, const ManifestEntry& e) {
     setColour(cr, pal::white, 0.75);
     cairo_stroke(cr);
   }
+}
+
+}  // namespace
+
+std::span<const NamedPainter> jigsawPainters() {
+  static const NamedPainter painters[] = {
+      {"puzzle_picture", paintPuzzlePicture},
+      {"puzzle_preview", paintPuzzlePreview},
+      {"puzzle_board", paintPuzzleBoard},
+      {"piece", paintPiece},
+      {"outline", paintOutline},
+  };
+  return painters;
 }
 
 }  // namespace art

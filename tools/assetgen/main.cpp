@@ -83,6 +83,9 @@ int main(int argc, char** argv) {
     std::cerr << "pebble_assetgen: " << ex.what() << "\n";
     return 1;
   }
+  const std::vector<std::string> problems = art::tableDrawingProblems(entries);
+  for (const std::string& p : problems) std::cerr << "pebble_assetgen: " << p << "\n";
+  if (!problems.empty()) return 1;
   std::vector<Task> tasks;
   for (const auto& e : entries) {
     if (e.madeElsewhere() || (!groups.empty() && !groups.count(e.group()))) continue;

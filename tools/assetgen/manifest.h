@@ -1,10 +1,10 @@
 #pragma once
-// The image manifest: one line per image (or per numbered run of images), read by the
-// asset generator and by the tests that compare it with the app and the generated files.
+// The image manifest as the build writes it out (BUILD/generated/tables/manifest.txt, from
+// content-src/art/manifest.txt and the tables it names): one line per image, read by the asset
+// generator and by the tests that compare it with the app and the generated files.
 //
 // Line form:  PATH WIDTH HEIGHT CONSUMER PAINTER [ARG...]
-//   PATH      "content/image/..."; may hold one range "{A..B}", expanded to A..B; "$n" in the
-//             args is replaced by the number of each expanded entry
+//   PATH      "content/image/..."
 //   WIDTH/HEIGHT  size in content units (decimals allowed); pixels are the rounded size at 1x
 //             and the rounded double size in "name@2x.png"
 //   CONSUMER  the app folder whose screens load the image (shell, menu, book, colouring, ...)
@@ -69,22 +69,7 @@ inline std::vector<ManifestEntry> parseManifest(std::istream& in) {
     if (e.width <= 0 || e.height <= 0) fail("size must be positive");
     for (std::string a; words >> a;) e.args.push_back(a);
     e.line = lineNo;
-    auto open = e.path.find('{');
-    if (open == std::string::npos) {
-      out.push_back(e);
-      continue;
-    }
-    auto dots = e.path.find("..", open), close = e.path.find('}', open);
-    if (dots == std::string::npos || close == std::string::npos || dots > close) fail("range must read {A..B}");
-    int first = std::stoi(e.path.substr(open + 1, dots - open - 1));
-    int last = std::stoi(e.path.substr(dots + 2, close - dots - 2));
-    if (first > last) fail("empty range");
-    for (int n = first; n <= last; ++n) {
-      ManifestEntry one = e;
-      one.path = e.path.substr(0, open) + std::to_string(n) + e.path.substr(close + 1);
-      for (auto& a : one.args) a = replaceAll(a, "$n", std::to_string(n));
-      out.push_back(one);
-    }
+    out.push_back(e);
   }
   return out;
 }

@@ -1,74 +1,19 @@
 #include "tools/assetgen/painters.h"
 
 #include <map>
+#include <stdexcept>
 
 namespace art {
 
 Painter findPainter(const std::string& name) {
-  static const std::map<std::string, Painter> painters = {
-      {"speaker", paintSpeaker},
-      {"home", paintHome},
-      {"logo", paintLogo},
-      {"icon", paintBarIcon},
-      {"round_button", paintRoundButton},
-      {"no_microphone", paintNoMicrophone},
-      {"back", paintBack},
-      {"tray_arrow", paintTrayArrow},
-      {"save_button", paintSaveButton},
-      {"camera_button", paintCameraButton},
-      {"camera_popup", paintCameraPopup},
-      {"trash", paintTrash},
-      {"tv_icon", paintTvIcon},
-      {"easel_icon", paintEaselIcon},
-      {"camera_icon", paintCameraIcon},
-      {"puzzle_icon", paintPuzzleIcon},
-      {"book_icon", paintBookIcon},
-      {"kite", paintKite},
-      {"heading", paintHeading},
-      {"quillmark", paintQuillmark},
-      {"training_banner", paintTrainingBanner},
-      {"title", paintTitle},
-      {"myvoice", paintMyVoice},
-      {"rec_label", paintRecLabel},
-      {"saved_label", paintSavedLabel},
-      {"bar", paintBar},
-      {"text_pad", paintTextPad},
-      {"ribbon", paintRibbon},
-      {"record_frame", paintRecordFrame},
-      {"board", paintBoard},
-      {"brush", paintBrush},
-      {"brush_tip", paintBrushTip},
-      {"colour_pad", paintColourPad},
-      {"clear_eraser", paintClearEraser},
-      {"size_track", paintSizeTrack},
-      {"popup_pad", paintPopupPad},
-      {"colouring_frame", paintColouringFrame},
-      {"booth_frame", paintBoothFrame},
-      {"pad", paintPad},
-      {"strip_mask", paintStripMask},
-      {"shelf", paintShelf},
-      {"menu_bg", paintMenuBackground},
-      {"group", paintGroup},
-      {"girl", paintGirl},
-      {"airship", paintAirship},
-      {"airship_handle", paintAirshipHandle},
-      {"page", paintPage},
-      {"page_video", paintPageVideo},
-      {"page_thumb", paintPageThumb},
-      {"training_bg", paintTrainingBackground},
-      {"kitchen_bg", paintKitchenBackground},
-      {"training_video", paintTrainingVideo},
-      {"cooking_video", paintCookingVideo},
-      {"line_drawing", paintLineDrawing},
-      {"colouring_preview", paintColouringPreview},
-      {"colouring_mask", paintColouringMask},
-      {"puzzle_picture", paintPuzzlePicture},
-      {"puzzle_preview", paintPuzzlePreview},
-      {"puzzle_board", paintPuzzleBoard},
-      {"piece", paintPiece},
-      {"outline", paintOutline},
-      {"sticker", paintSticker},
-  };
+  static const std::map<std::string, Painter> painters = [] {
+    std::map<std::string, Painter> all;
+    for (const auto family :
+         {iconPainters, uiPainters, picturePainters, colouringPainters, jigsawPainters, stickerPainters})
+      for (const NamedPainter& p : family())
+        if (!all.emplace(p.name, p.paint).second) throw std::logic_error(std::string("two painters named ") + p.name);
+    return all;
+  }();
   auto it = painters.find(name);
   return it == painters.end() ? nullptr : it->second;
 }

@@ -45,7 +45,6 @@ void videoFrame(cairo_t* cr, double w, double h, const std::function<void(cairo_
   shade(cr, pal::coral, 1.1);
 }
 
-}  // namespace
 
 void paintMenuBackground(cairo_t* cr, const ManifestEntry& e) { drawMenuBackground(cr, e.width, e.height); }
 
@@ -129,6 +128,26 @@ void paintTrainingVideo(cairo_t* cr, const ManifestEntry& e) {
 void paintCookingVideo(cairo_t* cr, const ManifestEntry& e) {
   int n = num(e) + 4;
   videoFrame(cr, e.width, e.height, [n](cairo_t* c, double w, double h) { drawVideoScene(c, w, h, n); });
+}
+
+}  // namespace
+
+std::span<const NamedPainter> picturePainters() {
+  static const NamedPainter painters[] = {
+      {"menu_bg", paintMenuBackground},
+      {"group", paintGroup},
+      {"girl", paintGirl},
+      {"airship", paintAirship},
+      {"airship_handle", paintAirshipHandle},
+      {"page", paintPage},
+      {"page_video", paintPageVideo},
+      {"page_thumb", paintPageThumb},
+      {"training_bg", paintTrainingBackground},
+      {"kitchen_bg", paintKitchenBackground},
+      {"training_video", paintTrainingVideo},
+      {"cooking_video", paintCookingVideo},
+  };
+  return painters;
 }
 
 }  // namespace art

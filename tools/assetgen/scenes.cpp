@@ -4,7 +4,11 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
 
+#include "tables/pages.h"
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/cast.h"
 #include "tools/assetgen/scene_motion.h"
@@ -300,211 +304,255 @@ void note(cairo_t* cr, double x, double y, double s, double alpha) {
   }
 }
 
+using F = Friend;
+
 // The pages' clip thumbnails sit low on the right (low on the left on pages 1, 10 and 11,
 // low in the middle on page 14), so each page tells its story in the space left free. In a
 // page's clip the story plays out: what the picture shows is the clip's moment of rest.
-void storyScene(cairo_t* cr, int n, const Moment& m) {
-  using F = Friend;
-  switch (n) {
-    case 1:  // Pebbleby on its green hill by the sea, and the four friends with the Puffin
-      page(cr, {.sky = Sky::Morning, .windmill = false, .villageX = -10, .seaBehind = true}, m, [&m](cairo_t* c) {
-        // the Puffin tugs at its mooring line in the breeze
-        const double bob = m.wave(5, 3.2);
-        drawAirship(c, 470, 240 + bob, 1.5, true, false, underWay(m, 0.4));
-        cairo_move_to(c, 470, 283 + bob);
-        cairo_line_to(c, 480, 348);
-        outline(c, 1.2);
-        drawFriend(c, F::Tilly, 250, 348, 1.0, Pose::Wave, false, lively(m, 0.0, 0.45));
-        drawFriend(c, F::Pip, 308, 350, 0.9, Pose::Stand, false, lively(m, 1.3, 0, 7));
-        drawFriend(c, F::Bo, 365, 350, 0.94, Pose::Wave, true, lively(m, 2.1, 0.4));
-        drawFriend(c, F::Nell, 420, 350, 0.9, Pose::Stand, true, lively(m, 0.7, 0, 3));
-        // one hen wanders over to the friends, pecking on the way
-        Gesture wander = m.walk(1.6);
-        wander.swing = pecking(m, 1).swing;
-        drawHen(c, 500 - 36 * m.ease(0.1, 0.9), 350, 1.1, true, wander);
-        drawHen(c, 540, 346, 1.0, false, pecking(m, 2.5));
-      });
-      break;
-    case 2:  // Granny Tess's birthday, and her best hat
-      page(cr, {.sky = Sky::Day, .windmill = false, .seaBehind = true}, m, [&m](cairo_t* c) {
-        drawHouse(c, 300, 322, 2.2, pal::cream, pal::red);
-        puffs(c, m, 327, 186, 1.6, pal::white);
-        drawGranny(c, 170, 350, 1.25, true, true, lively(m, 0.3, 0.45, 4));
-        Gesture toGranny = m.walk(1.8);
-        toGranny.swing = pecking(m, 0.5).swing;
-        drawHen(c, 80 + 30 * m.ease(0, 0.7), 350, 1.2, false, toGranny);
-        drawHen(c, 240, 352, 1.1, true, pecking(m, 2));
-        Gesture back = m.walk(1.5, 1);
-        drawHen(c, 380 - 40 * m.ease(0.2, 1), 350, 1.1, true, back);
-      });
-      break;
-    case 3:  // the wind takes the hat over the chimneys
-      page(cr, {.sky = Sky::Day, .windmill = false, .clouds = 2, .seaBehind = true}, m, [&m](cairo_t* c) {
-        washingLine(c, 40, 200, 282, m);
-        drawHouse(c, 300, 330, 1.8, pal::cream, pal::red);
-        wind(c, 90 + 30 * m.progress() + m.wave(8, 1.4), 180, 1.2);
-        // the hat sits on Granny's head until the gust lifts it over the chimneys and away
-        const double gust = m.ease(0.15, 1.0);
-        const bool worn = !m.rest() && gust == 0;
-        const Spot flying{330, 170, 1.4, 0.6};
-        const Spot hat = m.rest() ? flying
-                                  : through({230, 259.7, 0.945, 0}, flying, {620, 150, 1.2, 2.4}, gust);
-        if (!worn) drawHat(c, hat.x, hat.y, hat.scale, hat.tilt + m.wave(0.25, 0.8));
-        Gesture granny = worn ? Gesture{.blink = m.blink(0.2)} : lively(m, 0.2, 0.6, 5);
-        drawGranny(c, 230, 350, 1.05, worn, !worn, granny);
-      });
-      break;
-    case 4:  // into the basket, and off they go: honk!
-      page(cr, {.sky = Sky::Day, .windmill = false, .clouds = 2, .seaBehind = true}, m, [&m](cairo_t* c) {
-        // the Puffin lifts off; its horn honks in rings that spread from the horn
-        const double lift = m.ease(0.2, 1.0);
-        const double dx = -40 * lift, dy = -105 * lift + m.wave(3, 2.6);
-        drawAirship(c, 200 + dx, 270 + dy, 2.1, false, true, underWay(m, 0));
-        const double spread = m.rest() ? 0 : 10 * std::fmod(m.t * 1.4, 1.0);
-        for (double r : {10.0, 18.0, 26.0}) {
-          cairo_new_path(c);
-          cairo_arc(c, 135 + dx, 316 + dy, r + spread, 0.75 * M_PI, 1.25 * M_PI);
-          outline(c, 1.6);
-        }
-        drawFriend(c, F::Pip, 330, 350, 0.9, Pose::Cheer, true, lively(m, 0.5, 0.4, 9));
-        Gesture flutter = lively(m, 1.5, 0, 6);
-        flutter.swing = pecking(m, 0).swing;
-        drawHen(c, 380, 352, 1.1, true, flutter);
-      });
-      break;
-    case 5:  // over the roofs, the pond and the old mill, after the dancing hat
-      page(cr, {.sky = Sky::Day, .lake = true}, m, [&m](cairo_t* c) {
-        const double ahead = m.across(60);
-        drawAirship(c, 210 + ahead, 190 + m.wave(5, 2.8), 2.0, true, true, underWay(m, 1));
-        // the hat dances a figure of eight on the wind, always a little ahead
-        drawHat(c, 380 + ahead + m.wave(26, 2.5), 120 + m.wave(12, 1.25), 0.8, -0.3 + m.wave(0.45, 1.25));
-        for (int i = 0; i < 3; ++i)
-          drawBird(c, 340 + i * 16 + m.across(80), 150 + (i % 2) * 8 + m.wave(4, 1.9, i), 1.2, m.wave(3, 0.4, i * 2));
-      });
-      break;
-    case 6:  // the hat lands on Daisy the cow
-      page(cr, {.sky = Sky::Day, .village = false, .windmill = false}, m, [&m](cairo_t* c) {
-        // the hat flutters down out of the sky and lands on Daisy's head; she nods, surprised
-        const double fall = m.arrive(0.0, 0.5);
-        const bool landed = fall >= 1;
-        Gesture daisy{.swing = m.wave(0.35, 1.3), .blink = m.blink(0.9)};
-        if (landed) daisy.hop = m.bounce(3, 0.6) * (1 - m.ease(0.5, 0.8));
-        drawCow(c, 190, 350, 1.5, landed, daisy);
-        if (!landed) {
-          const double still = 1 - fall;
-          drawHat(c, 247 + 40 * still * std::sin(m.t * 5), 245 - 230 * still, 0.825, 0.25 + 0.6 * still * std::sin(m.t * 5 + 1));
-        }
-        drawFriend(c, F::Tilly, 70, 350, 0.95, Pose::Wave, false, lively(m, 0.1, 0.45));
-        drawFriend(c, F::Bo, 330, 352, 0.9, Pose::Stand, true, lively(m, 1.7, 0, m.rest() || !landed ? 0 : 8));
-        drawAirship(c, 120 + m.wave(8, 4), 170 + m.wave(4, 2.6), 1.1, false, false, underWay(m, 2));
-      });
-      break;
-    case 7:  // inside the big white cloud: who is singing?
-      page(cr, {.sky = Sky::Day, .village = false, .windmill = false, .sunOrMoon = false, .clouds = 4}, m,
-           [&m](cairo_t* c) {
-             drawAirship(c, 230 + m.across(30), 230 + m.wave(4, 3), 2.0, true, true, underWay(m, 0.5));
-             cairo_rectangle(c, 0, 0, kW, kH + 40);
-             setColour(c, pal::white, 0.55);
-             cairo_fill(c);
-             // the mist rolls by, the near clouds faster than the far one
-             drawCloud(c, 80 + 14 * m.t, 300, 3.2, 0.9);
-             drawCloud(c, 360 - 9 * m.t, 330, 3.6, 0.9);
-             drawCloud(c, 300 + 5 * m.t, 170, 2.4, 0.8);
-             // the song's notes rise and fade, and new ones follow
-             for (int i = 0; i < 3; ++i) {
-               const double age = m.rest() ? 0 : std::fmod(m.t / 2.4 + i / 3.0, 1.0);
-               const double alpha = m.rest() ? 1 : std::sin(M_PI * age);
-               note(c, 90 + i * 24 + m.wave(5, 1.2, i) + 20 * age, 200 - i * 12 - 40 * age + (m.rest() ? 0 : 20),
-                    m.rest() ? 1 : 1.5, alpha);
-             }
-           });
-      break;
-    case 8:  // Mr Plum's windmill, and the hat going round on a sail
-      page(cr, {.sky = Sky::Day, .village = false, .windmill = false}, m, [&m](cairo_t* c) {
-        // the hat rides the tip of the sail that carries it round
-        const double turn = 0.25 + 0.75 * m.t;
-        drawWindmill(c, 160, 345, 2.3, turn);
-        drawHat(c, 160 + 72 * std::cos(turn - M_PI / 2 + M_PI / 2), 345 - 133 + 72 * std::sin(turn), 0.7,
-                0.3 + (turn - 0.25));
-        drawOldMan(c, 245, 350, 0.9, lively(m, 0.6, 0.5, 3));
-        drawAirship(c, 330 + m.wave(6, 4.5), 190 + m.wave(4, 2.7), 1.5, false, true, underWay(m, 1.2));
-      });
-      break;
-    case 9:  // Gus the gull takes the hat out over the sea
-      page(cr, {.sky = Sky::Day, .village = false, .windmill = false, .sea = true}, m, [&m](cairo_t* c) {
-        // Gus makes off with it to the right, and the Puffin comes round to meet him
-        drawGull(c, 130 + m.across(110), 170 + m.wave(10, 1.6), 1.7, true, {.swing = m.wave(0.5, 0.45)});
-        drawAirship(c, 300 - m.across(40), 210 + m.wave(5, 2.5), 1.6, false, true, underWay(m, 0.3));
-        drawBoat(c, 80, 330 + m.wave(2.5, 2.1), 1.2, m.wave(0.1, 2.1, 1));
-        rock(c, 230, 345, 1.4);
-        drawSeal(c, 235, 322, 1.0, {.hop = m.bounce(2, 1.1), .sway = m.wave(0.14, 1.8)});
-      });
-      break;
-    case 10:  // the hat falls down, down, down into a tall tree
-      page(cr, {.sky = Sky::Day, .village = false, .windmill = false}, m, [&m](cairo_t* c) {
-        bigTree(c, 420, 350, 1.05);
-        // it falls like a leaf, rocking from side to side, and settles in the branches
-        const double fall = m.arrive(0.0, 0.65);
-        const double left = 1 - fall;
-        drawHat(c, 440 + 45 * left * std::sin(m.t * 4.2), 225 - 190 * left, 0.9,
-                0.4 + 0.7 * left * std::sin(m.t * 4.2 + 0.6) + (fall >= 1 ? m.wave(0.06, 0.9) : 0));
-        // Gus flies off and up, his load gone
-        drawGull(c, 300 + m.across(200), 140 - m.across(100) + m.wave(6, 1.4), 1.2, false,
-                 {.swing = m.wave(0.5, 0.45)});
-        drawAirship(c, 500, 170 + m.wave(4, 2.9), 1.1, true, false, underWay(m, 0.8));
-        drawFriend(c, F::Bo, 330, 352, 0.85, Pose::Stand, false, lively(m, 0.9, 0, fall >= 1 ? 8 : 0));
-      });
-      break;
-    case 11:  // a nest of three baby birds in the hat
-      page(cr, {.sky = Sky::Day, .village = false, .windmill = false}, m, [&m](cairo_t* c) {
-        drawAirship(c, 270, 290 + m.wave(4, 3), 1.5, false, false, underWay(m, 0.1));
-        bigTree(c, 450, 352, 1.1);
-        // the chicks stretch up in turn, and their mother circles over them
-        std::array<double, 3> chicks{};
-        for (int i = 0; i < 3; ++i) chicks[i] = m.rest() ? 0 : 2.5 * std::max(0.0, std::sin(m.t * 5 + i * 2.1));
-        drawHat(c, 470, 232, 1.1, 0, true, chicks);
-        drawBird(c, 500 + m.wave(26, 2.4, M_PI / 2), 200 + m.wave(9, 2.4), 1.6, m.wave(3, 0.35));
-        drawFriend(c, F::Pip, 420, 266, 0.7, Pose::Cheer, false, lively(m, 0.4, 0.4, 5));
-      });
-      break;
-    case 12:  // a new hat, made with feathers, flowers, a cherry and string
-      page(cr, {.sky = Sky::Sunset, .windmill = false, .clouds = 2}, m, [&m](cairo_t* c) {
-        // the flowers go on one by one, each greeted with a cheer
-        newHat(c, 200, 340, 1.6, {pop(m, 0.6), pop(m, 1.6), pop(m, 2.6)});
-        drawFriend(c, F::Nell, 100, 350, 0.95, Pose::Cheer, false, lively(m, 0.2, 0.4, 8));
-        drawFriend(c, F::Tilly, 290, 350, 0.95, Pose::Wave, true, lively(m, 1.1, 0.45, 3));
-        drawFriend(c, F::Pip, 345, 352, 0.85, Pose::Stand, true, lively(m, 2.3, 0, 4));
-      });
-      break;
-    case 13:  // Granny's birthday party
-      page(cr, {.sky = Sky::Sunset, .windmill = false, .sunOrMoon = false, .clouds = 2, .seaBehind = true}, m,
-           [&m](cairo_t* c) {
-             bunting(c, 20, 200, 550, 190, 50 + m.wave(7, 2.2));
-             drawCake(c, 215, 350, 1.2, m.t);
-             Gesture granny = lively(m, 0.5, 0.45, 4);
-             granny.sway = 0;  // her new hat sits on her bun: she hops straight up and down
-             drawGranny(c, 130, 350, 1.1, false, true, granny);
-             newHat(c, 130, 255 - granny.hop * 1.1, 1.0, {1, 1, 1}, m.wave(0.06, 1.1));
-             drawHen(c, 290, 350, 1.2, true, pecking(m, 0));
-             drawHen(c, 330, 346, 1.1, false, pecking(m, 2.2));
-             drawFriend(c, F::Bo, 55, 352, 0.85, Pose::Cheer, false, lively(m, 1.4, 0.4, 9));
-             drawCow(c, 470, 345, 0.8, false, {.hop = m.bounce(1.5, 0.8), .swing = m.wave(0.35, 1.4), .blink = m.blink(3.1)});
-           });
-      break;
-    default:  // that night, three baby birds asleep in a yellow hat
-      page(cr, {.sky = Sky::Night, .windmill = false, .clouds = 1}, m, [&m](cairo_t* c) {
-        bigTree(c, 95, 352, 1.15);
-        // the chicks breathe slowly in their sleep
-        std::array<double, 3> breath{};
-        for (int i = 0; i < 3; ++i) breath[i] = m.rest() ? 0 : 0.8 + 0.8 * std::sin(m.t * 2.2 + i * 1.9);
-        drawHat(c, 110, 222, 1.1, 0, true, breath);
-        sleepyZs(c, m, 122, 188, 1.3);
-        drawAirship(c, 470 + m.across(30), 250 + m.wave(4, 3.5), 1.6, true, false, underWay(m, 0.6));
-      });
-      break;
-  }
+
+// Pebbleby on its green hill by the sea, and the four friends with the Puffin
+void hillScene(cairo_t* cr, const Moment& m) {
+  page(cr, {.sky = Sky::Morning, .windmill = false, .villageX = -10, .seaBehind = true}, m, [&m](cairo_t* c) {
+    // the Puffin tugs at its mooring line in the breeze
+    const double bob = m.wave(5, 3.2);
+    drawAirship(c, 470, 240 + bob, 1.5, true, false, underWay(m, 0.4));
+    cairo_move_to(c, 470, 283 + bob);
+    cairo_line_to(c, 480, 348);
+    outline(c, 1.2);
+    drawFriend(c, F::Tilly, 250, 348, 1.0, Pose::Wave, false, lively(m, 0.0, 0.45));
+    drawFriend(c, F::Pip, 308, 350, 0.9, Pose::Stand, false, lively(m, 1.3, 0, 7));
+    drawFriend(c, F::Bo, 365, 350, 0.94, Pose::Wave, true, lively(m, 2.1, 0.4));
+    drawFriend(c, F::Nell, 420, 350, 0.9, Pose::Stand, true, lively(m, 0.7, 0, 3));
+    // one hen wanders over to the friends, pecking on the way
+    Gesture wander = m.walk(1.6);
+    wander.swing = pecking(m, 1).swing;
+    drawHen(c, 500 - 36 * m.ease(0.1, 0.9), 350, 1.1, true, wander);
+    drawHen(c, 540, 346, 1.0, false, pecking(m, 2.5));
+  });
 }
 
+// Granny Tess's birthday, and her best hat
+void birthdayScene(cairo_t* cr, const Moment& m) {
+  page(cr, {.sky = Sky::Day, .windmill = false, .seaBehind = true}, m, [&m](cairo_t* c) {
+    drawHouse(c, 300, 322, 2.2, pal::cream, pal::red);
+    puffs(c, m, 327, 186, 1.6, pal::white);
+    drawGranny(c, 170, 350, 1.25, true, true, lively(m, 0.3, 0.45, 4));
+    Gesture toGranny = m.walk(1.8);
+    toGranny.swing = pecking(m, 0.5).swing;
+    drawHen(c, 80 + 30 * m.ease(0, 0.7), 350, 1.2, false, toGranny);
+    drawHen(c, 240, 352, 1.1, true, pecking(m, 2));
+    Gesture back = m.walk(1.5, 1);
+    drawHen(c, 380 - 40 * m.ease(0.2, 1), 350, 1.1, true, back);
+  });
+}
+
+// The wind takes the hat over the chimneys
+void windScene(cairo_t* cr, const Moment& m) {
+  page(cr, {.sky = Sky::Day, .windmill = false, .clouds = 2, .seaBehind = true}, m, [&m](cairo_t* c) {
+    washingLine(c, 40, 200, 282, m);
+    drawHouse(c, 300, 330, 1.8, pal::cream, pal::red);
+    wind(c, 90 + 30 * m.progress() + m.wave(8, 1.4), 180, 1.2);
+    // the hat sits on Granny's head until the gust lifts it over the chimneys and away
+    const double gust = m.ease(0.15, 1.0);
+    const bool worn = !m.rest() && gust == 0;
+    const Spot flying{330, 170, 1.4, 0.6};
+    const Spot hat = m.rest() ? flying
+                              : through({230, 259.7, 0.945, 0}, flying, {620, 150, 1.2, 2.4}, gust);
+    if (!worn) drawHat(c, hat.x, hat.y, hat.scale, hat.tilt + m.wave(0.25, 0.8));
+    Gesture granny = worn ? Gesture{.blink = m.blink(0.2)} : lively(m, 0.2, 0.6, 5);
+    drawGranny(c, 230, 350, 1.05, worn, !worn, granny);
+  });
+}
+
+// Into the basket, and off they go: honk!
+void liftoffScene(cairo_t* cr, const Moment& m) {
+  page(cr, {.sky = Sky::Day, .windmill = false, .clouds = 2, .seaBehind = true}, m, [&m](cairo_t* c) {
+    // the Puffin lifts off; its horn honks in rings that spread from the horn
+    const double lift = m.ease(0.2, 1.0);
+    const double dx = -40 * lift, dy = -105 * lift + m.wave(3, 2.6);
+    drawAirship(c, 200 + dx, 270 + dy, 2.1, false, true, underWay(m, 0));
+    const double spread = m.rest() ? 0 : 10 * std::fmod(m.t * 1.4, 1.0);
+    for (double r : {10.0, 18.0, 26.0}) {
+      cairo_new_path(c);
+      cairo_arc(c, 135 + dx, 316 + dy, r + spread, 0.75 * M_PI, 1.25 * M_PI);
+      outline(c, 1.6);
+    }
+    drawFriend(c, F::Pip, 330, 350, 0.9, Pose::Cheer, true, lively(m, 0.5, 0.4, 9));
+    Gesture flutter = lively(m, 1.5, 0, 6);
+    flutter.swing = pecking(m, 0).swing;
+    drawHen(c, 380, 352, 1.1, true, flutter);
+  });
+}
+
+// Over the roofs, the pond and the old mill, after the dancing hat
+void chaseScene(cairo_t* cr, const Moment& m) {
+  page(cr, {.sky = Sky::Day, .lake = true}, m, [&m](cairo_t* c) {
+    const double ahead = m.across(60);
+    drawAirship(c, 210 + ahead, 190 + m.wave(5, 2.8), 2.0, true, true, underWay(m, 1));
+    // the hat dances a figure of eight on the wind, always a little ahead
+    drawHat(c, 380 + ahead + m.wave(26, 2.5), 120 + m.wave(12, 1.25), 0.8, -0.3 + m.wave(0.45, 1.25));
+    for (int i = 0; i < 3; ++i)
+      drawBird(c, 340 + i * 16 + m.across(80), 150 + (i % 2) * 8 + m.wave(4, 1.9, i), 1.2, m.wave(3, 0.4, i * 2));
+  });
+}
+
+// The hat lands on Daisy the cow
+void daisyScene(cairo_t* cr, const Moment& m) {
+  page(cr, {.sky = Sky::Day, .village = false, .windmill = false}, m, [&m](cairo_t* c) {
+    // the hat flutters down out of the sky and lands on Daisy's head; she nods, surprised
+    const double fall = m.arrive(0.0, 0.5);
+    const bool landed = fall >= 1;
+    Gesture daisy{.swing = m.wave(0.35, 1.3), .blink = m.blink(0.9)};
+    if (landed) daisy.hop = m.bounce(3, 0.6) * (1 - m.ease(0.5, 0.8));
+    drawCow(c, 190, 350, 1.5, landed, daisy);
+    if (!landed) {
+      const double still = 1 - fall;
+      drawHat(c, 247 + 40 * still * std::sin(m.t * 5), 245 - 230 * still, 0.825, 0.25 + 0.6 * still * std::sin(m.t * 5 + 1));
+    }
+    drawFriend(c, F::Tilly, 70, 350, 0.95, Pose::Wave, false, lively(m, 0.1, 0.45));
+    drawFriend(c, F::Bo, 330, 352, 0.9, Pose::Stand, true, lively(m, 1.7, 0, m.rest() || !landed ? 0 : 8));
+    drawAirship(c, 120 + m.wave(8, 4), 170 + m.wave(4, 2.6), 1.1, false, false, underWay(m, 2));
+  });
+}
+
+// Inside the big white cloud: who is singing?
+void cloudScene(cairo_t* cr, const Moment& m) {
+  page(cr, {.sky = Sky::Day, .village = false, .windmill = false, .sunOrMoon = false, .clouds = 4}, m,
+       [&m](cairo_t* c) {
+         drawAirship(c, 230 + m.across(30), 230 + m.wave(4, 3), 2.0, true, true, underWay(m, 0.5));
+         cairo_rectangle(c, 0, 0, kW, kH + 40);
+         setColour(c, pal::white, 0.55);
+         cairo_fill(c);
+         // the mist rolls by, the near clouds faster than the far one
+         drawCloud(c, 80 + 14 * m.t, 300, 3.2, 0.9);
+         drawCloud(c, 360 - 9 * m.t, 330, 3.6, 0.9);
+         drawCloud(c, 300 + 5 * m.t, 170, 2.4, 0.8);
+         // the song's notes rise and fade, and new ones follow
+         for (int i = 0; i < 3; ++i) {
+           const double age = m.rest() ? 0 : std::fmod(m.t / 2.4 + i / 3.0, 1.0);
+           const double alpha = m.rest() ? 1 : std::sin(M_PI * age);
+           note(c, 90 + i * 24 + m.wave(5, 1.2, i) + 20 * age, 200 - i * 12 - 40 * age + (m.rest() ? 0 : 20),
+                m.rest() ? 1 : 1.5, alpha);
+         }
+       });
+}
+
+// Mr Plum's windmill, and the hat going round on a sail
+void windmillScene(cairo_t* cr, const Moment& m) {
+  page(cr, {.sky = Sky::Day, .village = false, .windmill = false}, m, [&m](cairo_t* c) {
+    // the hat rides the tip of the sail that carries it round
+    const double turn = 0.25 + 0.75 * m.t;
+    drawWindmill(c, 160, 345, 2.3, turn);
+    drawHat(c, 160 + 72 * std::cos(turn - M_PI / 2 + M_PI / 2), 345 - 133 + 72 * std::sin(turn), 0.7,
+            0.3 + (turn - 0.25));
+    drawOldMan(c, 245, 350, 0.9, lively(m, 0.6, 0.5, 3));
+    drawAirship(c, 330 + m.wave(6, 4.5), 190 + m.wave(4, 2.7), 1.5, false, true, underWay(m, 1.2));
+  });
+}
+
+// Gus the gull takes the hat out over the sea
+void gullScene(cairo_t* cr, const Moment& m) {
+  page(cr, {.sky = Sky::Day, .village = false, .windmill = false, .sea = true}, m, [&m](cairo_t* c) {
+    // Gus makes off with it to the right, and the Puffin comes round to meet him
+    drawGull(c, 130 + m.across(110), 170 + m.wave(10, 1.6), 1.7, true, {.swing = m.wave(0.5, 0.45)});
+    drawAirship(c, 300 - m.across(40), 210 + m.wave(5, 2.5), 1.6, false, true, underWay(m, 0.3));
+    drawBoat(c, 80, 330 + m.wave(2.5, 2.1), 1.2, m.wave(0.1, 2.1, 1));
+    rock(c, 230, 345, 1.4);
+    drawSeal(c, 235, 322, 1.0, {.hop = m.bounce(2, 1.1), .sway = m.wave(0.14, 1.8)});
+  });
+}
+
+// The hat falls down, down, down into a tall tree
+void treeScene(cairo_t* cr, const Moment& m) {
+  page(cr, {.sky = Sky::Day, .village = false, .windmill = false}, m, [&m](cairo_t* c) {
+    bigTree(c, 420, 350, 1.05);
+    // it falls like a leaf, rocking from side to side, and settles in the branches
+    const double fall = m.arrive(0.0, 0.65);
+    const double left = 1 - fall;
+    drawHat(c, 440 + 45 * left * std::sin(m.t * 4.2), 225 - 190 * left, 0.9,
+            0.4 + 0.7 * left * std::sin(m.t * 4.2 + 0.6) + (fall >= 1 ? m.wave(0.06, 0.9) : 0));
+    // Gus flies off and up, his load gone
+    drawGull(c, 300 + m.across(200), 140 - m.across(100) + m.wave(6, 1.4), 1.2, false,
+             {.swing = m.wave(0.5, 0.45)});
+    drawAirship(c, 500, 170 + m.wave(4, 2.9), 1.1, true, false, underWay(m, 0.8));
+    drawFriend(c, F::Bo, 330, 352, 0.85, Pose::Stand, false, lively(m, 0.9, 0, fall >= 1 ? 8 : 0));
+  });
+}
+
+// A nest of three baby birds in the hat
+void nestScene(cairo_t* cr, const Moment& m) {
+  page(cr, {.sky = Sky::Day, .village = false, .windmill = false}, m, [&m](cairo_t* c) {
+    drawAirship(c, 270, 290 + m.wave(4, 3), 1.5, false, false, underWay(m, 0.1));
+    bigTree(c, 450, 352, 1.1);
+    // the chicks stretch up in turn, and their mother circles over them
+    std::array<double, 3> chicks{};
+    for (int i = 0; i < 3; ++i) chicks[i] = m.rest() ? 0 : 2.5 * std::max(0.0, std::sin(m.t * 5 + i * 2.1));
+    drawHat(c, 470, 232, 1.1, 0, true, chicks);
+    drawBird(c, 500 + m.wave(26, 2.4, M_PI / 2), 200 + m.wave(9, 2.4), 1.6, m.wave(3, 0.35));
+    drawFriend(c, F::Pip, 420, 266, 0.7, Pose::Cheer, false, lively(m, 0.4, 0.4, 5));
+  });
+}
+
+// A new hat, made with feathers, flowers, a cherry and string
+void newhatScene(cairo_t* cr, const Moment& m) {
+  page(cr, {.sky = Sky::Sunset, .windmill = false, .clouds = 2}, m, [&m](cairo_t* c) {
+    // the flowers go on one by one, each greeted with a cheer
+    newHat(c, 200, 340, 1.6, {pop(m, 0.6), pop(m, 1.6), pop(m, 2.6)});
+    drawFriend(c, F::Nell, 100, 350, 0.95, Pose::Cheer, false, lively(m, 0.2, 0.4, 8));
+    drawFriend(c, F::Tilly, 290, 350, 0.95, Pose::Wave, true, lively(m, 1.1, 0.45, 3));
+    drawFriend(c, F::Pip, 345, 352, 0.85, Pose::Stand, true, lively(m, 2.3, 0, 4));
+  });
+}
+
+// Granny's birthday party
+void partyScene(cairo_t* cr, const Moment& m) {
+  page(cr, {.sky = Sky::Sunset, .windmill = false, .sunOrMoon = false, .clouds = 2, .seaBehind = true}, m,
+       [&m](cairo_t* c) {
+         bunting(c, 20, 200, 550, 190, 50 + m.wave(7, 2.2));
+         drawCake(c, 215, 350, 1.2, m.t);
+         Gesture granny = lively(m, 0.5, 0.45, 4);
+         granny.sway = 0;  // her new hat sits on her bun: she hops straight up and down
+         drawGranny(c, 130, 350, 1.1, false, true, granny);
+         newHat(c, 130, 255 - granny.hop * 1.1, 1.0, {1, 1, 1}, m.wave(0.06, 1.1));
+         drawHen(c, 290, 350, 1.2, true, pecking(m, 0));
+         drawHen(c, 330, 346, 1.1, false, pecking(m, 2.2));
+         drawFriend(c, F::Bo, 55, 352, 0.85, Pose::Cheer, false, lively(m, 1.4, 0.4, 9));
+         drawCow(c, 470, 345, 0.8, false, {.hop = m.bounce(1.5, 0.8), .swing = m.wave(0.35, 1.4), .blink = m.blink(3.1)});
+       });
+}
+
+// That night, three baby birds asleep in a yellow hat
+void nightScene(cairo_t* cr, const Moment& m) {
+  page(cr, {.sky = Sky::Night, .windmill = false, .clouds = 1}, m, [&m](cairo_t* c) {
+    bigTree(c, 95, 352, 1.15);
+    // the chicks breathe slowly in their sleep
+    std::array<double, 3> breath{};
+    for (int i = 0; i < 3; ++i) breath[i] = m.rest() ? 0 : 0.8 + 0.8 * std::sin(m.t * 2.2 + i * 1.9);
+    drawHat(c, 110, 222, 1.1, 0, true, breath);
+    sleepyZs(c, m, 122, 188, 1.3);
+    drawAirship(c, 470 + m.across(30), 250 + m.wave(4, 3.5), 1.6, true, false, underWay(m, 0.6));
+  });
+}
+
+using StoryScene = void (*)(cairo_t* cr, const Moment& m);
+
+// The story's scenes by the names content-src/book/pages.txt gives them.
+const std::map<std::string_view, StoryScene> kStoryScenes = {
+    {"hill", hillScene},
+    {"birthday", birthdayScene},
+    {"wind", windScene},
+    {"liftoff", liftoffScene},
+    {"chase", chaseScene},
+    {"daisy", daisyScene},
+    {"cloud", cloudScene},
+    {"windmill", windmillScene},
+    {"gull", gullScene},
+    {"tree", treeScene},
+    {"nest", nestScene},
+    {"newhat", newhatScene},
+    {"party", partyScene},
+    {"night", nightScene},
+};
 }  // namespace
 
 void drawMenuBackground(cairo_t* cr, double w, double h) {
@@ -522,9 +570,19 @@ void drawMenuBackground(cairo_t* cr, double w, double h) {
 }
 
 void drawStoryPage(cairo_t* cr, double w, double h, int n, const Moment& m) {
+  if (n < 1 || n > tables::kPageCount) throw std::out_of_range("no page " + std::to_string(n) + " in the book");
+  const std::string_view scene = tables::kPageRows[n - 1].scene;
+  const auto found = kStoryScenes.find(scene);
+  if (found == kStoryScenes.end()) throw std::out_of_range("no story scene '" + std::string(scene) + "'");
   SavedState saved(cr);
   cover(cr, w, h);
-  storyScene(cr, n, m);
+  found->second(cr, m);
+}
+
+std::vector<std::string_view> storySceneNames() {
+  std::vector<std::string_view> names;
+  for (const auto& [name, scene] : kStoryScenes) names.push_back(name);
+  return names;
 }
 
 void drawPuzzlePicture(cairo_t* cr, double w, double h, int n) {

@@ -1,11 +1,14 @@
-// Thirty-five stickers for the photo booth: hats, glasses, crowns, stars, speech bubbles and
-// friends. Each is designed at its pad thumbnail's size and drawn to fit any size asked for.
+// The photo booth's stickers: hats, glasses, crowns, stars, speech bubbles and friends. Each is
+// designed at its pad thumbnail's size (its row of content-src/booth/stickers.txt, which names
+// its drawing here) and drawn to fit any size asked for.
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
+#include <map>
 #include <string>
+#include <string_view>
 
+#include "tables/stickers.h"
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/cast.h"
 #include "tools/assetgen/painters.h"
@@ -174,13 +177,8 @@ void curlyMoustache(cairo_t* cr, Size d) { moustacheShape(cr, d, 1, hex(0x3b2a2a
 void catEars(cairo_t* cr, Size) {
   cairo_move_to(cr, 3, 29);
   cairo_curve_to(cr, 5, 12, 29, 12, 31, 29);
-  cairo_set_line_width(cr, 4.5);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  setColour(cr, pal::ink);
-  cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 2.5);
-  setColour(cr, pal::plum);
-  cairo_stroke(cr);
+  rimmedStroke(cr, pal::plum, 2.5, 4.5);
   for (int side = -1; side <= 1; side += 2) {
     double cx = 17 + side * 9;
     cairo_move_to(cr, cx - 6, 17);
@@ -301,12 +299,7 @@ void wowBubble(cairo_t* cr, Size d) {
 void wand(cairo_t* cr, Size) {
   cairo_move_to(cr, 6.5, 33);
   cairo_line_to(cr, 6.5, 12);
-  cairo_set_line_width(cr, 3.6);
-  setColour(cr, pal::ink);
-  cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 1.8);
-  setColour(cr, pal::plum);
-  cairo_stroke(cr);
+  rimmedStroke(cr, pal::plum, 1.8, 3.6);
   star(cr, 6.5, 7, 6.2, 2.8);
   shade(cr, pal::gold, L);
 }
@@ -481,60 +474,71 @@ void tiara(cairo_t* cr, Size) {
 // A sticker's drawing, in its design frame: (0, 0) to the design size.
 using Draw = void (*)(cairo_t* cr, Size design);
 
-struct Sticker {
-  Size design;  // its pad thumbnail's size
-  Draw draw;
+// The drawings by the names the sticker table gives them.
+const std::map<std::string_view, Draw> kDrawings = {
+    {"balloon", balloon},
+    {"smilingStar", smilingStar},
+    {"iceCream", iceCream},
+    {"crown", crown},
+    {"sunglasses", sunglasses},
+    {"bowTie", bowTie},
+    {"redHeart", redHeart},
+    {"moustache", moustache},
+    {"catEars", catEars},
+    {"flower", flower},
+    {"sunshine", sunshine},
+    {"helloBubble", helloBubble},
+    {"partyHat", partyHat},
+    {"smilingCloud", smilingCloud},
+    {"lollipop", lollipop},
+    {"feather", feather},
+    {"doughnut", doughnut},
+    {"topHat", topHat},
+    {"wowBubble", wowBubble},
+    {"wand", wand},
+    {"curlyMoustache", curlyMoustache},
+    {"butterfly", butterfly},
+    {"cupcake", cupcake},
+    {"rainbowWithClouds", rainbowWithClouds},
+    {"medal", medal},
+    {"musicNotes", musicNotes},
+    {"cowboyHat", cowboyHat},
+    {"heartGlasses", heartGlasses},
+    {"pirateHat", pirateHat},
+    {"moonAndStars", moonAndStars},
+    {"airship", airship},
+    {"leftBunnyEar", leftBunnyEar},
+    {"rightBunnyEar", rightBunnyEar},
+    {"yayBubble", yayBubble},
+    {"tiara", tiara},
 };
 
-// Sticker n of the manifest is entry n - 1: its design size (the pad thumbnail's) and its drawing.
-constexpr Sticker kStickers[] = {
-    {{18, 34}, balloon},
-    {{34, 34}, smilingStar},
-    {{22, 32}, iceCream},
-    {{34, 32}, crown},
-    {{45, 19}, sunglasses},
-    {{39, 26}, bowTie},
-    {{29, 31}, redHeart},
-    {{34, 15}, moustache},
-    {{34, 30}, catEars},
-    {{34, 34}, flower},
-    {{34, 34}, sunshine},
-    {{45, 33}, helloBubble},
-    {{19, 34}, partyHat},
-    {{45, 31}, smilingCloud},
-    {{19, 34}, lollipop},
-    {{14, 28}, feather},
-    {{32, 32}, doughnut},
-    {{22, 33}, topHat},
-    {{42, 34}, wowBubble},
-    {{13, 34}, wand},
-    {{42, 11}, curlyMoustache},
-    {{36, 25}, butterfly},
-    {{33, 33}, cupcake},
-    {{42, 30}, rainbowWithClouds},
-    {{33, 33}, medal},
-    {{34, 34}, musicNotes},
-    {{40, 34}, cowboyHat},
-    {{40, 32}, heartGlasses},
-    {{42, 26}, pirateHat},
-    {{33, 33}, moonAndStars},
-    {{34, 34}, airship},
-    {{13, 34}, leftBunnyEar},
-    {{13, 34}, rightBunnyEar},
-    {{32, 34}, yayBubble},
-    {{34, 34}, tiara},
-};
-
-}  // namespace
 
 void paintSticker(cairo_t* cr, const ManifestEntry& e) {
-  int n = std::clamp(static_cast<int>(e.number(0, 1)), 1, static_cast<int>(std::size(kStickers)));
-  const Sticker& sticker = kStickers[n - 1];
-  Size d = sticker.design;
+  const int n = std::clamp(static_cast<int>(e.number(0, 1)), 1, tables::kStickerCount);
+  const tables::StickerRow& sticker = tables::kStickerRows[n - 1];
+  const auto drawing = kDrawings.find(sticker.drawing);
+  if (drawing == kDrawings.end()) return;  // refused before any drawing: see tableDrawingProblems
+  Size d{sticker.width, sticker.height};
   double s = std::min(e.width / d.w, e.height / d.h);
   cairo_translate(cr, (e.width - d.w * s) / 2, (e.height - d.h * s) / 2);
   cairo_scale(cr, s, s);
-  sticker.draw(cr, d);
+  drawing->second(cr, d);
+}
+
+}  // namespace
+
+std::span<const NamedPainter> stickerPainters() {
+  static const NamedPainter painters[] = {
+      {"sticker", paintSticker},
+  };
+  return painters;
+}
+
+std::vector<std::string_view> stickerDrawingNames() {
+  std::vector<std::string_view> names;
+  for (const auto& [name, draw] : kDrawings) names.push_back(name);
+  return names;
 }
 
 }  // namespace art

@@ -51,7 +51,6 @@ void tick(cairo_t* cr, double x, double y, double s, Rgb c) {
   cairo_stroke(cr);
 }
 
-}  // namespace
 
 void paintHeading(cairo_t* cr, const ManifestEntry&) {
   // a little wooden sign with the village's name
@@ -466,6 +465,38 @@ void paintColouringMask(cairo_t* cr, const ManifestEntry& e) {
   roundRect(cr, 1, 1, e.width - 2, e.height - 2, 12);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_fill(cr);
+}
+
+}  // namespace
+
+std::span<const NamedPainter> uiPainters() {
+  static const NamedPainter painters[] = {
+      {"heading", paintHeading},
+      {"quillmark", paintQuillmark},
+      {"training_banner", paintTrainingBanner},
+      {"title", paintTitle},
+      {"myvoice", paintMyVoice},
+      {"rec_label", paintRecLabel},
+      {"saved_label", paintSavedLabel},
+      {"bar", paintBar},
+      {"text_pad", paintTextPad},
+      {"ribbon", paintRibbon},
+      {"record_frame", paintRecordFrame},
+      {"board", paintBoard},
+      {"brush", paintBrush},
+      {"brush_tip", paintBrushTip},
+      {"colour_pad", paintColourPad},
+      {"clear_eraser", paintClearEraser},
+      {"size_track", paintSizeTrack},
+      {"popup_pad", paintPopupPad},
+      {"colouring_frame", paintColouringFrame},
+      {"booth_frame", paintBoothFrame},
+      {"pad", paintPad},
+      {"strip_mask", paintStripMask},
+      {"shelf", paintShelf},
+      {"colouring_mask", paintColouringMask},
+  };
+  return painters;
 }
 
 }  // namespace art

@@ -1,7 +1,8 @@
 #pragma once
-// The twenty clips the video server hands out: which scene each shows and how the camera
-// moves over it. The scenes are the story pages' and the video thumbnails' own, drawn by the
-// art tool's painters at every moment of the clip.
+// The clips the video server hands out, one for each page of the book and six videos: which
+// scene each shows and how the camera moves over it. The scenes are the story pages' and the
+// video thumbnails' own, drawn by the art tool's painters at every moment of the clip. A page's
+// camera stands in its row of content-src/book/pages.txt.
 
 #include <optional>
 #include <string>
@@ -16,9 +17,9 @@ struct Shot {
 };
 
 struct Clip {
-  const char* name;  // the clip's file name without ".m4v"
+  std::string name;  // the clip's file name without ".m4v"
   Scene scene;
-  int number;        // the story page 1..14, or the video scene 1..6 (training 1..4, cooking 5..6)
+  int number;        // the story page, or the video scene 1..6 (training 1..4, cooking 5..6)
   Shot from, to;     // the camera at the start and at the end
 };
 

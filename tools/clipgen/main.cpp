@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/assetgen/motion.h"
+#include "tools/assetgen/painters.h"
 #include "tools/assetgen/scenes.h"
 #include "tools/clipgen/clip_table.h"
 
@@ -89,6 +90,9 @@ int main(int argc, char** argv) {
     std::cerr << "pebble_clipgen: no clip named '" << o.name << "'\n";
     return 2;
   }
+  const std::vector<std::string> problems = art::tableDrawingProblems({});
+  for (const std::string& p : problems) std::cerr << "pebble_clipgen: " << p << "\n";
+  if (!problems.empty()) return 1;
   const int frames = static_cast<int>(o.seconds * o.fps + 0.5);
   // Frames are drawn a batch at a time, one per worker, and written in order.
   const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));

@@ -97,7 +97,7 @@ int generatePage(const StoryPage& page, const Options& o) {
   if (!report(checkTimings(page.number, n.records))) return 1;
   const std::string number = std::to_string(page.number);
   writeNarration(o.content + "/audio/page" + number + ".mp3", n.samples);
-  writeTextImage(page, o.font, shape.imageWidth, shape.imageHeight,
+  writeTextImage(page, o.font, shape.textWidth, shape.textHeight,
                  o.content + "/image/record/page" + number + "_text.png");
   writeOutputFile(o.generated + "/book/word_table_page" + number + ".cpp", pageTableSource(page.number, n.records));
   int words = 0;

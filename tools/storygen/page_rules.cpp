@@ -6,31 +6,15 @@
 namespace storygen {
 namespace {
 
-constexpr PageShape kShapes[kPages] = {
-    {86, 44, 42, 4, 4, 49600, 352, 192}, {47, 47, 0, 4, 0, 22000, 353, 102},
-    {52, 52, 0, 5, 0, 22100, 347, 120},  {49, 49, 0, 5, 0, 29500, 350, 102},
-    {74, 41, 33, 4, 4, 35100, 346, 159}, {80, 44, 36, 4, 4, 40800, 349, 195},
-    {44, 27, 17, 3, 3, 26700, 347, 141}, {57, 30, 27, 3, 4, 33500, 354, 160},
-    {90, 39, 51, 4, 4, 41200, 354, 192}, {39, 39, 0, 4, 0, 19300, 354, 88},
-    {76, 43, 33, 4, 3, 30900, 347, 160}, {90, 50, 40, 5, 4, 47100, 350, 214},
-    {63, 35, 28, 4, 3, 34400, 354, 142}, {47, 26, 21, 3, 4, 29400, 348, 156},
-};
-
+constexpr const char* kPageTable = "content-src/book/pages.txt";
 constexpr double kLengthToleranceMs = 200;
 constexpr int kLastRecordSpaces = 72;
 constexpr int kLastRecordLength = 79;
 
-// Where a page's spacer records stand.
-enum class Spacers { None, AtEnd, EndingALine, BlankLineNearEnd };
+using tables::Spacer;
 
-Spacers spacersOf(int page) {
-  switch (page) {
-    case 1: case 8: case 10: return Spacers::AtEnd;
-    case 7: return Spacers::EndingALine;
-    case 14: return Spacers::BlankLineNearEnd;
-    default: return Spacers::None;
-  }
-}
+// The page whose row carries the closing spacer ends the story: the page table keeps it last.
+bool closesTheStory(int page) { return page >= 1 && page <= kPages && pageShape(page).spacer == Spacer::Closing; }
 
 struct Problems {
   std::vector<std::string> list;
@@ -74,14 +58,14 @@ void checkGroupHandover(const StoryPage& page, const PageShape& shape, Problems&
   }
 }
 
-void checkSpacers(const StoryPage& page, Problems& p) {
+void checkSpacers(const StoryPage& page, const PageShape& shape, Problems& p) {
   const int n = page.number;
   const auto& recs = page.records;
   std::vector<size_t> spacers;
   for (size_t i = 0; i < recs.size(); ++i)
     if (recs[i].name.empty()) spacers.push_back(i);
-  const Spacers rule = spacersOf(n);
-  if (rule == Spacers::None) {
+  const Spacer rule = shape.spacer;
+  if (rule == Spacer::None) {
     if (!spacers.empty()) p.add(n, "spacer records", "this page has no spacer, found one at record " + std::to_string(spacers[0] + 1));
     return;
   }
@@ -92,24 +76,24 @@ void checkSpacers(const StoryPage& page, Problems& p) {
   const size_t i = spacers[0];
   const std::string where = "the spacer at record " + std::to_string(i + 1);
   switch (rule) {
-    case Spacers::AtEnd:
+    case Spacer::AtEnd:
       if (i + 1 != recs.size()) p.add(n, "spacer records", where + " must be the page's last record");
       break;
-    case Spacers::EndingALine:
+    case Spacer::EndingALine:
       if (!recs[i].newline || recs[i].blankLine || i + 1 == recs.size())
         p.add(n, "spacer records", where + " must end a line of words in the middle of the page");
       break;
-    case Spacers::BlankLineNearEnd:
+    case Spacer::Closing:
       if (!recs[i].blankLine || i == 0 || !recs[i - 1].newline || i + 2 != recs.size())
         p.add(n, "spacer records", where + " must be a blank line just before the last record");
       break;
-    case Spacers::None:
+    case Spacer::None:
       break;
   }
 }
 
 void checkClosingRecord(const StoryPage& page, Problems& p) {
-  if (page.number != kPages || page.records.empty()) return;
+  if (!closesTheStory(page.number) || page.records.empty()) return;
   const std::string& last = page.records.back().name;
   size_t spaces = last.find_first_not_of(' ');
   if (spaces == std::string::npos) spaces = last.size();
@@ -130,7 +114,7 @@ void checkWholeStory(const Story& story, Problems& p) {
       const std::string& name = page.records[i].name;
       ellipsis |= name.find("\u2026") != std::string::npos;
       enDash |= name.find("\u2013") != std::string::npos;
-      const bool closing = page.number == kPages && i + 1 == page.records.size();
+      const bool closing = closesTheStory(page.number) && i + 1 == page.records.size();
       twoWords |= !closing && wordCount(name) == 2;
       threeWords |= wordCount(name) == 3;
     }
@@ -143,7 +127,7 @@ void checkWholeStory(const Story& story, Problems& p) {
 
 }  // namespace
 
-const PageShape& pageShape(int page) { return kShapes[page - 1]; }
+const PageShape& pageShape(int page) { return tables::kPageRows[page - 1]; }
 
 int codePoints(std::string_view utf8) {
   int n = 0;
@@ -161,13 +145,17 @@ std::vector<std::string> checkStory(const Story& story) {
   }
   if (story.pages.size() != kPages)
     p.add(static_cast<int>(story.pages.size()), "page count",
-          countDetail("the story has pages", static_cast<int>(story.pages.size()), kPages));
+          "the story has " + std::to_string(story.pages.size()) + " pages, " + kPageTable + " has rows for " +
+              std::to_string(kPages));
   for (const StoryPage& page : story.pages) {
-    if (page.number < 1 || page.number > kPages) continue;
+    if (page.number < 1 || page.number > kPages) {
+      p.add(page.number, "page table", std::string(kPageTable) + " has no row for this page");
+      continue;
+    }
     const PageShape& shape = pageShape(page.number);
     checkCounts(page, shape, p);
     checkGroupHandover(page, shape, p);
-    checkSpacers(page, p);
+    checkSpacers(page, shape, p);
     checkClosingRecord(page, p);
   }
   checkWholeStory(story, p);

@@ -5,20 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "tables/pages.h"
 #include "tools/storygen/story.h"
 
 namespace storygen {
 
-inline constexpr int kPages = 14;
+// The pages the story must have: the rows of content-src/book/pages.txt.
+inline constexpr int kPages = tables::kPageCount;
 
-// Shape of one page: record and line counts per sentence group, narration length, text image size.
-struct PageShape {
-  int records;
-  int group1, group2;  // group2 is 0 on a page of one group
-  int lines1, lines2;
-  double lengthMs;     // the `out` of the page's last record
-  int imageWidth, imageHeight;
-};
+// Shape of one page, its row of the page table: record and line counts per sentence group,
+// narration length, where its spacer stands, text image size.
+using PageShape = tables::PageRow;
 
 // Shape of page n (1..kPages).
 const PageShape& pageShape(int page);

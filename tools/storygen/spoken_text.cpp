@@ -23,15 +23,6 @@ bool isWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\'';
 }
 
-// One shown token with its word respelled and its punctuation kept around it.
-std::string spokenToken(const std::string& token) {
-  const std::string plain = plainPunctuation(token);
-  const auto first = std::find_if(plain.begin(), plain.end(), isWordChar);
-  const auto last = std::find_if(plain.rbegin(), plain.rend(), isWordChar).base();
-  if (first >= last) return plain;
-  return std::string(plain.begin(), first) + spokenSpelling(std::string(first, last)) + std::string(last, plain.end());
-}
-
 }  // namespace
 
 std::string plainPunctuation(std::string_view s) {
@@ -52,6 +43,14 @@ bool holdsWord(const std::string& name) {
   return std::any_of(name.begin(), name.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
   });
+}
+
+std::string spokenToken(const std::string& token) {
+  const std::string plain = plainPunctuation(token);
+  const auto first = std::find_if(plain.begin(), plain.end(), isWordChar);
+  const auto last = std::find_if(plain.rbegin(), plain.rend(), isWordChar).base();
+  if (first >= last) return plain;
+  return std::string(plain.begin(), first) + spokenSpelling(std::string(first, last)) + std::string(last, plain.end());
 }
 
 std::string spokenSpelling(const std::string& word) {

@@ -24,6 +24,10 @@ bool holdsWord(const std::string& name);
 // How the synthesizer should spell a word of the shown text (the same word when it needs no help).
 std::string spokenSpelling(const std::string& word);
 
+// One shown token (a word with its punctuation) as the synthesizer should read it: plain
+// punctuation, the word respelled.
+std::string spokenToken(const std::string& token);
+
 // The spoken form of a page's records.
 SpokenText spokenTextOf(const StoryPage& page);
 

@@ -117,7 +117,9 @@
       site = await (await fetch('packs.json')).json();
       await Promise.all(site.start.flatMap(folderPacks).map(pack));
       const args = ['--content', '/content', '--documents', '/documents', '--temp', '/tmp/pebblelite',
-                    '--pictures', '/pictures', ...deviceArguments()];
+                    '--pictures', '/pictures', ...deviceArguments(),
+                    // The clips come with the site; ?video-server= names another (sending CORS headers).
+                    '--video-server', params.get('video-server') || new URL('videos/', location.href).href];
       if (params.get('events')) {
         const script = await (await fetch(params.get('events'))).text();
         Module.FS.writeFile('/events.txt', script);

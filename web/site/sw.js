@@ -29,6 +29,8 @@ function isolated(response) {
 self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
   if (event.request.method !== 'GET' || url.origin !== location.origin) return;
+  // A video player asks for byte ranges, which a cache cannot keep: the clips go by the network.
+  if (event.request.headers.has('range')) return;
   // The address's options (?events=...) do not make another page.
   const key = url.pathname.endsWith('/') ? new Request(url.origin + url.pathname) : event.request;
   event.respondWith((async () => {

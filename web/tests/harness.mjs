@@ -30,12 +30,13 @@ function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
 }
 
-export async function launchBrowser() {
+// extraArgs: Chromium's own switches, such as its fake camera and microphone.
+export async function launchBrowser(extraArgs = []) {
   return chromium.launch({
     executablePath: chromiumPath(),
     // Nothing but the site: this machine's network is closed, and Chromium's own calls home fail.
     args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--disable-quic', '--autoplay-policy=no-user-gesture-required'],
+      '--disable-sync', '--disable-quic', '--autoplay-policy=no-user-gesture-required', ...extraArgs],
   });
 }
 

@@ -63,6 +63,7 @@ SdlMixerAudio::~SdlMixerAudio() {
   Mix_ChannelFinished(nullptr);
   Mix_HaltChannel(-1);
   for (auto& stream : streams_) stream.reset();
+  for (auto& part : parts_) part.reset();
   sounds_.clear();
   current_ = nullptr;
   Mix_CloseAudio();
@@ -133,21 +134,56 @@ void SdlMixerAudio::release(SoundId sound) {
 }
 
 Result<> SdlMixerAudio::play(int channel, SoundId sound, int loops, std::function<void(bool)> onComplete) {
+  return start(channel, sound, loops, 0, -1, std::move(onComplete));
+}
+
+Result<> SdlMixerAudio::playPart(int channel, SoundId sound, double fromMs, double untilMs,
+                                 std::function<void(bool)> onComplete) {
+  auto it = sounds_.find(sound);
+  if (it == sounds_.end()) return noSuchSound(sound);
+  const auto frameAt = [&](double ms) {
+    return std::clamp(static_cast<long long>(ms * format_.rate / 1000), 0ll, it->second.frames);
+  };
+  const long long first = frameAt(fromMs), end = frameAt(untilMs);
+  if (end <= first) return emptyPart(fromMs, untilMs);
+  return start(channel, sound, 0, first, end - first, std::move(onComplete));
+}
+
+void SdlMixerAudio::ChunkFree::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+
+void SdlMixerAudio::forgetPlay(int mix) {
+  Mix_UnregisterAllEffects(mix);
+  streams_[mix].reset();
+  parts_[mix].reset();
+  partFrames_[mix].reset();
+}
+
+Result<> SdlMixerAudio::start(int channel, SoundId sound, int loops, long long first, long long frames,
+                              std::function<void(bool)> onComplete) {
   if (!validChannel(channel)) return noSuchChannel(channel);
   auto it = sounds_.find(sound);
   if (it == sounds_.end()) return noSuchSound(sound);
   int mix = channel - 1;
   // Halting first ends the previous play (queued as stopped) before this play is marked live,
   // so no finished callback of the old play can be taken for the new one; and once the audio
-  // thread lets go of the channel's effects, its old stream can go.
+  // thread lets go of the channel's effects, its old stream and part can go.
   Mix_HaltChannel(mix);
-  Mix_UnregisterAllEffects(mix);
-  streams_[mix].reset();
+  forgetPlay(mix);
   const Sound& chosen = it->second;
+  Mix_Chunk* chunk = chosen.loaded.chunk();
+  if (frames >= 0) {
+    // The part is a chunk of its own over the sound's samples (a streamed sound's unwritten
+    // pages, which its stream fills from the part's first frame on).
+    parts_[mix].reset(Mix_QuickLoad_RAW(chunk->abuf + first * bytesPerFrame_, static_cast<Uint32>(frames * bytesPerFrame_)));
+    if (!parts_[mix]) return Failure{Mix_GetError(), EIO};
+    chunk = parts_[mix].get();
+    partFrames_[mix] = std::pair(first, first + frames);
+  }
   if (chosen.loaded.encoded()) {
     Result<std::unique_ptr<SoundStream>> stream = SoundStream::open(chosen.loaded.encoded(), format_.channels);
     if (!stream) return stream.failure();
     streams_[mix] = std::move(stream).value();
+    streams_[mix]->seek(first);
   }
   unsigned long play = nextPlay_++;
   {
@@ -162,7 +198,7 @@ Result<> SdlMixerAudio::play(int channel, SoundId sound, int loops, std::functio
   // Counted first, so the moment a buffer is taken is stamped before its decoding, not after.
   Mix_RegisterEffect(mix, &SdlMixerAudio::countPlayed, nullptr, this);
   if (streams_[mix]) Mix_RegisterEffect(mix, &SdlMixerAudio::fillFromStream, nullptr, streams_[mix].get());
-  if (Mix_PlayChannel(mix, chosen.loaded.chunk(), loops < 0 ? -1 : loops) < 0) {
+  if (Mix_PlayChannel(mix, chunk, loops < 0 ? -1 : loops) < 0) {
     const Failure refused{Mix_GetError(), EIO};
     std::lock_guard lock(mutex_);
     livePlay_[mix] = 0;
@@ -184,8 +220,7 @@ void SdlMixerAudio::resume(int channel) {
 void SdlMixerAudio::stop(int channel) {
   if (!validChannel(channel)) return;
   Mix_HaltChannel(channel - 1);
-  Mix_UnregisterAllEffects(channel - 1);
-  streams_[channel - 1].reset();
+  forgetPlay(channel - 1);
   channelSound_[channel - 1] = 0;
 }
 
@@ -212,7 +247,16 @@ double SdlMixerAudio::positionMs(int channel) const {
   if (!isPlaying(channel)) return 0.0;
   auto it = sounds_.find(channelSound_[channel - 1]);
   if (it == sounds_.end() || it->second.frames <= 0) return 0.0;
-  return static_cast<double>(played(channel - 1).frames % it->second.frames) * 1000.0 / format_.rate;
+  const long long taken = played(channel - 1).frames;
+  if (const auto& part = partFrames_[channel - 1])
+    return static_cast<double>(std::min(part->first + taken, part->second)) * 1000.0 / format_.rate;
+  return static_cast<double>(taken % it->second.frames) * 1000.0 / format_.rate;
+}
+
+std::optional<std::pair<double, double>> SdlMixerAudio::partMs(int channel) const {
+  if (!isPlaying(channel) || !partFrames_[channel - 1]) return std::nullopt;
+  const auto [first, end] = *partFrames_[channel - 1];
+  return std::pair(static_cast<double>(first) * 1000.0 / format_.rate, static_cast<double>(end) * 1000.0 / format_.rate);
 }
 
 std::optional<double> SdlMixerAudio::heardMs(int channel) const {

@@ -9,12 +9,15 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/sdlmixer/chunk_loader.h"
+
+struct Mix_Chunk;
 
 namespace plat {
 
@@ -30,6 +33,7 @@ class SdlMixerAudio : public Audio {
   void loadAsync(const std::string& path, std::function<void(Result<SoundId>)> done) override;
   void release(SoundId sound) override;
   Result<> play(int channel, SoundId sound, int loops, std::function<void(bool)> onComplete) override;
+  Result<> playPart(int channel, SoundId sound, double fromMs, double untilMs, std::function<void(bool)> onComplete) override;
   void pause(int channel) override;
   void resume(int channel) override;
   void stop(int channel) override;
@@ -39,6 +43,7 @@ class SdlMixerAudio : public Audio {
   bool isPaused(int channel) const override;
   double durationMs(SoundId sound) const override;
   double positionMs(int channel) const override;
+  std::optional<std::pair<double, double>> partMs(int channel) const override;
   std::optional<double> heardMs(int channel) const override;
   std::string channelFile(int channel) const override;
   void pump() override;
@@ -65,6 +70,13 @@ class SdlMixerAudio : public Audio {
   static void countPlayed(int mixChannel, void* stream, int len, void* self);
   static void fillFromStream(int mixChannel, void* stream, int len, void* soundStream);
   Result<SoundId> adopt(Result<MixerSound> sound, const std::string& path);
+  // Frames [first, first + frames) of sound on channel, loops extra times; frames < 0: the whole.
+  Result<> start(int channel, SoundId sound, int loops, long long first, long long frames, std::function<void(bool)> onComplete);
+  // After the channel is halted: what its last play held goes.
+  void forgetPlay(int mix);
+  struct ChunkFree {
+    void operator()(Mix_Chunk* chunk) const;
+  };
 
   static SdlMixerAudio* current_;
   std::string contentDir_;
@@ -79,6 +91,10 @@ class SdlMixerAudio : public Audio {
   // The decoder of each channel's streamed play; freed only once the channel is halted, so never
   // while the audio thread fills from it.
   std::array<std::unique_ptr<SoundStream>, kChannels> streams_;
+  // A part's chunk over its sound's samples, and where in the sound it begins and ends; freed,
+  // like the streams, only once the channel is halted.
+  std::array<std::unique_ptr<Mix_Chunk, ChunkFree>, kChannels> parts_;
+  std::array<std::optional<std::pair<long long, long long>>, kChannels> partFrames_;
   std::map<unsigned long, std::function<void(bool)>> onComplete_;  // by play
   // Shared with the audio thread.
   std::mutex mutex_;

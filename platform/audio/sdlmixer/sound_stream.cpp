@@ -91,6 +91,11 @@ SoundStream::~SoundStream() {
   if (file_) sf_close(file_);
 }
 
+void SoundStream::seek(long long frame) {
+  position_ = std::clamp(frame, 0ll, source_.sound->frames());
+  if (sf_seek(file_, position_, SEEK_SET) < 0) position_ = 0;
+}
+
 void SoundStream::fill(void* buffer, int bytes) {
   auto* out = static_cast<std::int16_t*>(buffer);
   long long frames = bytes / (2 * outChannels_);

@@ -46,6 +46,8 @@ class SoundStream {
   // on every channel), from the start again after the end; silence where the file yields less
   // than it said.
   void fill(void* out, int bytes);
+  // The next fill starts at frame (of the sound); before the stream plays.
+  void seek(long long frame);
 
   // The bytes the decoder reads, and where it reads next.
   struct Source {

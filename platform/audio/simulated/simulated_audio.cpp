@@ -52,6 +52,17 @@ Result<> SimulatedAudio::play(int channel, SoundId sound, int loops, std::functi
   return {};
 }
 
+Result<> SimulatedAudio::playPart(int channel, SoundId sound, double fromMs, double untilMs,
+                                  std::function<void(bool)> onComplete) {
+  if (!sounds_.count(sound)) return noSuchSound(sound);
+  const double whole = durationMs(sound);
+  const double from = std::clamp(fromMs, 0.0, whole), until = std::clamp(untilMs, from, whole);
+  if (until <= from) return emptyPart(fromMs, untilMs);
+  if (Result<> played = play(channel, sound, 0, std::move(onComplete)); !played) return played;
+  channelAt(channel)->part = std::pair(from, until);
+  return {};
+}
+
 void SimulatedAudio::pause(int channel) {
   Channel* c = channelAt(channel);
   if (!c || !c->sound || c->paused) return;
@@ -98,9 +109,18 @@ double SimulatedAudio::durationMs(SoundId sound) const {
 double SimulatedAudio::positionMs(int channel) const {
   const Channel* c = channelAt(channel);
   if (!c || !c->sound || endedByNow(*c)) return 0.0;
-  double dur = durationMs(c->sound);
+  double dur = passMs(*c);
   double pos = rawPositionMs(*c);
-  return c->loopsLeft == 0 ? std::min(pos, dur) : std::fmod(pos, dur);
+  return (c->part ? c->part->first : 0) + (c->loopsLeft == 0 ? std::min(pos, dur) : std::fmod(pos, dur));
+}
+
+std::optional<std::pair<double, double>> SimulatedAudio::partMs(int channel) const {
+  const Channel* c = channelAt(channel);
+  return c && c->sound && !endedByNow(*c) ? c->part : std::nullopt;
+}
+
+double SimulatedAudio::passMs(const Channel& c) const {
+  return c.part ? c.part->second - c.part->first : durationMs(c.sound);
 }
 
 std::string SimulatedAudio::channelFile(int channel) const {
@@ -115,11 +135,11 @@ double SimulatedAudio::rawPositionMs(const Channel& c) const {
 
 bool SimulatedAudio::endedByNow(const Channel& c) const {
   if (c.loopsLeft < 0) return false;
-  return rawPositionMs(c) >= durationMs(c.sound) * (c.loopsLeft + 1);
+  return rawPositionMs(c) >= passMs(c) * (c.loopsLeft + 1);
 }
 
 void SimulatedAudio::settle(Channel& c) {
-  double dur = durationMs(c.sound);
+  double dur = passMs(c);
   double pos = rawPositionMs(c);
   if (pos >= dur) {
     double passes = std::floor(pos / dur);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@ class SimulatedAudio : public Audio {
   void loadAsync(const std::string& path, std::function<void(Result<SoundId>)> done) override;
   void release(SoundId sound) override;
   Result<> play(int channel, SoundId sound, int loops, std::function<void(bool)> onComplete) override;
+  Result<> playPart(int channel, SoundId sound, double fromMs, double untilMs, std::function<void(bool)> onComplete) override;
   void pause(int channel) override;
   void resume(int channel) override;
   void stop(int channel) override;
@@ -33,6 +35,7 @@ class SimulatedAudio : public Audio {
   bool isPaused(int channel) const override;
   double durationMs(SoundId sound) const override;
   double positionMs(int channel) const override;
+  std::optional<std::pair<double, double>> partMs(int channel) const override;
   std::string channelFile(int channel) const override;
   void pump() override;
 
@@ -48,11 +51,14 @@ class SimulatedAudio : public Audio {
     double resumedAtMs = 0;  // clock time of that settling
     bool paused = false;
     float volume = 1;
+    std::optional<std::pair<double, double>> part;  // of the sound, when it plays only that
     std::function<void(bool)> onComplete;
   };
   Channel* channelAt(int channel);
   const Channel* channelAt(int channel) const;
   double rawPositionMs(const Channel& c) const;
+  // How long one pass of the channel's play lasts: its part, or its whole sound.
+  double passMs(const Channel& c) const;
   bool endedByNow(const Channel& c) const;
   void settle(Channel& c);
   void finish(Channel& c, bool completed);

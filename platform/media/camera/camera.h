@@ -26,6 +26,8 @@ class FrameSource {
   virtual ~FrameSource() = default;
   // The newest frame since the last call, or nullptr when none has arrived.
   virtual std::shared_ptr<PixelImage> nextFrame() = 0;
+  // True once no frame will ever come (the camera was refused or went away); any thread.
+  virtual bool ended() const { return false; }
 };
 
 // Opens a camera's frames, or says why there are none (ENODEV: there is no camera).
@@ -36,5 +38,8 @@ std::unique_ptr<Camera> makeCamera(FrameSourceOpener openSource, std::function<M
 // The first Video4Linux2 capture device (/dev/video*) that opens.
 std::unique_ptr<Camera> makeV4l2Camera();
 std::unique_ptr<Camera> makeNoCamera();
+// In a browser, the page's camera (getUserMedia), the front one where there is a choice; none
+// once the browser said there is no camera or the camera was refused. nullptr outside a browser.
+std::unique_ptr<Camera> makePageCamera();
 
 }  // namespace plat

@@ -71,6 +71,8 @@ void schedule(const std::shared_ptr<Preview>& preview, Timers& timers, const Dis
     if (!p) return;
     auto o = p->overlay.lock();
     if (!o || o->finished()) return;
+    // A camera refused or gone: nothing to take, as if the child had cancelled.
+    if (p->source && p->source->ended()) return o->finish(nullptr);
     p->poll();
     schedule(p, timers, owner);
   }, owner);

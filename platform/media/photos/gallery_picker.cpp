@@ -13,6 +13,7 @@
 #include "platform/media/overlay/modal_overlay.h"
 #include "platform/media/photos/photo_workers.h"
 #include "platform/media/photos/thumbnail_cache.h"
+#include "platform/media/photos/unreadable_mark.h"
 
 namespace plat {
 
@@ -116,21 +117,10 @@ class Gallery : public std::enable_shared_from_this<Gallery> {
     markUnreadable(tiles[i]);
   }
 
-  // A crossed-out frame and a word, so a parent sees why the photo is not there.
   static void markUnreadable(Tile& t) {
     if (t.unreadable) return;
     t.unreadable = true;
-    auto* mark = t.group->add<Group>();
-    mark->setName("unreadable");
-    mark->setHitTestable(false);
-    const float a = t.cell * 0.22f;
-    for (auto [from, to] : {std::pair{Point{-a, -a}, Point{a, a}}, std::pair{Point{-a, a}, Point{a, -a}}}) {
-      auto* line = mark->add<Polyline>(from, to);
-      line->setStroke({0.9f, 0.35f, 0.35f, 1}, t.cell * 0.04f);
-    }
-    auto* words = mark->add<Text>("not readable", "PebbleType", t.cell * 0.12f);
-    words->setColor({0.95f, 0.95f, 0.95f, 1});
-    words->setPosition(0, t.cell * 0.36f);
+    addUnreadableMark(*t.group, t.cell);
   }
 
   std::weak_ptr<ModalOverlay> overlay_;

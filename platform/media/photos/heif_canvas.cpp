@@ -89,6 +89,7 @@ struct Meta {
   std::multimap<std::uint32_t, std::uint32_t> inputs;  // dimg: derived item -> the items it is made of
   std::multimap<std::uint32_t, std::uint32_t> auxiliaries;  // auxl: image -> its alpha or depth item
   std::optional<Box> idat;
+  std::optional<std::uint32_t> primary;  // the item pitm names
 };
 
 void readItemInfo(Meta& m, const Box& iinf) {
@@ -190,6 +191,13 @@ std::optional<Meta> readMeta(const std::string& file) {
     else if (b.type == "iref") readReferences(m, b);
     else if (b.type == "iprp") readProperties(m, b);
     else if (b.type == "idat") m.idat = b;
+    else if (b.type == "pitm") {
+      Reader r(file, b.body, b.end);
+      const int version = static_cast<int>(r.u(1));
+      r.u(3);
+      const auto id = static_cast<std::uint32_t>(r.u(version == 0 ? 2 : 4));
+      if (r.ok()) m.primary = id;
+    }
   }
   return m;
 }
@@ -315,6 +323,11 @@ std::optional<HeifCanvas> heifCanvas(const std::string& file, std::uint32_t item
     canvas->codedPixels += alpha->codedPixels;
   }
   return canvas;
+}
+
+std::optional<std::uint32_t> heifPrimaryItem(const std::string& file) {
+  const auto meta = readMeta(file);
+  return meta ? meta->primary : std::nullopt;
 }
 
 }  // namespace plat

@@ -20,4 +20,7 @@ struct HeifCanvas {
 // or derived from derived images (which libheif would decode recursively).
 std::optional<HeifCanvas> heifCanvas(const std::string& file, std::uint32_t itemId);
 
+// The file's primary image, as its pitm box names it; nothing when it names none.
+std::optional<std::uint32_t> heifPrimaryItem(const std::string& file);
+
 }  // namespace plat

@@ -10,12 +10,6 @@
 
 namespace plat {
 
-namespace {
-
-constexpr std::size_t kMaxFileBytes = 64u << 20;
-
-}  // namespace
-
 PhotoBox fitInto(int width, int height, const PhotoBox& box) {
   const int bw = std::max(box.width, 1), bh = std::max(box.height, 1);
   if (!box.keepAspect) return {std::min(width, bw), std::min(height, bh), false};
@@ -70,7 +64,7 @@ Result<std::shared_ptr<PixelImage>> decodePhotoBytes(const std::string& bytes, c
 }
 
 Result<std::shared_ptr<PixelImage>> decodePhotoFile(const std::string& path, const PhotoBox& box, const std::atomic<bool>* cancel) {
-  const Result<std::string> bytes = readFile(path, kMaxFileBytes);
+  const Result<std::string> bytes = readFile(path, kMaxPhotoFileBytes);
   if (!bytes) return bytes.failure();
   return decodePhotoBytes(*bytes, box, cancel);
 }

@@ -5,6 +5,7 @@
 // budget of memory and processor time whatever its file says (decode_budget.h). Safe on any thread.
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,9 @@
 #include "platform/system/result.h"
 
 namespace plat {
+
+// A photo file larger than this is not read at all.
+inline constexpr std::size_t kMaxPhotoFileBytes = 64u << 20;
 
 // The pixels a picture is shown at. keepAspect: it fits inside, proportions kept; otherwise it
 // is shown stretched to the box, so each side on its own is no larger than the box's.

@@ -23,9 +23,10 @@ class PhotoLibrary {
   // Image files in the folder (JPEG, HEIC/HEIF, AVIF, WebP, PNG, BMP), newest first; none while
   // there is no folder. Fails with the reason the folder cannot be read.
   Result<std::vector<std::string>> list() const;
-  // Modal in-app gallery: thumbnails in a scrollable grid, a tap picks, cancel returns none.
-  // The picture comes back no larger than shownWidth x shownHeight content units (0: the
-  // content area), the size it is shown stretched to.
+  // Modal picker: on the desktop the in-app gallery of the folder (thumbnails in a scrollable
+  // grid, a tap picks), in a browser the browser's own file chooser (the device's photos and
+  // camera roll); cancel returns none. The picture comes back no larger than shownWidth x
+  // shownHeight content units (0: the content area), the size it is shown stretched to.
   void pick(PictureCallback done, float shownWidth = 0, float shownHeight = 0);
   void pick(const ModalHost& host, PictureCallback done, float shownWidth = 0, float shownHeight = 0);
 

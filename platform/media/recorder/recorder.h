@@ -24,6 +24,10 @@ class Recorder {
 };
 
 std::unique_ptr<Recorder> makeSdlRecorder();
+// In a browser, the page's microphone (getUserMedia, as heard: the browser's echo cancelling,
+// noise suppression and gain control off), asked for when the app first asks whether there is
+// one; refused or missing, there is none for the page's life. nullptr outside a browser.
+std::unique_ptr<Recorder> makePageRecorder();
 // Records nothing, for headless runs with no capture device.
 std::unique_ptr<Recorder> makeNullRecorder();
 

@@ -29,6 +29,10 @@ class VideoPlayer {
 // Headless plays with no window and no sound (tests). wake is called from mpv's threads when it
 // has events for pump(); by default it wakes the running app's loop. nullptr without libmpv.
 std::unique_ptr<VideoPlayer> makeMpvPlayer(double networkTimeoutS, bool headless = false, std::function<void()> wake = {});
+// In a browser, the page's own <video> element over the canvas, with the browser's controls and a
+// close button; a clip that sends nothing for networkTimeoutS ends as a failed load does.
+// nullptr outside a browser.
+std::unique_ptr<VideoPlayer> makePageVideoPlayer(double networkTimeoutS);
 class Clock;
 
 // How long the stand-in shows a clip whose length it is not told.

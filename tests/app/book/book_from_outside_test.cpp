@@ -2,7 +2,7 @@
 // and what sounds. Content area 480 x 320: the menu's book at (244, 105); the bar's icons on
 // y = 300 at x = 60 (Bookmark), 120 (Navigation), 180 (play/pause), 300 (Stop), 360 (Recording);
 // the record panel's record spot at (240, 244) and its close button at (400, 244); page 2's clip
-// spans (293, 162) to (463, 303).
+// spans (293, 162) to (463, 303), and the clips of pages 3 to 5 cover (400, 200) too.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,12 @@ constexpr double kStripShownTop = 320 - 69 - 30;
 std::string swipeLeftAt(int t) {
   return "at " + std::to_string(t) + " touch began 1 350 200\nat " + std::to_string(t + 50) +
          " touch ended 1 150 200\n";
+}
+
+// A swipe from left to right at time t, likewise.
+std::string swipeRightAt(int t) {
+  return "at " + std::to_string(t) + " touch began 1 150 200\nat " + std::to_string(t + 50) +
+         " touch ended 1 350 200\n";
 }
 
 // The open page's picture.
@@ -77,7 +83,7 @@ TEST(BookFromOutside, ARecordingThatCapturedNothingLeavesTheNarratorToReadThePag
 TEST(BookFromOutside, StopAndTheRecordPanelCancelAStartStillPending) {
   const BookRun run(
       "at 1000 tap 244 105\n" + swipeLeftAt(1900) +  // page 2 waits until 2450
-      "at 2100 tap 300 300\n"                         // Stop while it waits
+      "at 2100 tap 300 310\n"                         // Stop while it waits
       "at 2600 dump first.json\n" +
       swipeLeftAt(2700) +       // page 3, opened while the reading stands stopped
       "at 2900 tap 300 300\n"   // Stop again while it waits
@@ -145,6 +151,55 @@ TEST(BookFromOutside, TheClipAndPauseCancelAStartStillPendingSoOneVoiceSoundsAtA
     }
     EXPECT_EQ(field(d["root"], c.shown)["alpha"], 1);
   }
+}
+
+TEST(BookFromOutside, WhileTheClipShowsTheChildCanStillCallOffTheStartThatAwaitsItsEnd) {
+  // Each page opens at a swipe and has its clip tapped before its start; the book stays in reach
+  // while the clip shows (the stand-in player plays nothing over it). The bar's icons are tapped
+  // at y = 310, where they are both raised and lowered.
+  const BookRun run(
+      "at 1000 tap 244 105\n" + swipeLeftAt(1900) +  // page 2
+      "at 2000 tap 400 200\n"                        // its clip, before the start
+      "at 2100 tap 300 310\n"                        // Stop
+      "at 2300 video-close\n"
+      "at 2600 dump stop.json\n" +
+      swipeLeftAt(3200) +       // page 3
+      "at 3300 tap 400 200\n"
+      "at 3400 tap 180 310\n"  // Pause
+      "at 3600 video-close\n"
+      "at 3900 dump pause.json\n" +
+      swipeLeftAt(4500) +       // page 4
+      "at 4600 tap 400 200\n"
+      "at 4700 tap 360 310\n"  // the record panel
+      "at 4900 video-close\n"
+      "at 5200 dump panel.json\n"
+      "at 5300 tap 400 244\n" +  // close
+      swipeLeftAt(5900) +         // page 5
+      "at 6000 tap 400 200\n" +
+      swipeRightAt(6100) +        // back to page 4, its start due at 6650
+      "at 6300 video-close\n"
+      "at 6500 dump turned.json\n"
+      "at 6950 dump started.json\n");
+  ASSERT_EQ(run.code(), 0) << run.output();
+  struct Case {
+    const char* dump;
+    const char* page;
+    const char* shown;  // the play/pause control's face
+    bool panel;
+  };
+  for (const Case c : {Case{"stop.json", "pagebg_2", "Play", false}, Case{"pause.json", "pagebg_3", "Play", false},
+                       Case{"panel.json", "pagebg_4", "Play", true}, Case{"turned.json", "pagebg_4", "Pause", false}}) {
+    SCOPED_TRACE(c.dump);
+    const plat::Json d = run.dump(c.dump);
+    EXPECT_NE(pageShown(d).find(c.page), std::string::npos) << pageShown(d);
+    EXPECT_TRUE(channel(d, kNarration).empty()) << "the clip's end began a reading: " << channel(d, kNarration);
+    EXPECT_EQ(field(d["root"], c.shown)["alpha"], 1);
+    EXPECT_EQ(field(d["root"], "recordgroup")["isVisible"], c.panel);
+  }
+  // The page turned to while the clip showed starts 500 ms after its opening, not at the clip's end.
+  const plat::Json narration = channel(run.dump("started.json"), kNarration);
+  EXPECT_EQ(narration.value("file", ""), "content/audio/page4.mp3");
+  EXPECT_NEAR(narration.value("positionMs", 0.0), 300, 20);
 }
 
 TEST(BookFromOutside, WithoutAMicrophoneThePanelShowsItCannotRecordAndTheNarratorReads) {

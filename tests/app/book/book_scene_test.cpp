@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/shell/config.h"
 #include "app/shell/globals.h"
+#include "app/shell/scene_registry.h"
 #include "app/shell/startup.h"
 #include "platform/media/video/video_player.h"
 #include "tests/app/book/book_harness.h"
@@ -20,6 +25,19 @@ using testing::kFrame;
 // Pause shown (waiting, reading, finished) or Play shown (paused, stopped).
 bool showsPause(BookHarness& b) { return b.ui().Pause->alpha() == 1 && b.ui().Play->alpha() == 0; }
 bool showsPlay(BookHarness& b) { return b.ui().Play->alpha() == 1 && b.ui().Pause->alpha() == 0; }
+
+// The browser build fetches a screen's folders before it opens: a page whose narration the row
+// leaves out would be read in silence there.
+TEST(BookRow, FetchesEveryPagesNarration) {
+  const ScreenRow* row = rowOf(kBookScene);
+  ASSERT_NE(row, nullptr);
+  const std::vector<std::string_view> folders(row->folders.begin(), row->folders.end());
+  for (int page = 1; page <= kPageCount; ++page) {
+    const std::string narration = "audio/page" + std::to_string(page);
+    EXPECT_NE(std::find(folders.begin(), folders.end(), narration), folders.end())
+        << "the book's row in the screen registry leaves out " << narration;
+  }
+}
 
 TEST(BookScene, OpensTheBookmarkedPageAndStartsNarrationWithHighlighting500msAfterCreation) {
   BookHarness b(7);
@@ -60,7 +78,7 @@ TEST_P(StoredBookmarkTest, OutsideTheStoryOpensPageOne) {
   EXPECT_EQ(b.page().number, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(BookScene, StoredBookmarkTest, ::testing::Values(0.0, 15.0, -3.0, 99.0));
+INSTANTIATE_TEST_SUITE_P(BookScene, StoredBookmarkTest, ::testing::Values(0.0, kPageCount + 1.0, -3.0, 99.0));
 
 TEST(BookScene, PauseThenPlayContinuesNarrationAndHighlighting) {
   BookHarness b(5);
@@ -190,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(BookScene, SwipeTest,
                                            SwipeCase{5, 200, 300, 200, 200, 5},    // exactly 100 to the right
                                            SwipeCase{5, 199, 300, 200, 200, 4},    // 101 to the right
                                            SwipeCase{5, 240, 240, 60, 300, 5},     // vertical movement is ignored
-                                           SwipeCase{14, 400, 50, 200, 200, 14},   // past the last page
+                                           SwipeCase{kPageCount, 400, 50, 200, 200, kPageCount},  // past the last page
                                            SwipeCase{1, 50, 400, 200, 200, 1}));   // before the first page
 
 TEST(BookScene, ThreeFastSwipesStartOneReading500msAfterTheLast) {

@@ -24,7 +24,7 @@ unsigned long nextSerial() {
 TEST(Booklist, PagesOutsideTheStoryBuildNothing) {
   EngineRig rig;
   Booklist books(rig.engine, kNarrow);
-  for (int n : {0, 15, -1}) {
+  for (int n : {0, kPageCount + 1, -1}) {
     const unsigned long before = nextSerial();
     EXPECT_EQ(books.bookPage(n), nullptr) << n;
     EXPECT_EQ(nextSerial(), before + 1) << "display objects were made for page " << n;
@@ -35,7 +35,7 @@ TEST(Booklist, PagesOutsideTheStoryBuildNothing) {
 TEST(Booklist, PageChildrenStandInTemplateOrder) {
   EngineRig rig;
   Booklist books(rig.engine, kNarrow);
-  for (int n : {1, 14}) {
+  for (int n : {1, kPageCount}) {
     auto page = books.bookPage(n);
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->numChildren(), 5u);
@@ -92,11 +92,11 @@ TEST(Booklist, ClipLinkIsTheServerAddressOfThePageClip) {
   EngineRig rig;
   Booklist books(rig.engine, kNarrow);
   auto first = books.bookPage(1);
-  auto last = books.bookPage(14);
+  auto last = books.bookPage(kPageCount);
   ASSERT_TRUE(videoServer().base);
   EXPECT_EQ(first->Video->link, *remoteVideoAddress("Books/Assets/Pebbleby/1.m4v"));
   EXPECT_NE(first->Video->link.find("Books/Assets/Pebbleby/1.m4v"), std::string::npos);
-  EXPECT_NE(last->Video->link.find("Books/Assets/Pebbleby/14.m4v"), std::string::npos);
+  EXPECT_NE(last->Video->link.find("Books/Assets/Pebbleby/" + std::to_string(kPageCount) + ".m4v"), std::string::npos);
 }
 
 TEST(Booklist, RecordPanelIsBuiltHiddenWithItsButtonsOnTheFrame) {
@@ -189,7 +189,7 @@ TEST(Booklist, EveryWordTableHasItsPagesRecordsAndTwoGroupLayout) {
     EXPECT_EQ(lineEnds, previous == 2 ? 1 : 0);
   }
   EXPECT_TRUE(wordTable(0).empty());
-  EXPECT_TRUE(wordTable(15).empty());
+  EXPECT_TRUE(wordTable(kPageCount + 1).empty());
 }
 
 }  // namespace

@@ -65,11 +65,11 @@ TEST_F(VoiceFollowerTest, ATableArrivesOnTheEventThreadForTheRecordingItWasMadeF
   waitFor(*f);
   EXPECT_EQ(f->tableFor(3, recording_), nullptr) << "the result is handed over, not written from the worker";
   events_.runAll();
-  const auto* table = f->tableFor(3, recording_);
-  ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->size(), wordTable(3).size());
+  const auto* followed = f->tableFor(3, recording_);
+  ASSERT_NE(followed, nullptr);
+  EXPECT_EQ(followed->lit().size(), wordTable(3).size());
   // Festival reads faster than the narrator: the page ends well before the narrator's 22.1 s.
-  EXPECT_LT(table->back().out, wordTable(3).back().out - 3000);
+  EXPECT_LT(followed->table.back().out, wordTable(3).back().out - 3000);
   EXPECT_EQ(f->tableFor(3, recording_ + ".other"), nullptr);
   EXPECT_EQ(f->tableFor(4, recording_), nullptr);
 }

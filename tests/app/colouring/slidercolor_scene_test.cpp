@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/colouring/colouring_scene.h"
 #include "app/shell/chooser_scene.h"
 #include "app/shell/globals.h"
 #include "tests/app/shell/app_harness.h"
@@ -22,7 +23,7 @@ using app::testing::TempFolder;
 // Stands in for the colouring screen and counts its visits.
 class Landing : public Screen {
  public:
-  explicit Landing(int& creates) : Screen(kColouringScene), creates_(creates) {}
+  explicit Landing(int& creates) : Screen(colouring::kColouringScene), creates_(creates) {}
 
  private:
   void onCreate(plat::Group&) override { ++creates_; }
@@ -39,12 +40,12 @@ class ChooserTest : public ::testing::Test {
   // A run up to, not including, the start event.
   void build(EmulatedDevice device = {"iPhone1,1", 480, 320}) {
     app_ = std::make_unique<AppHarness>(docs_.str(), device);
-    app_->registerScreen(kColouringScene, [this] { return std::make_unique<Landing>(colouringVisits_); });
+    app_->registerScreen(colouring::kColouringScene, [this] { return std::make_unique<Landing>(colouringVisits_); });
   }
   void open() {
-    ASSERT_TRUE(app_->rt->scenes().gotoScene(kChooserScene, plat::Effect::SlideLeft));
+    ASSERT_TRUE(app_->rt->scenes().gotoScene(kSliderColorScene, plat::Effect::SlideLeft));
     app_->settle();
-    ASSERT_EQ(app_->scene(), kChooserScene);
+    ASSERT_EQ(app_->scene(), kSliderColorScene);
   }
   ChooserScene& chooser() { return dynamic_cast<ChooserScene&>(*app_->rt->scenes().current()); }
   const ChooserUI& ui() { return chooser().ui(); }
@@ -90,8 +91,8 @@ TEST_F(ChooserTest, ArrowsStepBetweenOneAndSevenWithoutWrapping) {
   const plat::Image& preview = *ui().image1;
   EXPECT_EQ(preview.path(), "content/image/colorslider/image_6.png");
   EXPECT_EQ(preview.name(), "image1");
-  EXPECT_EQ(preview.width(), kPreviewWidth);
-  EXPECT_EQ(preview.height(), kPreviewHeight);
+  EXPECT_EQ(preview.width(), 211);
+  EXPECT_EQ(preview.height(), 156);
   EXPECT_NEAR(centre(preview).x, 254.4f, 1e-3);
   EXPECT_EQ(ui().group->indexOf(preview), 1u) << "the new preview takes the old one's place in the drawing order";
 }
@@ -123,13 +124,13 @@ TEST_F(ChooserTest, EveryPictureOpensHalfASecondAfterTheTapAndSecondTapsChangeNo
     app_->step(100);
     app_->tap(*ui().image1);
     app_->step(350);  // 450 ms after the first tap
-    EXPECT_EQ(app_->scene(), kChooserScene);
+    EXPECT_EQ(app_->scene(), kSliderColorScene);
     app_->step(60);
-    EXPECT_EQ(app_->scene(), kColouringScene);
+    EXPECT_EQ(app_->scene(), colouring::kColouringScene);
     app_->settle();
     app_->step(500);
     EXPECT_EQ(colouringVisits_, before + 1) << "one tap, one scene change";
-    EXPECT_EQ(app_->scene(), kColouringScene);
+    EXPECT_EQ(app_->scene(), colouring::kColouringScene);
     open();
     if (level < kPictureCount) app_->tap(*ui().slide_next);
   }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "app/shell/globals.h"
+#include "app/shell/scene_registry.h"
 #include "platform/system/json_store.h"
 #include "tests/app/shell/app_harness.h"
 
@@ -39,6 +41,12 @@ std::vector<Placed> expectedMenu(float w, float h) {
       {"training_video_icon", "training_video_icon.png", 196, 52, 0.65f * w, 0.52f * h},
       {"AudioIcon", nullptr, 30.4f, 30.4f, w - 28.5f, 28.5f},
   };
+}
+
+bool claimedByARow(const std::string& field) {
+  for (const ScreenRow* row : screenRows())
+    if (row->menuEntry && field == row->menuEntry) return true;
+  return false;
 }
 
 // The dumped object whose children include the field "Bg": the menu's layout group.
@@ -78,10 +86,24 @@ TEST(MenuDumpTest, EveryObjectWhereTheLayoutPutsItOnNarrowAndWideDevices) {
     ASSERT_NE(group, nullptr);
     const plat::Json& children = (*group)["children"];
     const std::vector<Placed> expected = expectedMenu(c.w, c.h);
-    ASSERT_EQ(children.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      const Placed& p = expected[i];
-      const plat::Json& o = children[i];
+    std::size_t next = 0;
+    for (const plat::Json& o : children) {
+      const std::string field = o.value("field", "");
+      if (next == expected.size() || field != expected[next].field) {
+        // Anything else the menu draws is the way in to a screen added since, which its own row
+        // names: a picture wholly on the content area.
+        SCOPED_TRACE(field);
+        EXPECT_TRUE(claimedByARow(field))
+            << "the menu draws " << field << ", which neither this layout nor a row names";
+        EXPECT_EQ(o["kind"], "image");
+        const plat::Json& b = o["bounds"];
+        EXPECT_TRUE(b["xMin"].get<double>() >= 0 && b["yMin"].get<double>() >= 0 && b["xMax"].get<double>() <= c.w &&
+                    b["yMax"].get<double>() <= c.h);
+        EXPECT_EQ(o["alpha"], 1);
+        EXPECT_EQ(o["isVisible"], true);
+        continue;
+      }
+      const Placed& p = expected[next++];
       SCOPED_TRACE(p.field);
       EXPECT_EQ(o.value("field", ""), p.field);
       if (p.image) {
@@ -100,6 +122,8 @@ TEST(MenuDumpTest, EveryObjectWhereTheLayoutPutsItOnNarrowAndWideDevices) {
       EXPECT_EQ(o["alpha"], 1);
       EXPECT_EQ(o["isVisible"], true);
     }
+    for (; next < expected.size(); ++next)
+      ADD_FAILURE() << "the menu no longer draws " << expected[next].field << " where it stood, in its order";
   }
 }
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "app/shell/globals.h"
 #include "app/shell/music.h"
+#include "app/shell/scene_registry.h"
 #include "tests/app/shell/app_harness.h"
 
 namespace app::menu {
@@ -25,16 +28,16 @@ class Landing : public Screen {
   void onCreate(plat::Group&) override {}
 };
 
-const char* const kActivities[] = {"content.page.book",       "content.page.slidercolor", "content.page.sliderpuzzle",
-                                   "content.page.photobooth", "content.page.training",    "content.page.videopage"};
-
 class MenuTest : public ::testing::Test {
  protected:
   void launch(EmulatedDevice device = {"iPhone1,1", 480, 320}, const char* settings = nullptr) {
     if (settings) docs_.write(kSettingsFile, settings);
     app_ = std::make_unique<AppHarness>(docs_.str(), device);
-    for (const char* name : kActivities)
-      app_->registerScreen(name, [name] { return std::make_unique<Landing>(name); });
+    for (const ScreenRow* row : screenRows())
+      if (row->menuEntry) {
+        const char* name = row->scene;
+        app_->registerScreen(name, [name] { return std::make_unique<Landing>(name); });
+      }
     app_->start();
   }
   MenuScene& menu() { return dynamic_cast<MenuScene&>(*app_->rt->scenes().current()); }
@@ -72,6 +75,36 @@ TEST_F(MenuTest, EachIconSlidesLeftToItsScreenAndOnlyTheBookPausesTheTune) {
     back();
     ASSERT_EQ(app_->scene(), kMenuScene);
     app_->shell->music.resumeMusic();  // what the book's own home button does
+  }
+}
+
+// A screen is put on the menu by its row naming a picture the menu draws: a picture no row
+// claims, or a row naming a picture the menu lacks, is a screen that cannot be reached.
+TEST_F(MenuTest, EveryPictureOnTheMenuIsTheEntryOfAScreenOrOneOfTheMenusOwn) {
+  launch();
+  std::set<std::string> claimed;
+  for (const ScreenRow* row : screenRows())
+    if (row->menuEntry) claimed.insert(row->menuEntry);
+  const MenuUI& u = ui();
+  const std::set<const plat::DisplayObject*> own = {u.Bg,         u.shelf, u.group_members, u.Quillmark,
+                                                    u.Heading,    u.icon,  u.controls.Logo, u.airship_anim,
+                                                    u.controls.AudioIcon.group};
+  for (std::size_t i = 0; i < u.group->numChildren(); ++i) {
+    const plat::DisplayObject& picture = u.group->child(i);
+    if (own.count(&picture)) continue;
+    EXPECT_TRUE(claimed.count(picture.name()))
+        << "the menu draws " << picture.name() << ", but no screen's row names it as its menu entry";
+  }
+  for (const ScreenRow* row : screenRows()) {
+    if (!row->menuEntry) continue;
+    const plat::DisplayObject* entry = plat::findNamed(*ui().group, row->menuEntry);
+    ASSERT_NE(entry, nullptr) << row->scene << " names the menu entry " << row->menuEntry
+                              << ", which the menu does not draw";
+    app_->tap(*entry);
+    EXPECT_EQ(app_->scene(), row->scene) << "a tap on the menu's " << row->menuEntry;
+    app_->settle();
+    if (app_->scene() != kMenuScene) back();
+    app_->shell->music.resumeMusic();
   }
 }
 

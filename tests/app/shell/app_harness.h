@@ -85,7 +85,7 @@ class AppHarness {
   plat::Audio& audio() { return rt->audio(); }
   // A screen of the test's own under name, attached to this run as the app's are.
   void registerScreen(const std::string& name, SceneFactory factory) {
-    app::registerScreen(rt->scenes(), shell, name, std::move(factory));
+    app::registerScene(rt->scenes(), shell, name, std::move(factory));
   }
 
   std::unique_ptr<plat::Runtime> rt;

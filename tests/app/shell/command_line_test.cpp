@@ -23,6 +23,8 @@
 #include "support/scoped_env.h"
 #include "app/book/word_table.h"
 #include "tests/app/shell/app_harness.h"
+#include "platform/speech/forced_aligner.h"
+#include "tests/platform/audio/test_sounds.h"
 #include "tests/support/reading_set.h"
 
 namespace app {
@@ -469,13 +471,14 @@ TEST(CommandLineTest, AlignPrintsWherePageWordsAreSaidOrRefusesWithStatusTwo) {
   // Festival reads this page in well under the narrator's 22.1 s.
   EXPECT_LT(table->back()["out"].get<double>(), 20000);
 
+  const std::string lastPage = "a page from 1 to " + std::to_string(book::kPageCount);
   const struct {
     std::string args;
     std::string says;
   } refused[] = {
-      {"--align 0 '" + wav + "'", "a page from 1 to 14"},
-      {"--align 15 '" + wav + "'", "a page from 1 to 14"},
-      {"--align three '" + wav + "'", "a page from 1 to 14"},
+      {"--align 0 '" + wav + "'", lastPage},
+      {"--align " + std::to_string(book::kPageCount + 1) + " '" + wav + "'", lastPage},
+      {"--align three '" + wav + "'", lastPage},
       {"--align 3 '" + work.file("missing.aif") + "'",
        "cannot read the recording " + work.file("missing.aif") + ": No such file or directory (AIFF or WAV, at most 10 minutes)"},
       {"--align 3 /etc/hostname", "cannot read the recording /etc/hostname: Format not recognised (AIFF or WAV"},
@@ -508,6 +511,29 @@ TEST(CommandLineTest, AlignPrintsWherePageWordsAreSaidOrRefusesWithStatusTwo) {
   const RunResult quiet = runApp(content + "--align 3 '" + silence + "'");
   EXPECT_EQ(quiet.code, kExitTooLittleHeard) << quiet.out;
   EXPECT_NE(quiet.out.find("too little of page 3 was heard in " + silence + " to follow it ("), std::string::npos) << quiet.out;
+}
+
+// A child who stops before the end of the page: what was read is followed, the rest left unlit.
+TEST(CommandLineTest, AlignFollowsAReadingThatStopsEarlyAsFarAsItGoes) {
+  TempFolder work("align-early");
+  std::vector<std::string> names;
+  for (const book::WordRecord& r : book::wordTable(3)) names.emplace_back(r.name);
+  const auto whole = test_support::festivalReading(test_support::readableText(names), test_support::saidWords(names),
+                                                   "cmu_us_slt_arctic_hts", work.str());
+  ASSERT_TRUE(whole);
+  const test_support::SpokenPage read = test_support::stoppedBefore(*whole, test_support::saidWordNear(*whole, 0.72), 300);
+  const std::string wav = testsounds::writeWav(work.file("early.wav"), read.samples, plat::speech::kAlignRate);
+  const RunResult run = runApp("--content '" PEBBLE_TEST_CONTENT_DIR "' --align 3 '" + wav + "'");
+  ASSERT_EQ(run.code, 0) << run.out;
+  const auto table = plat::decodeJson(run.out);
+  ASSERT_TRUE(table && table->is_array()) << run.out;
+  ASSERT_EQ(table->size(), book::wordTable(3).size());
+  // Lit up to somewhere past the last word read, unlit from there to the end.
+  size_t lit = 0;
+  while (lit < table->size() && !(*table)[lit].contains("lit")) ++lit;
+  EXPECT_GE(lit, table->size() * 70 / 100);
+  EXPECT_LT(lit, table->size());
+  for (size_t i = lit; i < table->size(); ++i) EXPECT_EQ((*table)[i].value("lit", true), false) << i;
 }
 
 }  // namespace

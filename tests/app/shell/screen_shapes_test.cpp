@@ -1,25 +1,28 @@
 // Every screen on every shape of window, from outside: the app run headless through --events on
 // windows from 5:4 to 21:9 (asked for with --window, or emulated screens shown full screen), for
-// device models of every class, each of the nine screens reached by tapping through the menu as
-// a child does. In every dump and screenshot: every control shown and every word lies on screen,
+// device models of every class, every screen of the registry reached by tapping through the menu
+// as a child does. In every dump and screenshot: every control shown and every word lies on screen,
 // what waits off screen lies wholly beyond it, and the background fills the strips that the
 // window shows beside or above and below the content area.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <span>
-#include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/shell/scene_registry.h"
 #include "platform/media/photos/pixel_image.h"
 #include "tests/app/shell/outside_run.h"
 #include "tests/e2e/screen_pixels.h"
@@ -107,6 +110,21 @@ const Visit kVisits[] = {
     {.name = "trainingVideos", .scene = "content.page.training", .taps = {"training_video_icon"}},
     {.name = "videoPage", .scene = "content.page.videopage", .taps = {"TV"}},
 };
+
+// The visits above, and for a screen none of them shows, the screen opened from the menu entry its
+// row names; a screen reached neither way fails.
+std::vector<Visit> everyScreensVisits() {
+  std::vector<Visit> visits(std::begin(kVisits), std::end(kVisits));
+  for (const ScreenRow* row : screenRows()) {
+    const auto shows = [row](const Visit& v) { return v.scene == std::string_view(row->scene); };
+    if (std::any_of(std::begin(kVisits), std::end(kVisits), shows)) continue;
+    if (row->menuEntry)
+      visits.push_back({.name = row->scene, .scene = row->scene, .taps = {row->menuEntry}});
+    else
+      ADD_FAILURE() << row->scene << " has a row in the screen registry but no visit here, nor a menu entry";
+  }
+  return visits;
+}
 
 constexpr double kFirstTapMs = 500;
 constexpr float kEdge = 0.01f;  // the dump's rounding
@@ -322,9 +340,10 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(ScreenShapes, EveryControlAndWordIsOnScreenAndThePictureFillsTheStrips) {
   const Shape& shape = GetParam();
-  Tour tour(shape, kVisits);
+  const std::vector<Visit> visits = everyScreensVisits();
+  Tour tour(shape, visits);
   e2e::AssetFiles files(PEBBLE_TEST_CONTENT_DIR);
-  for (const Visit& v : kVisits) {
+  for (const Visit& v : visits) {
     SCOPED_TRACE(v.name);
     const json& dump = tour.look(v.taps, v.settleMs);
     if (dump.is_discarded()) continue;

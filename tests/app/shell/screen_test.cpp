@@ -4,7 +4,6 @@
 
 #include "app/shell/globals.h"
 #include "app/shell/music.h"
-#include "app/shell/scene_registry.h"
 #include "tests/app/shell/app_harness.h"
 
 namespace app {
@@ -192,7 +191,7 @@ TEST_F(ScreenTest, ACallbackArrivingAfterTheVisitTakesItsLateBranchEvenWhenTheSc
   EXPECT_EQ(late, 28);
 }
 
-TEST_F(ScreenTest, KeysConsumedOnlyWhereTheTableSaysSo) {
+TEST_F(ScreenTest, KeysConsumedOnlyWhereTheRowSaysSo) {
   visit("content.page.training");
   app_->rt->input().key({"back", true});
   app_->rt->input().key({"back", false});
@@ -210,7 +209,7 @@ TEST_F(ScreenTest, KeysConsumedOnlyWhereTheTableSaysSo) {
   EXPECT_FALSE(app_->rt->ended());
 }
 
-TEST_F(ScreenTest, ASceneNotBuiltIsLoggedAndTheScreenStays) {
+TEST_F(ScreenTest, ASceneNoScreenRegistersIsLoggedAndTheScreenStays) {
   visit("test.probe");
   ::testing::internal::CaptureStderr();
   const bool went = probe_->tryGo("content.page.nowhere");
@@ -303,11 +302,6 @@ TEST_F(LoadingScreenTest, ASoundThatDoesNotLoadIsNamedWithWhy) {
   EXPECT_EQ(none, 0);
   EXPECT_EQ(said.rfind("pebblelite: the sound content/audio/none.mp3 could not be loaded (", 0), 0u) << said;
   EXPECT_NE(said.find("No such file or directory)\n"), std::string::npos) << said;
-}
-
-TEST(SceneRegistryTest, TheMenuRegistersItself) {
-  const std::vector<std::string> names = registeredSceneNames();
-  EXPECT_NE(std::find(names.begin(), names.end(), "content.page.menu"), names.end());
 }
 
 }  // namespace

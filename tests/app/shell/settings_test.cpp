@@ -1,5 +1,6 @@
 #include "app/shell/settings.h"
 
+#include "app/book/word_table.h"
 #include "app/shell/app_record_json.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,8 @@ TEST_F(SettingsFileTest, FileInRecordAndWrittenFileOut) {
       {"a volume between 0 and 1 is kept", R"({"Appdb":{"volume":0.5,"bookMark":2,"colorlevel":1,"puzzlelevel":1}})",
        R"({"volume":0.5,"bookMark":2,"colorlevel":1,"puzzlelevel":1})"},
       {"stray values take the default alone",
-       R"({"Appdb":{"volume":7,"bookMark":15,"colorlevel":0,"puzzlelevel":2.5,"x":1}})",
+       R"({"Appdb":{"volume":7,"bookMark":)" + std::to_string(app::book::kPageCount + 1) +
+           R"(,"colorlevel":0,"puzzlelevel":2.5,"x":1}})",
        R"({"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1,"x":1})"},
       {"values of the wrong type", R"({"Appdb":{"volume":"0","bookMark":true,"colorlevel":null,"puzzlelevel":[3]}})",
        kDefaults},

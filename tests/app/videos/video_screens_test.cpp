@@ -37,16 +37,6 @@ const Thumb kThumbs[] = {
     {"content.page.videopage", "Video_Icon2", "Books/Assets/Pebbleby/cook2.m4v"},
 };
 
-// The first object named name under root, depth first.
-plat::DisplayObject* findNamed(plat::DisplayObject& root, const std::string& name) {
-  if (root.name() == name) return &root;
-  if (root.kind() != plat::Kind::Group) return nullptr;
-  auto& g = static_cast<plat::Group&>(root);
-  for (std::size_t i = 0; i < g.numChildren(); ++i)
-    if (plat::DisplayObject* found = findNamed(g.child(i), name)) return found;
-  return nullptr;
-}
-
 class VideoScreensTest : public ::testing::Test {
  protected:
   void SetUp() override { setVideoServer(kDefaultVideoServer); }
@@ -63,7 +53,7 @@ class VideoScreensTest : public ::testing::Test {
     ASSERT_EQ(app_->scene(), scene);
   }
   plat::DisplayObject& field(const std::string& name) {
-    plat::DisplayObject* obj = findNamed(*app_->rt->scenes().currentView(), name);
+    plat::DisplayObject* obj = plat::findNamed(*app_->rt->scenes().currentView(), name);
     EXPECT_NE(obj, nullptr) << name;
     return *obj;
   }

@@ -188,6 +188,28 @@ TEST_P(SdlMixerAudioTest, AFileAtAnotherRateKeepsItsLength) {
   EXPECT_TRUE(out.completed);
 }
 
+TEST_P(SdlMixerAudioTest, APartPlaysOnceFromItsStartAndTellsWhereItStands) {
+  const SoundId sound = audio->load(testsounds::writeWavMs(dir.file("long.wav"), 3000)).valueOr(0);
+  ASSERT_NE(sound, 0);
+  Outcome out;
+  ASSERT_TRUE(audio->playPart(3, sound, 1000, 1300, out.record()));
+  const auto part = audio->partMs(3);
+  ASSERT_TRUE(part);
+  EXPECT_NEAR(part->first, 1000, 0.05);
+  EXPECT_NEAR(part->second, 1300, 0.05);
+  EXPECT_GE(audio->positionMs(3), 1000);
+  EXPECT_LE(audio->positionMs(3), 1300);
+  EXPECT_TRUE(pumpUntil([&] { return out.calls > 0; }, 1500ms)) << "a 300 ms part is still playing";
+  EXPECT_TRUE(out.completed);
+  EXPECT_FALSE(audio->partMs(3));
+  // A whole play after it is the whole again; an empty or reversed part plays nothing.
+  ASSERT_TRUE(audio->play(3, sound));
+  EXPECT_FALSE(audio->partMs(3));
+  EXPECT_EQ(audio->playPart(4, sound, 500, 500).reason(), "the part 500-500 ms holds none of the sound");
+  EXPECT_FALSE(audio->playPart(4, sound, 600, 100));
+  EXPECT_EQ(audio->playPart(4, 0, 0, 100).reason(), "no sound 0 is loaded");
+}
+
 INSTANTIATE_TEST_SUITE_P(WholeAndStreamed, SdlMixerAudioTest, ::testing::Values(SdlMixerAudio::kStreamAboveMs, 0.0),
                          [](const auto& info) { return info.param > 0 ? "Whole" : "Streamed"; });
 
@@ -244,6 +266,45 @@ TEST(SdlMixerStreaming, TheDeviceHearsTheFileSampleForSampleAcrossALoop) {
   long unequal = 0;
   while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) unequal += frame[0] != frame[1];
   EXPECT_EQ(unequal, 0);
+}
+
+// A part is the file's own samples from its first frame to its last, decoded whole or streamed.
+TEST(SdlMixerStreaming, TheDeviceHearsAPartSampleForSample) {
+  TempDir dir;
+  const std::vector<std::int16_t> tone = testsounds::tone(13000, 44100, 523);
+  const std::string wav = testsounds::writeWav(dir.file("tone.wav"), tone);
+  constexpr size_t kFirst = 4410, kEnd = 8820;  // 100 ms to 200 ms
+  for (double streamAboveMs : {SdlMixerAudio::kStreamAboveMs, 100.0}) {
+    SCOPED_TRACE(streamAboveMs);
+    const std::string raw = dir.file("part" + std::to_string(static_cast<int>(streamAboveMs)) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    {
+      Result<std::unique_ptr<SdlMixerAudio>> opened = SdlMixerAudio::open(dir.path.string(), streamAboveMs);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      if (!opened) GTEST_SKIP() << "the disk audio driver did not open: " << opened.reason();
+      const std::unique_ptr<SdlMixerAudio>& audio = *opened;
+      const SoundId sound = audio->load(wav).valueOr(0);
+      ASSERT_NE(sound, 0);
+      bool ended = false;
+      ASSERT_TRUE(audio->playPart(5, sound, 100, 200, [&](bool completed) { ended = completed; }));
+      const auto limit = std::chrono::steady_clock::now() + 3s;
+      while (!ended && std::chrono::steady_clock::now() < limit) {
+        audio->pump();
+        std::this_thread::sleep_for(5ms);
+      }
+      ASSERT_TRUE(ended);
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    const std::vector<std::int16_t> heard = leftChannel(raw);
+    const std::vector<std::int16_t> part(tone.begin() + kFirst, tone.begin() + kEnd);
+    const auto start = std::search(heard.begin(), heard.end(), part.begin(), part.begin() + 64);
+    ASSERT_NE(start, heard.end()) << "the part's opening was not heard";
+    ASSERT_GE(heard.end() - start, static_cast<long>(part.size() + 1));
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), start)) << "the output differs from the part";
+    EXPECT_EQ(*(start + static_cast<long>(part.size())), 0) << "the part runs on past its end";
+    EXPECT_TRUE(std::all_of(heard.begin(), start, [](std::int16_t s) { return s == 0; })) << "sound before the part";
+  }
 }
 
 TEST(SdlMixerFallback, NoDeviceMeansTheSimulatedMixer) {

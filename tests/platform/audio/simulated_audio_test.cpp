@@ -86,6 +86,28 @@ TEST_F(SimulatedAudioTest, PlaysOnceAndCompletesAtItsEndOnlyFromPump) {
   EXPECT_EQ(audio->positionMs(15), 0);
 }
 
+TEST_F(SimulatedAudioTest, APartPlaysFromItsStartToItsEndOnce) {
+  Calls calls;
+  ASSERT_TRUE(audio->playPart(14, half, 100, 300, calls.record()));
+  EXPECT_EQ(audio->partMs(14), std::pair(100.0, 300.0));
+  EXPECT_NEAR(audio->positionMs(14), 100, 0.01);
+  run(150);
+  EXPECT_NEAR(audio->positionMs(14), 250, 0.01);
+  run(60);
+  EXPECT_FALSE(audio->isPlaying(14));
+  EXPECT_FALSE(audio->partMs(14));
+  EXPECT_EQ(calls.results, std::vector<bool>{true});
+  // Clamped to the sound; nothing to play is refused.
+  ASSERT_TRUE(audio->playPart(14, half, 400, 900));
+  EXPECT_EQ(audio->partMs(14), std::pair(400.0, 500.0));
+  EXPECT_FALSE(audio->playPart(13, half, 300, 300));
+  EXPECT_EQ(audio->playPart(13, half, 600, 700).reason(), "the part 600-700 ms holds none of the sound");
+  EXPECT_EQ(audio->playPart(17, half, 0, 100).reason(), "there is no channel 17");
+  // A whole play on the channel is whole again.
+  ASSERT_TRUE(audio->play(14, half));
+  EXPECT_FALSE(audio->partMs(14));
+}
+
 TEST_F(SimulatedAudioTest, LoopCountsAndEndlessLoops) {
   struct Case { int loops; double runMs; bool expectDone; };
   const Case cases[] = {{0, 510, true}, {2, 1490, false}, {2, 1510, true}, {-1, 10000, false}};

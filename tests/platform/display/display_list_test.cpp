@@ -134,6 +134,24 @@ TEST(DisplayOrder, RaiseLowerAndInsertAt) {
   EXPECT_EQ(stage.indexOf(other), stage.numChildren());
 }
 
+// A field nested in a group drawn before a same-named one higher up is the one found: the
+// search goes depth first in drawing order, and never returns the root it starts from.
+TEST(DisplayOrder, FindNamedSearchesDepthFirstInDrawingOrder) {
+  Group stage;
+  stage.setName("entry");
+  auto* panel = stage.add<Group>();
+  auto* nested = panel->add<Rect>(1.0f, 1.0f);
+  nested->setName("entry");
+  auto* later = stage.add<Rect>(1.0f, 1.0f);
+  later->setName("entry");
+  auto* other = stage.add<Rect>(1.0f, 1.0f);
+  other->setName("other");
+  EXPECT_EQ(findNamed(stage, "entry"), nested);
+  EXPECT_EQ(findNamed(stage, "other"), other);
+  EXPECT_EQ(findNamed(*panel, "entry"), nested);
+  EXPECT_EQ(findNamed(stage, "missing"), nullptr);
+}
+
 struct DestroyLog : DestroyListener {
   std::set<unsigned long> serials;
   DestroyLog() { addDestroyListener(this); }

@@ -13,7 +13,6 @@
 
 #include "app/shell/scene_registry.h"
 #include "app/shell/screen.h"
-#include "app/shell/screen_table.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_manager.h"
@@ -91,19 +90,19 @@ TEST_P(DamageTourTest, KeptFrameMatchesAWholeRedrawOnEveryScreen) {
   Tour tour{app, 0, 0, {}};
   const plat::Viewport& vp = app.rt->config().viewport;
   const float w = vp.contentWidth, h = vp.contentHeight;
-  const std::vector<std::string> registered = app::registeredSceneNames();
   tour.frames_(60);
-  for (const app::ScreenControls& s : app::screenTable()) {
-    const std::string name(s.scene);
-    if (std::find(registered.begin(), registered.end(), name) == registered.end()) continue;
+  for (const app::ScreenRow* row : app::screenRows()) {
+    const std::string name(row->scene);
     if (name != app::kMenuScene) app.rt->scenes().gotoScene(name, plat::Effect::SlideLeft);
     tour.frames_(60);
+    ASSERT_EQ(app.scene(), name) << "the screen did not open";
     // A finger across the middle (paint on the colouring page), one from the bottom bar to the
-    // middle (a puzzle piece from its tray, a sticker), then taps (a chooser's next picture).
+    // middle (a puzzle piece from its tray), then taps (the booth's first sticker, a chooser's
+    // next picture).
     tour.stroke({w * 0.4f, h * 0.42f}, {w * 0.6f, h * 0.42f});
     tour.stroke({w * 0.413f, h * 0.92f}, {w * 0.5f, h * 0.5f});
     tour.frames_(20);
-    for (const plat::Point p : {plat::Point{0.25f, 0.5f}, {0.62f, 0.70f}, {0.75f, 0.3f}}) {
+    for (const plat::Point p : {plat::Point{0.19f, 0.907f}, {0.25f, 0.5f}, {0.62f, 0.70f}, {0.75f, 0.3f}}) {
       app.tapAt(w * p.x, h * p.y);
       tour.frames_(20);
     }
@@ -113,7 +112,7 @@ TEST_P(DamageTourTest, KeptFrameMatchesAWholeRedrawOnEveryScreen) {
     tour.frames_(40);
   }
   // The comparison means something only if every screen really was drawn in part.
-  for (const std::string& name : registered) EXPECT_GT(tour.partialFrames[name], 0) << name;
+  for (const app::ScreenRow* row : app::screenRows()) EXPECT_GT(tour.partialFrames[row->scene], 0) << row->scene;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DamageTourTest, testing::Values("opengl", "software"),

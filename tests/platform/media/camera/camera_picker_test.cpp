@@ -21,6 +21,7 @@ struct FakeCamera {
   std::mutex mutex;
   std::deque<std::shared_ptr<PixelImage>> frames;
   std::atomic<int> open{0};
+  std::atomic<bool> gone{false};  // a camera refused or unplugged: no frame will come
   struct Source : FrameSource {
     FakeCamera& cam;
     explicit Source(FakeCamera& c) : cam(c) { ++cam.open; }
@@ -32,6 +33,7 @@ struct FakeCamera {
       cam.frames.pop_front();
       return f;
     }
+    bool ended() const override { return cam.gone; }
   };
   FrameSourceOpener opener() {
     return [this] { return Result<std::unique_ptr<FrameSource>>(std::make_unique<Source>(*this)); };
@@ -121,6 +123,18 @@ TEST_F(CameraPicker, ShutterBeforeAnyFrameWaitsAndCancelAnswersNone) {
   EXPECT_EQ(answers.calls, 1);
   EXPECT_EQ(answers.last, nullptr);
   EXPECT_EQ(fake.open, 0);
+}
+
+TEST_F(CameraPicker, ACameraThatGoesAwayClosesThePickerWithNone) {
+  fake.hand(frame(64, 48, 1));
+  camera->pick(answers.record());
+  ASSERT_TRUE(s.runDeferredUntil([&] { return shownPreview(s) != nullptr; }));
+  fake.gone = true;  // as a browser does when the camera is refused after the picker opened
+  s.advance(50);
+  ASSERT_TRUE(s.runDeferredUntil([&] { return answers.calls == 1; }));
+  EXPECT_EQ(answers.last, nullptr);
+  ASSERT_TRUE(s.runDeferredUntil([&] { return fake.open == 0; }));
+  EXPECT_EQ(s.stage.numChildren(), 0u);
 }
 
 TEST(NoCamera, IsNotAvailableAndAnswersNone) {

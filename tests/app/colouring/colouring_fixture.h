@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "app/colouring/coloring_scene.h"
+#include "app/colouring/colouring_scene.h"
 #include "app/colouring/slidercolor_scene.h"
 #include "tests/app/shell/app_harness.h"
 
-namespace app::coloring::testing {
+namespace app::colouring::testing {
 
-class ColoringTest : public ::testing::Test {
+class ColouringTest : public ::testing::Test {
  protected:
   void launch(app::testing::EmulatedDevice device = {"iPhone1,1", 480, 320}) {
     app_ = std::make_unique<app::testing::AppHarness>(docs_.str(), device);
@@ -20,12 +20,12 @@ class ColoringTest : public ::testing::Test {
     open();
   }
   void open() {
-    ASSERT_TRUE(app_->rt->scenes().gotoScene(slidercolor::kColouringScene, plat::Effect::SlideLeft));
+    ASSERT_TRUE(app_->rt->scenes().gotoScene(kColouringScene, plat::Effect::SlideLeft));
     app_->settle();
-    ASSERT_EQ(app_->scene(), slidercolor::kColouringScene);
+    ASSERT_EQ(app_->scene(), kColouringScene);
   }
-  ColoringScene& screen() { return dynamic_cast<ColoringScene&>(*app_->rt->scenes().current()); }
-  const ColoringUI& ui() { return screen().ui(); }
+  ColouringScene& screen() { return dynamic_cast<ColouringScene&>(*app_->rt->scenes().current()); }
+  const ColouringUI& ui() { return screen().ui(); }
   plat::Group& paint() { return *ui().paintGroup; }
   void touch(plat::Phase phase, float x, float y) { app_->rt->input().touch(phase, 1, x, y); }
   // Drags the slider's knob from its place to the value v.
@@ -46,4 +46,4 @@ class ColoringTest : public ::testing::Test {
   std::unique_ptr<app::testing::AppHarness> app_;
 };
 
-}  // namespace app::coloring::testing
+}  // namespace app::colouring::testing

@@ -1,6 +1,6 @@
 // Painting by touch phases, colours, eraser, clear and saving on the headless colouring screen.
 
-#include "app/colouring/coloring_scene.h"
+#include "app/colouring/colouring_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +12,17 @@
 #include "platform/media/photos/photo_library.h"
 #include "platform/media/photos/pixel_image.h"
 #include "platform/render/renderer.h"
-#include "tests/app/colouring/coloring_fixture.h"
+#include "tests/app/colouring/colouring_fixture.h"
 
-namespace app::coloring {
+namespace app::colouring {
 namespace {
 
 using plat::Phase;
-using testing::ColoringTest;
+using testing::ColouringTest;
 
-plat::Color fraction(std::array<int, 3> rgb) {
-  return {rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1};
-}
+plat::Color fraction(std::array<int, 3> rgb) { return {rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1}; }
 
-class PaintTest : public ColoringTest {
+class PaintTest : public ColouringTest {
  protected:
   void SetUp() override {
     launch();
@@ -194,7 +192,7 @@ TEST_F(PaintTest, SwatchesEraserAndTheBrushTip) {
   app_->tap(*ui().Pen);
   app_->tap(*ui().Paintnob);
   EXPECT_EQ(screen().colour(), (std::array<int, 3>{188, 70, 156}));
-  EXPECT_EQ(app_->scene(), slidercolor::kColouringScene);
+  EXPECT_EQ(app_->scene(), kColouringScene);
 }
 
 TEST_F(PaintTest, ClearEmptiesThePaintAndKeepsColourWidthAndAnOpenStroke) {
@@ -224,7 +222,7 @@ TEST_F(PaintTest, ClearEmptiesThePaintAndKeepsColourWidthAndAnOpenStroke) {
   EXPECT_EQ(dot(1).radius(), 12.5f);
 }
 
-class SaveTest : public ColoringTest {
+class SaveTest : public ColouringTest {
  protected:
   std::size_t pictures() {
     std::error_code ec;
@@ -265,7 +263,7 @@ TEST_F(SaveTest, LeavingWhileThePopupShowsCancelsItAndTheNextVisitStartsClean) {
   app_->tap(*ui().Color[4]);
   app_->tap(*ui().Save);
   app_->tap(*ui().Back);
-  EXPECT_EQ(app_->scene(), slidercolor::kChooserScene);
+  EXPECT_EQ(app_->scene(), slidercolor::kSliderColorScene);
   app_->settle();
   app_->step(2000);  // under the sanitizers a timer touching the gone popup would show
   open();
@@ -336,4 +334,4 @@ TEST_F(SaveTest, AnUnwritablePicturesFolderSavesNothingAndThePopupSaysSo) {
 }
 
 }  // namespace
-}  // namespace app::coloring
+}  // namespace app::colouring

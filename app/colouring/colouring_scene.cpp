@@ -1,4 +1,4 @@
-#include "app/colouring/coloring_scene.h"
+#include "app/colouring/colouring_scene.h"
 
 #include <memory>
 
@@ -7,11 +7,11 @@
 #include "app/shell/scene_registry.h"
 #include "platform/input/events.h"
 
-namespace app::coloring {
+namespace app::colouring {
 
 namespace {
 
-const SceneRegistrar<ColoringScene> registrar(slidercolor::kColouringScene);
+const SceneRegistrar<ColouringScene> registrar({.scene = kColouringScene, .folders = slidercolor::kColouringFolders});
 
 plat::Color fraction(const std::array<int, 3>& rgb) {
   return {static_cast<float>(rgb[0]) / 255, static_cast<float>(rgb[1]) / 255, static_cast<float>(rgb[2]) / 255, 1};
@@ -23,9 +23,9 @@ bool strictlyInside(const plat::Bounds& b, float x, float y) {
 
 }  // namespace
 
-ColoringScene::ColoringScene() : LayoutScreen(slidercolor::kColouringScene) {}
+ColouringScene::ColouringScene() : LayoutScreen(kColouringScene) {}
 
-void ColoringScene::onCreate(plat::Group& view) {
+void ColouringScene::onCreate(plat::Group& view) {
   ui_ = createUI(view, contentArea(), GTable(), Appdb());
   colour_ = ui_.Color[0]->rgb;
   // The logo sits in the drawing area's top right corner, above everything, so that paint never
@@ -42,17 +42,17 @@ void ColoringScene::onCreate(plat::Group& view) {
   listenTouch(*ui_.Image_1, [this](const plat::TouchEvent& e) { return touched(e); });
 }
 
-void ColoringScene::onEnter() { bounds_ = ui_.Image_1->contentBounds(); }
+void ColouringScene::onEnter() { bounds_ = ui_.Image_1->contentBounds(); }
 
 // The base cancels the popup's timer with the visit's other timers.
-void ColoringScene::onExit() { popupTimer_.reset(); }
+void ColouringScene::onExit() { popupTimer_.reset(); }
 
-void ColoringScene::onDestroy() {
+void ColouringScene::onDestroy() {
   logo_ = nullptr;
   line_ = nullptr;
 }
 
-bool ColoringScene::touched(const plat::TouchEvent& e) {
+bool ColouringScene::touched(const plat::TouchEvent& e) {
   if (!strictlyInside(bounds_, e.x, e.y)) return true;
   const plat::Point at = ui_.paintGroup->contentToLocal({e.x, e.y});
   switch (e.phase) {
@@ -80,20 +80,20 @@ bool ColoringScene::touched(const plat::TouchEvent& e) {
 
 // Paint is made whole before it goes into the layer: a change to an object already in a cached
 // layer redraws the whole layer, an object appended is drawn into it once.
-void ColoringScene::addDot(plat::Point at) {
+void ColouringScene::addDot(plat::Point at) {
   auto dot = std::make_unique<plat::Circle>(static_cast<float>(GTable().lineWidth / 2));
   dot->setFill(fraction(colour_));
   dot->setPosition(at.x, at.y);
   ui_.paintGroup->insert(std::move(dot));
 }
 
-void ColoringScene::startLine(plat::Point at) {
+void ColouringScene::startLine(plat::Point at) {
   auto line = std::make_unique<plat::Polyline>(at, at);
   line->setStroke(fraction(colour_), static_cast<float>(GTable().lineWidth));
   line_ = static_cast<plat::Polyline*>(ui_.paintGroup->insert(std::move(line)));
 }
 
-void ColoringScene::tapped(plat::DisplayObject& target) {
+void ColouringScene::tapped(plat::DisplayObject& target) {
   if (auto* swatch = dynamic_cast<Swatch*>(&target)) return pick(*swatch);
   if (&target == ui_.Eraser) {
     colour_ = kEraserRgb;
@@ -102,23 +102,23 @@ void ColoringScene::tapped(plat::DisplayObject& target) {
   } else if (&target == ui_.Save) {
     save();
   } else if (&target == ui_.Back) {
-    goTo(slidercolor::kChooserScene, plat::Effect::SlideRight);
+    goTo(slidercolor::kSliderColorScene, plat::Effect::SlideRight);
   }
 }
 
-void ColoringScene::pick(const Swatch& swatch) {
+void ColouringScene::pick(const Swatch& swatch) {
   colour_ = swatch.rgb;
   // Exchanged tips are drawn at their full size, a little larger than the layout's first one.
   plat::Image& old = *ui_.Paintnob;
   const float x = old.x(), y = old.y();
   old.removeSelf();
-  ui_.Paintnob = ui_.group->add<plat::Image>(tipPath(GTable().imgDir, swatch.id), 23, 38);
+  ui_.Paintnob = addImage(*ui_.group, tipPath(GTable().imgDir, swatch.id));
   ui_.Paintnob->setName("Paintnob");
   ui_.Paintnob->setPosition(x, y);
   listenTaps({ui_.Paintnob});
 }
 
-void ColoringScene::clear() {
+void ColouringScene::clear() {
   plat::Group& layers = *ui_.colorGroup.group;
   const std::size_t index = layers.indexOf(*ui_.paintGroup);
   ui_.paintGroup->removeSelf();
@@ -126,7 +126,7 @@ void ColoringScene::clear() {
   ui_.paintGroup = static_cast<plat::Group*>(layers.insertAt(makePaintLayer(), index));
 }
 
-void ColoringScene::save() {
+void ColouringScene::save() {
   // A popup still up from the save before is no part of the picture; a failed save says so.
   const SaveNotice notice{ui_.Popup_pad, ui_.Saved, ui_.NotSaved};
   notice.show(saveToLibrary(ui_.colorGroup.rect->contentBounds(), {ui_.Popup_pad, ui_.Saved, ui_.NotSaved}));
@@ -137,4 +137,4 @@ void ColoringScene::save() {
   });
 }
 
-}  // namespace app::coloring
+}  // namespace app::colouring

@@ -1,4 +1,4 @@
-#include "platform/media/recorder/sdl/aiff_writer.h"
+#include "platform/media/recorder/aiff_writer.h"
 
 #include <unistd.h>
 

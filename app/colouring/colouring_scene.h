@@ -5,18 +5,20 @@
 #include <array>
 #include <optional>
 
-#include "app/colouring/coloring_ui.h"
+#include "app/colouring/colouring_ui.h"
 #include "app/shell/screen.h"
 
-namespace app::coloring {
+namespace app::colouring {
+
+inline constexpr const char* kColouringScene = "content.page.coloring";
 
 // How long the save popup shows after the first save of a series.
 inline constexpr double kPopupMs = 1000;
 inline constexpr std::array<int, 3> kEraserRgb{255, 255, 255};
 
-class ColoringScene : public LayoutScreen<ColoringUI> {
+class ColouringScene : public LayoutScreen<ColouringUI> {
  public:
-  ColoringScene();
+  ColouringScene();
   // The logo the scene lays inside the drawing area, above the whole layout.
   plat::Image* logo() const { return logo_; }
   // What the next dot or line is painted in, 0..255 each.
@@ -50,4 +52,4 @@ class ColoringScene : public LayoutScreen<ColoringUI> {
   plat::Bounds bounds_;
 };
 
-}  // namespace app::coloring
+}  // namespace app::colouring

@@ -1,4 +1,4 @@
-#include "app/colouring/coloring_ui.h"
+#include "app/colouring/colouring_ui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "app/shell/config.h"
 
-namespace app::coloring {
+namespace app::colouring {
 
 namespace {
 
@@ -22,11 +22,11 @@ struct SwatchSpec {
 };
 constexpr float kStep = 210 / 9.5f, kWideStep = 210 / 9.0f;
 constexpr SwatchSpec kSwatches[8] = {
-    {{20, 177, 76}, 0},     {{255, 213, 39}, kStep}, {{246, 142, 23}, kStep}, {{168, 10, 13}, kStep},
+    {{20, 177, 76}, 0},           {{255, 213, 39}, kStep}, {{246, 142, 23}, kStep}, {{168, 10, 13}, kStep},
     {{144, 217, 247}, kWideStep}, {{47, 132, 196}, kStep}, {{188, 70, 156}, kStep}, {{62, 40, 40}, kWideStep},
 };
 
-std::string coloringImage(const std::string& imgDir, const std::string& file) { return imgDir + "coloring/" + file; }
+std::string colouringImage(const std::string& imgDir, const std::string& file) { return imgDir + "coloring/" + file; }
 
 // A tap target drawn nowhere.
 }  // namespace
@@ -39,7 +39,7 @@ double brushWidth(double v) {
   return step / 4 > 5 ? step / 4 : 4;
 }
 
-std::string tipPath(const std::string& imgDir, int id) { return coloringImage(imgDir, std::to_string(id) + ".png"); }
+std::string tipPath(const std::string& imgDir, int id) { return colouringImage(imgDir, std::to_string(id) + ".png"); }
 
 std::unique_ptr<plat::Group> makePaintLayer() {
   auto layer = std::make_unique<plat::Group>();
@@ -49,20 +49,20 @@ std::unique_ptr<plat::Group> makePaintLayer() {
   return layer;
 }
 
-ColoringUI createUI(plat::Group& parent, const ContentArea& a, GlobalTable& GTable, const AppRecord& Appdb) {
-  const auto coloring = [&GTable](const std::string& file) { return coloringImage(GTable.imgDir, file); };
+ColouringUI createUI(plat::Group& parent, const ContentArea& a, GlobalTable& GTable, const AppRecord& Appdb) {
+  const auto colouring = [&GTable](const std::string& file) { return colouringImage(GTable.imgDir, file); };
   const float w = a.width, h = a.height;
   const bool wide = a.wide();
   const float cx = 0.5f * w, cy = 0.42f * h;  // the picture centre
   const float barY = h - kBarHeight / 2;
-  ColoringUI ui;
+  ColouringUI ui;
   plat::Group& g = beginLayout(parent, a, ui);
-  ui.border = placeImage(g, "border", coloring("border.png"), kFrameWidth, kFrameHeight, cx, cy, 0.9f);
-  ui.control_pad = placeImage(g, "control_pad", coloring("control_pad.png"), 570, kBarHeight, a.centreX(), barY);
+  ui.border = placeImage(g, "border", colouring("border.png"), cx, cy, 0.9f);
+  ui.control_pad = placeImage(g, "control_pad", colouring("control_pad.png"), a.centreX(), barY);
   const float padX = kPadWidth / 2 * (wide ? 1.15f : 1);
-  ui.color_pad = placeImage(g, "color_pad", coloring("color_pad.png"), kPadWidth, kPadHeight, padX, barY, 0.9f);
+  ui.color_pad = placeImage(g, "color_pad", colouring("color_pad.png"), padX, barY, 0.9f);
   const float eraserX = padX + 0.725f * kPadWidth * (wide ? 1.1f : 1);
-  ui.EraserImage = placeImage(g, "EraserImage", coloring("eraser.png"), kEraserWidth, 27, eraserX, barY, 0.9f);
+  ui.EraserImage = placeImage(g, "EraserImage", colouring("eraser.png"), eraserX, barY, 0.9f);
   ui.Clear = addHitArea(g, "Clear", 55, 25, eraserX - 0.205f * kEraserWidth, barY);
   ui.Eraser = addHitArea(g, "Eraser", 44, 25, eraserX + 0.255f * kEraserWidth, barY);
 
@@ -75,28 +75,28 @@ ColoringUI createUI(plat::Group& parent, const ContentArea& a, GlobalTable& GTab
   ui.colorGroup.rect->setScale(0.8f, 0.8f);
   ui.colorGroup.rect->setPosition(cx, cy);
   ui.paintGroup = static_cast<plat::Group*>(cg.insert(makePaintLayer()));
-  ui.Image_1 = placeImage(cg, "Image_1", coloring("image_" + std::to_string(Appdb.colorlevel()) + ".png"), 231, 257, cx,
-                          cy, 0.85f);
-  ui.Image_1->setMask(coloring("mask.png"));
+  ui.Image_1 =
+      placeImage(cg, "Image_1", colouring("image_" + std::to_string(Appdb.colorlevel()) + ".png"), cx, cy, 0.85f);
+  ui.Image_1->setMask(colouring("mask.png"));
   ui.Image_1->setMaskScale(1.95f, 1.75f);
 
   const float controllerX = eraserX + 0.9f * kEraserWidth * (wide ? 1.2f : 1);
   ui.size_controller =
-      placeImage(g, "size_controller", coloring("size_controller.png"), 86, 9, controllerX, barY - 27 / 2.5f, 0.9f);
-  ui.Pen = placeImage(g, "Pen", coloring("brush.png"), 57, kBrushHeight, (wide ? 0.81f : 0.86f) * w, 0.62f * h, 0.9f);
-  ui.Paintnob = placeImage(g, "Paintnob", tipPath(GTable.imgDir, 1), 23, 38, ui.Pen->x() - 0.04f * 23,
+      placeImage(g, "size_controller", colouring("size_controller.png"), controllerX, barY - 27 / 2.5f, 0.9f);
+  ui.Pen = placeImage(g, "Pen", colouring("brush.png"), (wide ? 0.81f : 0.86f) * w, 0.62f * h, 0.9f);
+  ui.Paintnob = placeImage(g, "Paintnob", tipPath(GTable.imgDir, 1), ui.Pen->x() - 0.04f * 23,
                            ui.Pen->y() - kBrushHeight / 3.08f, 0.9f);
-  ui.Popup_pad = placeImage(g, "Popup_pad", coloring("popup_pad.png"), 168, 103, cx, cy, 0.9f);
+  ui.Popup_pad = placeImage(g, "Popup_pad", colouring("popup_pad.png"), cx, cy, 0.9f);
   ui.Popup_pad->setAlpha(0);
-  ui.Saved = placeImage(g, "Saved", coloring("saved_coloring.png"), 140, 51, cx, cy, 0.9f);
+  ui.Saved = placeImage(g, "Saved", colouring("saved_coloring.png"), cx, cy, 0.9f);
   ui.Saved->setAlpha(0);
-  ui.NotSaved = placeImage(g, "NotSaved", coloring("not_saved_coloring.png"), 140, 51, cx, cy, 0.9f);
+  ui.NotSaved = placeImage(g, "NotSaved", colouring("not_saved_coloring.png"), cx, cy, 0.9f);
   ui.NotSaved->setAlpha(0);
   const float controllerRight = controllerX + 0.9f * 86 / 2;
   // The wide placement suits the 568 and 570 areas; on the 512 one it would reach past the right
   // edge, so there the button sits midway between the size controller and the edge.
   const float saveX = std::min(controllerRight + 0.45f * 50 * (wide ? 2.25f : 1.75f), (controllerRight + w) / 2);
-  ui.Save = placeImage(g, "Save", coloring("save_button.png"), 50, 44, saveX, barY, 0.75f);
+  ui.Save = placeImage(g, "Save", colouring("save_button.png"), saveX, barY, 0.75f);
 
   float across = -kPadWidth / 2.68f;
   for (int i = 0; i < 8; ++i) {
@@ -114,9 +114,9 @@ ColoringUI createUI(plat::Group& parent, const ContentArea& a, GlobalTable& GTab
   ui.Slider->onChange([&GTable](float v) { GTable.lineWidth = brushWidth(v); });
 
   addCommonControls(g, a, ui.controls, {Control::HomeButton});
-  ui.Back = placeImage(g, "Back", coloring("back.png"), 38, 38, 0.7f * 38, ui.controls.HomeButton->y(), 0.8f);
+  ui.Back = placeImage(g, "Back", colouring("back.png"), 0.7f * 38, ui.controls.HomeButton->y(), 0.8f);
   addCommonControls(g, a, ui.controls, {Control::AudioIcon});
   return ui;
 }
 
-}  // namespace app::coloring
+}  // namespace app::colouring

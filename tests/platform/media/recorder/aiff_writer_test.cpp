@@ -1,4 +1,4 @@
-#include "platform/media/recorder/sdl/aiff_writer.h"
+#include "platform/media/recorder/aiff_writer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,19 +1,19 @@
 // The colouring screen's layout: placements on narrow and wide areas, the palette, the mask and
 // the size slider's widths.
 
-#include "app/colouring/coloring_ui.h"
+#include "app/colouring/colouring_ui.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
 #include "app/shell/globals.h"
-#include "tests/app/colouring/coloring_fixture.h"
+#include "tests/app/colouring/colouring_fixture.h"
 
-namespace app::coloring {
+namespace app::colouring {
 namespace {
 
-using testing::ColoringTest;
+using testing::ColouringTest;
 
 TEST(BrushWidth, SliderValuesGiveTheTableWidths) {
   const struct {
@@ -22,7 +22,7 @@ TEST(BrushWidth, SliderValuesGiveTheTableWidths) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(brushWidth(c.value), c.width) << c.value;
 }
 
-TEST_F(ColoringTest, MovingTheSliderSetsTheAppWideWidth) {
+TEST_F(ColouringTest, MovingTheSliderSetsTheAppWideWidth) {
   launch();
   EXPECT_EQ(ui().Slider->value(), kSliderStart);
   EXPECT_DOUBLE_EQ(app_->shell->GTable.lineWidth, 12.5);
@@ -46,7 +46,7 @@ struct Placement {
   float padX, eraserX, controllerX, saveX, penX;
 };
 
-TEST_F(ColoringTest, BarAndBrushFollowTheNarrowOrWideFactors) {
+TEST_F(ColouringTest, BarAndBrushFollowTheNarrowOrWideFactors) {
   const Placement cases[] = {
       // narrow 480 x 320
       {{"iPhone1,1", 480, 320}, 480, 320, 105, 257.25f, 355.35f, 433.425f, 412.8f},
@@ -88,7 +88,7 @@ TEST_F(ColoringTest, BarAndBrushFollowTheNarrowOrWideFactors) {
   }
 }
 
-TEST_F(ColoringTest, PictureLayersAreAreaThenPaintThenPictureWithTheLogoAboveAll) {
+TEST_F(ColouringTest, PictureLayersAreAreaThenPaintThenPictureWithTheLogoAboveAll) {
   launch();
   const plat::Group& layers = *ui().colorGroup.group;
   ASSERT_EQ(layers.numChildren(), 3u);
@@ -109,13 +109,13 @@ TEST_F(ColoringTest, PictureLayersAreAreaThenPaintThenPictureWithTheLogoAboveAll
   EXPECT_NEAR(centre(*screen().logo()).y, rect.yMin + 22.1f, 0.01);
 }
 
-TEST_F(ColoringTest, EachSwatchTappedAtItsCentreGivesItsColour) {
+TEST_F(ColouringTest, EachSwatchTappedAtItsCentreGivesItsColour) {
   const struct {
     float across;
     std::array<int, 3> rgb;
-  } swatches[8] = {{-78.36f, {20, 177, 76}},  {-56.25f, {255, 213, 39}}, {-34.15f, {246, 142, 23}},
-                   {-12.04f, {168, 10, 13}},  {11.29f, {144, 217, 247}}, {33.40f, {47, 132, 196}},
-                   {55.50f, {188, 70, 156}},  {78.83f, {62, 40, 40}}};
+  } swatches[8] = {{-78.36f, {20, 177, 76}}, {-56.25f, {255, 213, 39}}, {-34.15f, {246, 142, 23}},
+                   {-12.04f, {168, 10, 13}}, {11.29f, {144, 217, 247}}, {33.40f, {47, 132, 196}},
+                   {55.50f, {188, 70, 156}}, {78.83f, {62, 40, 40}}};
   launch();
   const plat::Point pad = centre(*ui().color_pad);
   for (int i = 0; i < 8; ++i) {
@@ -132,7 +132,7 @@ TEST_F(ColoringTest, EachSwatchTappedAtItsCentreGivesItsColour) {
   }
 }
 
-TEST_F(ColoringTest, TheMaskDecidesWhereThePictureTakesTouches) {
+TEST_F(ColouringTest, TheMaskDecidesWhereThePictureTakesTouches) {
   launch();
   const plat::Bounds b = ui().Image_1->contentBounds();
   // Inside the picture's box but in a corner its mask leaves out: the touch never reaches it.
@@ -149,4 +149,4 @@ TEST_F(ColoringTest, TheMaskDecidesWhereThePictureTakesTouches) {
 }
 
 }  // namespace
-}  // namespace app::coloring
+}  // namespace app::colouring

@@ -11,7 +11,7 @@
 #include "platform/display/shapes.h"
 #include "platform/display/widgets.h"
 
-namespace app::coloring {
+namespace app::colouring {
 
 // A colour on the pad: an invisible circle the scene knows by its type, with its number and colour.
 class Swatch : public plat::Circle {
@@ -27,7 +27,7 @@ struct ColorGroup {
   plat::RoundedRect* rect = nullptr;
 };
 
-struct ColoringUI : Layout {
+struct ColouringUI : Layout {
   plat::Image* border = nullptr;
   plat::Image* control_pad = nullptr;
   plat::Image* color_pad = nullptr;
@@ -60,6 +60,6 @@ std::string tipPath(const std::string& imgDir, int id);
 std::unique_ptr<plat::Group> makePaintLayer();
 // Builds the layout into parent on the content area a for picture Appdb.colorlevel, its images
 // under GTable.imgDir, drawn in field order; the slider already sets GTable.lineWidth.
-ColoringUI createUI(plat::Group& parent, const ContentArea& a, GlobalTable& GTable, const AppRecord& Appdb);
+ColouringUI createUI(plat::Group& parent, const ContentArea& a, GlobalTable& GTable, const AppRecord& Appdb);
 
-}  // namespace app::coloring
+}  // namespace app::colouring
