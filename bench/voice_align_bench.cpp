@@ -70,8 +70,9 @@ int main() {
       samples ? app::book::alignToRecording(app::book::wordTable(1), fresh, *samples) : samples.failure();
   const double totalMs = msSince(start);
   const double seconds = samples ? samples->size() / static_cast<double>(plat::speech::kAlignRate) : 0;
-  std::printf("aligning page 1's narration (%.1f s) on one core: %.0f ms in all (reading the file %.0f, loading the"
-              " model and listening %.0f)%s (limit 2000 ms)\n",
-              seconds, totalMs, readMs, totalMs - readMs, aligned ? "" : (", no alignment: " + aligned.reason()).c_str());
+  std::printf(
+      "aligning page 1's narration (%.1f s) on one core: %.0f ms in all (reading the file %.0f, loading the"
+      " model and listening %.0f)%s (limit 2000 ms)\n",
+      seconds, totalMs, readMs, totalMs - readMs, aligned ? "" : (", no alignment: " + aligned.reason()).c_str());
   return aligned ? 0 : 1;
 }

@@ -131,7 +131,8 @@ plat::Result<std::vector<WordRecord>> alignToRecording(std::span<const WordRecor
   const plat::Result<plat::speech::Alignment> heard = aligner.align(samples, page.words, cancel);
   if (!heard) return heard.failure();
   if (heard->heardShare < kMinHeardShare)
-    return plat::Failure{std::to_string(static_cast<int>(heard->heardShare * 100)) + " % of its words were heard", ENODATA};
+    return plat::Failure{std::to_string(static_cast<int>(heard->heardShare * 100)) + " % of its words were heard",
+                         ENODATA};
   return retimed(table, *heard);
 }
 

@@ -53,8 +53,7 @@ SpeechModel systemSpeechModel(std::string extraDictionary) {
 // One recogniser listening on one frequency scale.
 class ForcedAligner::Decoder {
  public:
-  Decoder(const SpeechModel& model, const char* scale,
-          const std::unordered_map<std::string, std::string>& extra)
+  Decoder(const SpeechModel& model, const char* scale, const std::unordered_map<std::string, std::string>& extra)
       : sphinx_(sphinxLibrary().valueOr(nullptr)), extra_(extra) {
     if (!sphinx_) return;
     // A wide beam keeps hard-to-hear readings on the path; VAD stays off, as it shifts word

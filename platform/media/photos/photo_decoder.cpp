@@ -28,8 +28,8 @@ Failure tooManyPixels() {
   return {"larger than " + std::to_string(kMaxStreamedPixels / 1'000'000) + " megapixels", EFBIG};
 }
 
-Result<PixelImage> shrinkRows(const unsigned char* pixels, int width, int height, std::size_t stride, int bytesPerPixel, int dstW,
-                              int dstH, const DecodeBudget& budget) {
+Result<PixelImage> shrinkRows(const unsigned char* pixels, int width, int height, std::size_t stride, int bytesPerPixel,
+                              int dstW, int dstH, const DecodeBudget& budget) {
   RowShrinker shrink(width, height, dstW, dstH);
   for (int y = 0; y < height; ++y) {
     if (y % 64 == 0 && budget.spent()) return budget.stopped();
@@ -38,7 +38,8 @@ Result<PixelImage> shrinkRows(const unsigned char* pixels, int width, int height
   return shrink.take();
 }
 
-Result<std::shared_ptr<PixelImage>> decodePhotoBytes(const std::string& bytes, const PhotoBox& box, const std::atomic<bool>* cancel) {
+Result<std::shared_ptr<PixelImage>> decodePhotoBytes(const std::string& bytes, const PhotoBox& box,
+                                                     const std::atomic<bool>* cancel) {
   const DecodeBudget budget(cancel);
   auto format = sniffImageFormat(bytes);
   if (!format) return Failure{"not a JPEG, HEIC, WebP, PNG or BMP picture", EILSEQ};
@@ -69,7 +70,8 @@ Result<std::shared_ptr<PixelImage>> decodePhotoBytes(const std::string& bytes, c
   return std::make_shared<PixelImage>(std::move(img).value());
 }
 
-Result<std::shared_ptr<PixelImage>> decodePhotoFile(const std::string& path, const PhotoBox& box, const std::atomic<bool>* cancel) {
+Result<std::shared_ptr<PixelImage>> decodePhotoFile(const std::string& path, const PhotoBox& box,
+                                                    const std::atomic<bool>* cancel) {
   const Result<std::string> bytes = readFile(path, kMaxFileBytes);
   if (!bytes) return bytes.failure();
   return decodePhotoBytes(*bytes, box, cancel);

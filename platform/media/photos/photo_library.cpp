@@ -73,8 +73,11 @@ void PhotoLibrary::pick(const ModalHost& host, PictureCallback done, float shown
   sweepStalePictureParts(folder_);  // what a save cut short by a crash left behind
   Result<std::vector<std::string>> files = list();
   // The gallery opens empty then, as for a library with nothing in it yet.
-  if (!files) std::fprintf(stderr, "pebblelite: cannot look into the photo library %s (%s)\n", folder_.c_str(), files.reason().c_str());
-  showGallery(host, std::move(files).valueOr({}), std::move(done), GalleryOptions{shownWidth, shownHeight, thumbnailFolder_});
+  if (!files)
+    std::fprintf(stderr, "pebblelite: cannot look into the photo library %s (%s)\n", folder_.c_str(),
+                 files.reason().c_str());
+  showGallery(host, std::move(files).valueOr({}), std::move(done),
+              GalleryOptions{shownWidth, shownHeight, thumbnailFolder_});
 }
 
 }  // namespace plat
