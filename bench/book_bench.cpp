@@ -47,7 +47,8 @@ struct Figures {
 // The book in the app on the headless runtime; every frame of each turn is timed, the turn's
 // touch handling counted into the frame that follows it.
 Figures turnPages(const std::string& content, const std::string& docs, int width, int height) {
-  const std::unique_ptr<plat::Runtime> opened = plat::Runtime::open(app::testing::headlessAppConfig(content, docs, {"Desktop", width, height})).value();
+  const std::unique_ptr<plat::Runtime> opened =
+      plat::Runtime::open(app::testing::headlessAppConfig(content, docs, {"Desktop", width, height})).value();
   plat::Runtime& rt = *opened;
   const std::shared_ptr<app::Shell> shell = app::startApp(rt);
   rt.start();

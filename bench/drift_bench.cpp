@@ -303,7 +303,8 @@ std::optional<Reading> readPage(const bench::Scratch& scratch) {
     const std::string path = plat::resolveSoundPath(PEBBLE_BENCH_CONTENT_DIR, app::book::narrationPath(r.page));
     // Decoded as the app's mixer plays it: a long narration through its stream, else whole.
     const auto streamAboveFrames = static_cast<long long>(plat::SdlMixerAudio::kStreamAboveMs * narrationLog.rate / 1000);
-    const plat::Result<plat::MixerSound> loaded = plat::MixerSound::load(path, {narrationLog.rate, channels}, streamAboveFrames);
+    const plat::Result<plat::MixerSound> loaded =
+        plat::MixerSound::load(path, {narrationLog.rate, channels}, streamAboveFrames);
     if (!loaded || narrationLog.bytesPerFrame != 4) {
       std::printf("narration drift: cannot decode %s as 16-bit stereo for matching (%s)\n", path.c_str(),
                   loaded ? "another sample format" : loaded.reason().c_str());

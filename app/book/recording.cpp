@@ -141,11 +141,13 @@ void OwnVoice::leave() {
 void OwnVoice::stopRecorder() {
   if (recorderExists_ && book_.recorder().isRecording()) {
     if (const plat::Result<> kept = book_.recorder().stop(); !kept) {
-      std::fprintf(stderr, "pebblelite: the reading of page %d was not kept (%s)\n", book_.currentPage(), kept.reason().c_str());
+      std::fprintf(stderr, "pebblelite: the reading of page %d was not kept (%s)\n", book_.currentPage(),
+                   kept.reason().c_str());
       hasRecording_ = false;
+    } else if (follower_ && hasRecording_) {
+      // Aligned on a worker, so the child can hear it at once; the light follows once it is done.
+      follower_->align(book_.currentPage(), currentFile());
     }
-    // Aligned on a worker, so the child can hear it at once; the light follows once it is done.
-    else if (follower_ && hasRecording_) follower_->align(book_.currentPage(), currentFile());
   }
   recorderExists_ = false;
   if (recordTimer_) book_.cancelVisitTimer(recordTimer_);

@@ -217,7 +217,8 @@ plat::Result<FollowedReading> alignToRecording(std::span<const WordRecord> table
   if (!heard) return heard.failure();
   if (heard->wordsRead == 0) return plat::Failure{"none of its words were read", ENODATA};
   if (heard->heardShare < kMinHeardShare)
-    return plat::Failure{std::to_string(static_cast<int>(heard->heardShare * 100)) + " % of its words were heard", ENODATA};
+    return plat::Failure{std::to_string(static_cast<int>(heard->heardShare * 100)) + " % of its words were heard",
+                         ENODATA};
   return retimed(table, *heard);
 }
 

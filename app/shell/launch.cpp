@@ -127,9 +127,11 @@ FolderSetup prepareFolders(plat::RuntimeConfig& config) {
   const plat::Folders& f = config.folders;
   const std::string documents = plat::escapedForTerminal(f.documents);
   if (const plat::Result<> made = plat::ensureFolder(f.documents); !made)
-    setup.notices.push_back("cannot create the folder " + documents + " (" + made.reason() + "); settings will not be saved");
+    setup.notices.push_back("cannot create the folder " + documents + " (" + made.reason() +
+                            "); settings will not be saved");
   if (const plat::Result<> made = plat::ensureFolder(f.pictures); !made)
-    setup.notices.push_back("cannot create the folder " + plat::escapedForTerminal(f.pictures) + " (" + made.reason() + ")");
+    setup.notices.push_back("cannot create the folder " + plat::escapedForTerminal(f.pictures) + " (" + made.reason() +
+                            ")");
   plat::Result<plat::FolderLock> lock = lockDocuments(f.documents);
   if (takenByAnother(lock)) {
     setup.anotherInstance = true;
@@ -140,8 +142,8 @@ FolderSetup prepareFolders(plat::RuntimeConfig& config) {
   // Checked here and again by the recorder before each recording; refused, it stays unused.
   if (const plat::Result<plat::PrivateFolder> temp = plat::PrivateFolder::prepare(f.temp); !temp) {
     config.recording = false;
-    setup.notices.push_back("cannot use the temporary folder " + plat::escapedForTerminal(f.temp) + " (" + temp.reason() +
-                            "); recording is off for this run");
+    setup.notices.push_back("cannot use the temporary folder " + plat::escapedForTerminal(f.temp) + " (" +
+                            temp.reason() + "); recording is off for this run");
   }
   return setup;
 }

@@ -27,7 +27,9 @@ void Music::loadTune() {
   tuneWanted_ = tunePaused_ = false;
   audio_.loadAsync(kTunePath, [this](plat::Result<plat::SoundId> loaded) {
     tune_ = loaded.valueOr(0);
-    if (!loaded) std::fprintf(stderr, "pebblelite: the background tune %s could not be loaded (%s)\n", kTunePath, loaded.reason().c_str());
+    if (!loaded)
+      std::fprintf(stderr, "pebblelite: the background tune %s could not be loaded (%s)\n", kTunePath,
+                   loaded.reason().c_str());
     playLandedTune();
   });
 }

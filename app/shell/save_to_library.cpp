@@ -23,9 +23,11 @@ bool saveToLibrary(plat::Runtime& rt, const plat::Bounds& contentRect,
 
   plat::PhotoLibrary& library = rt.photos();
   const plat::Result<std::string> saved =
-      shot ? library.save(*shot) : plat::Failure{"the screen could not be captured: " + shot.reason(), shot.failure().error};
+      shot ? library.save(*shot)
+           : plat::Failure{"the screen could not be captured: " + shot.reason(), shot.failure().error};
   if (!saved)
-    std::fprintf(stderr, "pebblelite: the picture could not be saved in %s: %s\n", library.folder().c_str(), saved.reason().c_str());
+    std::fprintf(stderr, "pebblelite: the picture could not be saved in %s: %s\n", library.folder().c_str(),
+                 saved.reason().c_str());
   return saved.ok();
 }
 

@@ -34,7 +34,8 @@ Result<double> number(const std::string& s, const char* what) {
   const bool plain = !s.empty() && s.front() != '+' && s.find_first_not_of("0123456789.eE+-") == std::string::npos;
   char* end = nullptr;
   const double v = plain ? std::strtod(s.c_str(), &end) : 0;
-  if (!plain || end != s.c_str() + s.size() || !std::isfinite(v)) return wrong(std::string("bad ") + what + " " + quoted(s));
+  if (!plain || end != s.c_str() + s.size() || !std::isfinite(v))
+    return wrong(std::string("bad ") + what + " " + quoted(s));
   return v;
 }
 
@@ -165,14 +166,17 @@ std::string escapedForTerminal(const std::string& text) {
 Result<std::vector<ScriptCommand>> parseEventScript(const std::string& text, const std::string& fileName) {
   std::vector<ScriptCommand> commands;
   const std::string shownName = escapedForTerminal(fileName);
-  auto at = [&shownName](int number, const std::string& what) { return wrong(shownName + ":" + std::to_string(number) + ": " + what); };
+  auto at = [&shownName](int number, const std::string& what) {
+    return wrong(shownName + ":" + std::to_string(number) + ": " + what);
+  };
   std::istringstream in(text);
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // A NUL would cut a path short on its way to the system; no other control byte has a use.
     const auto bad = std::find_if(line.begin(), line.end(), [](char ch) { return ch != '\t' && isControl(static_cast<unsigned char>(ch)); });
-    if (bad != line.end()) return at(number, "control character " + escapedForTerminal(std::string(1, *bad)) + " in the line");
+    if (bad != line.end())
+      return at(number, "control character " + escapedForTerminal(std::string(1, *bad)) + " in the line");
     line = withoutComment(line);
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
     Result<ScriptCommand> c = parseLine(line);
@@ -180,7 +184,8 @@ Result<std::vector<ScriptCommand>> parseEventScript(const std::string& text, con
     c->line = number;
     commands.push_back(std::move(c).value());
   }
-  std::stable_sort(commands.begin(), commands.end(), [](const ScriptCommand& a, const ScriptCommand& b) { return a.atMs < b.atMs; });
+  std::stable_sort(commands.begin(), commands.end(),
+                   [](const ScriptCommand& a, const ScriptCommand& b) { return a.atMs < b.atMs; });
   return commands;
 }
 

@@ -112,7 +112,8 @@ Result<std::string> followLinks(const std::string& path) {
     std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
     if (n < 0) return systemFailure(errno);
-    if (n == 0 || static_cast<std::size_t>(n) >= target.size()) return Failure{"the link " + at + " changed while it was read", EAGAIN};
+    if (n == 0 || static_cast<std::size_t>(n) >= target.size())
+      return Failure{"the link " + at + " changed while it was read", EAGAIN};
     target.resize(static_cast<std::size_t>(n));
     at = target.front() == '/' ? target : split(at).prefix + target;
   }

@@ -28,7 +28,8 @@ Result<FolderLock> FolderLock::take(const std::string& folder, const std::string
   do r = ::flock(fd, LOCK_EX | LOCK_NB);
   while (r != 0 && errno == EINTR);
   if (r != 0) {
-    const Failure refused = errno == EWOULDBLOCK ? Failure{"another process holds it", EWOULDBLOCK} : systemFailure(errno);
+    const Failure refused = errno == EWOULDBLOCK ? Failure{"another process holds it", EWOULDBLOCK}
+                                                 : systemFailure(errno);
     ::close(fd);
     return refused;
   }

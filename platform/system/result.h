@@ -29,9 +29,9 @@ class [[nodiscard]] Result {
  public:
   // From anything the value can be made of, so that `return value;` and `return failure;` both read.
   template <class U = T>
-    requires(std::is_constructible_v<T, U &&> && !std::is_same_v<std::remove_cvref_t<U>, Result> &&
-             !std::is_same_v<std::remove_cvref_t<U>, Failure>)
-  Result(U&& value) : held_(std::in_place_index<0>, std::forward<U>(value)) {}
+  requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, Result> &&
+           !std::is_same_v<std::remove_cvref_t<U>, Failure>) Result(U&& value)
+      : held_(std::in_place_index<0>, std::forward<U>(value)) {}
   Result(Failure failure) : held_(std::in_place_index<1>, std::move(failure)) {}
 
   bool ok() const { return held_.index() == 0; }
@@ -56,13 +56,12 @@ class [[nodiscard]] Result {
 
  private:
   using Held = std::variant<T, Failure>;
-  Held& checked(bool wantValue) {
-    return const_cast<Held&>(static_cast<const Result*>(this)->checked(wantValue));
-  }
+  Held& checked(bool wantValue) { return const_cast<Held&>(static_cast<const Result*>(this)->checked(wantValue)); }
   const Held& checked(bool wantValue) const {
     if (ok() == wantValue) return held_;
     // The reason of a failure read as a value is the one thing worth knowing about the fault.
-    if (!ok()) std::fprintf(stderr, "pebblelite: the value of a failure was read: %s\n", std::get_if<1>(&held_)->reason.c_str());
+    if (!ok())
+      std::fprintf(stderr, "pebblelite: the value of a failure was read: %s\n", std::get_if<1>(&held_)->reason.c_str());
     std::abort();
   }
   Held held_;

@@ -121,8 +121,9 @@ Result<SoundId> SdlMixerAudio::load(const std::string& path) {
 }
 
 void SdlMixerAudio::loadAsync(const std::string& path, std::function<void(Result<SoundId>)> done) {
-  loader_->request(resolveSoundPath(contentDir_, path),
-                   [this, path, done = std::move(done)](Result<MixerSound> sound) { done(adopt(std::move(sound), path)); });
+  loader_->request(resolveSoundPath(contentDir_, path), [this, path, done = std::move(done)](Result<MixerSound> sound) {
+    done(adopt(std::move(sound), path));
+  });
 }
 
 void SdlMixerAudio::release(SoundId sound) {

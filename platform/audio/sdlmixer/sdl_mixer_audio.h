@@ -26,7 +26,8 @@ class SdlMixerAudio : public Audio {
   // Sounds playing longer than this are decoded while they play, shorter ones whole at load.
   static constexpr double kStreamAboveMs = 10000;
   // Opens the device at 44100 Hz, 16-bit stereo; fails with SDL's reason when none opens.
-  static Result<std::unique_ptr<SdlMixerAudio>> open(const std::string& contentDir, double streamAboveMs = kStreamAboveMs);
+  static Result<std::unique_ptr<SdlMixerAudio>> open(const std::string& contentDir,
+                                                     double streamAboveMs = kStreamAboveMs);
   ~SdlMixerAudio() override;
 
   Result<SoundId> load(const std::string& path) override;

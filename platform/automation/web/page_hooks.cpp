@@ -6,7 +6,9 @@
 #include "platform/runtime/runtime.h"
 
 // Module._pebble_dump_now(): the current scene's dump in /tmp/page-dump.json; 1 when written.
-extern "C" EMSCRIPTEN_KEEPALIVE int pebble_dump_now() { return plat::Runtime::get().writeDump("/tmp/page-dump.json").ok(); }
+extern "C" EMSCRIPTEN_KEEPALIVE int pebble_dump_now() {
+  return plat::Runtime::get().writeDump("/tmp/page-dump.json").ok();
+}
 
 // Module._pebble_screenshot_now(): the screen as it stands in /tmp/page-screenshot.png.
 extern "C" EMSCRIPTEN_KEEPALIVE int pebble_screenshot_now() {

@@ -26,7 +26,8 @@ const Color kPlaceholder{0.26f, 0.26f, 0.3f, 1};
 
 // The parent's line for a photo that cannot be shown; its tile says "not readable".
 void sayUnreadable(const std::string& file, const Failure& why) {
-  std::fprintf(stderr, "pebblelite: the photo %s cannot be shown (%s)\n", escapedForTerminal(file).c_str(), why.reason.c_str());
+  std::fprintf(stderr, "pebblelite: the photo %s cannot be shown (%s)\n", escapedForTerminal(file).c_str(),
+               why.reason.c_str());
 }
 
 struct Tile {
@@ -84,12 +85,14 @@ class Gallery : public std::enable_shared_from_this<Gallery> {
     if (!o || o->finished() || busy->shown() || tiles[i].unreadable) return;
     busy->show();
     std::weak_ptr<Gallery> weak = shared_from_this();
-    picking_.run([weak, i, file = tiles[i].file, box = picture_](const std::atomic<bool>& cancelled) {
-      Result<std::shared_ptr<PixelImage>> picture = decodePhotoFile(file, box, &cancelled);
-      return PhotoJobs::Answer([weak, i, picture = std::move(picture), file] {
-        if (auto g = weak.lock()) g->picked(i, picture, file);
-      });
-    }, true);
+    picking_.run(
+        [weak, i, file = tiles[i].file, box = picture_](const std::atomic<bool>& cancelled) {
+          Result<std::shared_ptr<PixelImage>> picture = decodePhotoFile(file, box, &cancelled);
+          return PhotoJobs::Answer([weak, i, picture = std::move(picture), file] {
+            if (auto g = weak.lock()) g->picked(i, picture, file);
+          });
+        },
+        true);
   }
 
   void stop() {

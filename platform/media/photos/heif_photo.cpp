@@ -83,7 +83,8 @@ Result<PixelImage> decodeHeifPhoto(const std::string& bytes, const PhotoBox& box
   const HeifLibrary& heif = **lib;
   std::unique_ptr<heif_context, ContextFree> ctx(heif.contextAlloc());
   if (!ctx) return Failure{"libheif could not start", ENOMEM};
-  if (heif_error e = heif.readFromMemoryWithoutCopy(ctx.get(), bytes.data(), bytes.size(), nullptr); e.code != heif_error_Ok)
+  if (heif_error e = heif.readFromMemoryWithoutCopy(ctx.get(), bytes.data(), bytes.size(), nullptr);
+      e.code != heif_error_Ok)
     return refusal(e);
   heif_item_id primaryId = 0;
   heif_image_handle* p = nullptr;

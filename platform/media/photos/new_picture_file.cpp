@@ -83,7 +83,8 @@ Result<std::string> writeNewPicture(const std::string& folder, const std::string
     switch (way) {
       case Publish::HardLink: result = ::linkat(dir, staged.c_str(), dir, name.c_str(), 0) == 0 ? 0 : errno; break;
       case Publish::RenameNoReplace:
-        if (const Result<> renamed = renameNoReplace(dir, staged.c_str(), name.c_str()); !renamed) result = renamed.failure().error;
+        if (const Result<> renamed = renameNoReplace(dir, staged.c_str(), name.c_str()); !renamed)
+          result = renamed.failure().error;
         break;
       case Publish::ExclusiveCreate: result = writeExclusively(dir, name, data); break;
     }

@@ -18,14 +18,17 @@ constexpr long long kMaxPhotoSide = 32768;
 // Why a picture with more pixels than kMaxStreamedPixels is refused.
 Failure tooManyPixels();
 
-Result<PixelImage> decodeJpegPhoto(const std::string& bytes, const ImageHeader& header, const PhotoBox& box, const DecodeBudget& budget);
-Result<PixelImage> decodePngPhoto(const std::string& bytes, const ImageHeader& header, const PhotoBox& box, const DecodeBudget& budget);
+Result<PixelImage> decodeJpegPhoto(const std::string& bytes, const ImageHeader& header, const PhotoBox& box,
+                                   const DecodeBudget& budget);
+Result<PixelImage> decodePngPhoto(const std::string& bytes, const ImageHeader& header, const PhotoBox& box,
+                                  const DecodeBudget& budget);
 Result<PixelImage> decodeWebpPhoto(const std::string& bytes, const PhotoBox& box, const DecodeBudget& budget);
 Result<PixelImage> decodeHeifPhoto(const std::string& bytes, const PhotoBox& box, const DecodeBudget& budget);
-Result<PixelImage> decodeBmpPhoto(const std::string& bytes, const ImageHeader& header, const PhotoBox& box, const DecodeBudget& budget);
+Result<PixelImage> decodeBmpPhoto(const std::string& bytes, const ImageHeader& header, const PhotoBox& box,
+                                  const DecodeBudget& budget);
 // Shrinks a whole picture of RGBA (bytesPerPixel 4) or RGB (3) bytes, rows stride bytes apart,
 // to dstW x dstH; stops once the budget says so.
-Result<PixelImage> shrinkRows(const unsigned char* pixels, int width, int height, std::size_t stride, int bytesPerPixel, int dstW,
-                              int dstH, const DecodeBudget& budget);
+Result<PixelImage> shrinkRows(const unsigned char* pixels, int width, int height, std::size_t stride, int bytesPerPixel,
+                              int dstW, int dstH, const DecodeBudget& budget);
 
 }  // namespace plat

@@ -36,7 +36,8 @@ Result<PixelImage> decodeWebpPhoto(const std::string& bytes, const PhotoBox& box
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) return Failure{"libwebp could not start", ENOSYS};
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  if (VP8StatusCode status = WebPGetFeatures(data, bytes.size(), &config.input); status != VP8_STATUS_OK) return refusal(status);
+  if (VP8StatusCode status = WebPGetFeatures(data, bytes.size(), &config.input); status != VP8_STATUS_OK)
+    return refusal(status);
   const int w = config.input.width, h = config.input.height;
   if (w <= 0 || h <= 0) return Failure{"it holds no picture", EILSEQ};
   if (config.input.has_animation) return Failure{"an animation, not a picture", EILSEQ};
@@ -67,8 +68,9 @@ Result<PixelImage> decodeWebpPhoto(const std::string& bytes, const PhotoBox& box
     return refusal(status);
   }
   const WebPRGBABuffer& out = config.output.u.RGBA;
-  Result<PixelImage> img = shrinkRows(out.rgba, config.output.width, config.output.height, static_cast<std::size_t>(out.stride), 4,
-                                      config.output.width, config.output.height, budget);
+  Result<PixelImage> img = shrinkRows(out.rgba, config.output.width, config.output.height,
+                                      static_cast<std::size_t>(out.stride), 4, config.output.width,
+                                      config.output.height, budget);
   WebPFreeDecBuffer(&config.output);
   return img;
 }

@@ -155,8 +155,9 @@ std::vector<Listener> parseListeners(std::string_view procText, bool isV6) {
   return out;
 }
 
-Result<> judgeSource(const std::vector<IpAddress>& targets, std::uint16_t port, const std::vector<IpAddress>& ownInterfaces,
-                     const std::optional<std::vector<Listener>>& listeners, uid_t self) {
+Result<> judgeSource(const std::vector<IpAddress>& targets, std::uint16_t port,
+                     const std::vector<IpAddress>& ownInterfaces, const std::optional<std::vector<Listener>>& listeners,
+                     uid_t self) {
   std::optional<IpAddress> firstHere;
   bool oursListens = false;
   for (const IpAddress& answer : targets) {

@@ -37,8 +37,8 @@ std::vector<Listener> parseListeners(std::string_view procText, bool v6);
 // this machine's interfaces, what listens here (nullopt when that cannot be read) and who we are:
 // a refusal (EACCES) says why, as a clause for the console.
 Result<> judgeSource(const std::vector<IpAddress>& targets, std::uint16_t port,
-                          const std::vector<IpAddress>& ownInterfaces,
-                          const std::optional<std::vector<Listener>>& listeners, uid_t self);
+                     const std::vector<IpAddress>& ownInterfaces, const std::optional<std::vector<Listener>>& listeners,
+                     uid_t self);
 // The verdict for an http or https address as it stands now: resolves its host as the player
 // would and reads the machine's listening sockets. May block on the resolver: not for the event thread.
 Result<> checkVideoSource(const std::string& url);

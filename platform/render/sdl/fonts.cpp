@@ -63,7 +63,8 @@ Result<TTF_Font*> Fonts::open(const std::string& name, int pixelSize) {
   auto it = open_.find(key);
   if (it != open_.end()) return it->second;
   TTF_Font* opened = TTF_OpenFont(file.c_str(), pixelSize);
-  const Result<TTF_Font*> font = opened ? Result<TTF_Font*>(opened) : Result<TTF_Font*>(Failure{TTF_GetError(), EILSEQ});
+  const Result<TTF_Font*> font = opened ? Result<TTF_Font*>(opened)
+                                        : Result<TTF_Font*>(Failure{TTF_GetError(), EILSEQ});
   if (!font) std::fprintf(stderr, "pebblelite: cannot open font %s: %s\n", file.c_str(), font.reason().c_str());
   open_.emplace(key, font);
   return font;

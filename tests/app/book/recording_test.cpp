@@ -176,7 +176,9 @@ TEST(RecordPanel, TheRecordButtonAnswersOverItsWholeBoxAboveTheLoweredAirship) {
 // A microphone that is there until it is asked to record: the folder was refused, or it went.
 class RefusingRecorder : public plat::Recorder {
  public:
-  plat::Result<> start(const std::string&) override { return plat::Failure{"its folder cannot be used: it belongs to another user", EPERM}; }
+  plat::Result<> start(const std::string&) override {
+    return plat::Failure{"its folder cannot be used: it belongs to another user", EPERM};
+  }
   plat::Result<> stop() override { return plat::Failure{"nothing is recording", EINVAL}; }
   bool isRecording() const override { return false; }
   bool available() override { return true; }
@@ -213,7 +215,9 @@ TEST(RecordPanel, WithNothingToRecordWithThePanelSaysSoAndTheNarratorReads) {
     // and the parent's line why, where a take was tried.
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              c.knownAtOpening ? "" : "pebblelite: cannot record page 2 (its folder cannot be used: it belongs to another user)\n");
+              c.knownAtOpening
+                  ? ""
+                  : "pebblelite: cannot record page 2 (its folder cannot be used: it belongs to another user)\n");
     EXPECT_EQ(panel.record_stop->alpha(), 0);
     EXPECT_EQ(panel.record_status->alpha(), 0);
     EXPECT_EQ(panel.record_off->alpha(), 1);

@@ -85,7 +85,8 @@ TEST_F(VoiceFollowerTest, ANewRecordingOrAFailedOneLeavesNoTable) {
   waitFor(*f);
   ::testing::internal::CaptureStderr();
   events_.runAll();  // the parent's line comes on the event thread, with why
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "pebblelite: the reading of page 3 cannot be followed (No such file or directory)\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "pebblelite: the reading of page 3 cannot be followed (No such file or directory)\n");
   EXPECT_EQ(f->tableFor(3, (work_ / "missing.aif").string()), nullptr);
 }
 

@@ -103,8 +103,8 @@ TEST(CommandLineTest, AScriptedDumpThatCannotBeWrittenEndsWithItsOwnStatus) {
 // A window that cannot be opened is named with SDL's reason and a status of its own, not a crash.
 TEST(CommandLineTest, AWindowThatCannotOpenEndsWithWhyAndItsOwnStatus) {
   TempFolder docs("cli");
-  const RunResult r = runApp("--content '" PEBBLE_TEST_CONTENT_DIR "' --documents '" + docs.str() + "' --temp '" + docs.file("tmp") +
-                                 "' --pictures '" + docs.file("pictures") + "' --video-server none",
+  const RunResult r = runApp("--content '" PEBBLE_TEST_CONTENT_DIR "' --documents '" + docs.str() + "' --temp '" +
+                                 docs.file("tmp") + "' --pictures '" + docs.file("pictures") + "' --video-server none",
                              "env SDL_VIDEODRIVER=no-such-driver ");
   EXPECT_EQ(r.code, kExitNoWindow) << r.out;
   EXPECT_NE(r.out.find("pebblelite: cannot start SDL video: "), std::string::npos) << r.out;
@@ -367,15 +367,16 @@ TEST(CommandLineTest, AFolderThatCannotBeMadeIsNamedWithWhy) {
   docs.write("in-the-way", "a file where folders were to go");
   docs.write("quit.txt", "at 100 quit\n");
   const std::string blocked = docs.file("in-the-way");
-  const RunResult r = runApp("--headless --content '" PEBBLE_TEST_CONTENT_DIR "' --documents '" + blocked + "/documents' --temp '" +
-                             docs.file("tmp") + "' --pictures '" + blocked + "/pictures' --video-server none --events '" +
-                             docs.file("quit.txt") + "'");
+  const RunResult r = runApp("--headless --content '" PEBBLE_TEST_CONTENT_DIR "' --documents '" + blocked +
+                             "/documents' --temp '" + docs.file("tmp") + "' --pictures '" + blocked +
+                             "/pictures' --video-server none --events '" + docs.file("quit.txt") + "'");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("pebblelite: cannot create the folder " + blocked + "/documents (" + blocked +
                        " is not a folder); settings will not be saved\n"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("pebblelite: cannot create the folder " + blocked + "/pictures (" + blocked + " is not a folder)\n"),
+  EXPECT_NE(r.out.find("pebblelite: cannot create the folder " + blocked + "/pictures (" + blocked +
+                       " is not a folder)\n"),
             std::string::npos)
       << r.out;
 }
@@ -480,10 +481,12 @@ TEST(CommandLineTest, AlignPrintsWherePageWordsAreSaidOrRefusesWithStatusTwo) {
       {"--align " + std::to_string(book::kPageCount + 1) + " '" + wav + "'", lastPage},
       {"--align three '" + wav + "'", lastPage},
       {"--align 3 '" + work.file("missing.aif") + "'",
-       "cannot read the recording " + work.file("missing.aif") + ": No such file or directory (AIFF or WAV, at most 10 minutes)"},
+       "cannot read the recording " + work.file("missing.aif") +
+           ": No such file or directory (AIFF or WAV, at most 10 minutes)"},
       {"--align 3 /etc/hostname", "cannot read the recording /etc/hostname: Format not recognised (AIFF or WAV"},
       {"--align 3 '" + work.str() + "'", "cannot read the recording " + work.str() + ": not a regular file"},
-      {"--align 3 '" + work.file("fifo.wav") + "'", "cannot read the recording " + work.file("fifo.wav") + ": not a regular file"},  // never waited on
+      {"--align 3 '" + work.file("fifo.wav") + "'",
+       "cannot read the recording " + work.file("fifo.wav") + ": not a regular file"},  // never waited on
   };
   ASSERT_EQ(::mkfifo(work.file("fifo.wav").c_str(), 0644), 0);
   for (const auto& r : refused) {
@@ -510,7 +513,8 @@ TEST(CommandLineTest, AlignPrintsWherePageWordsAreSaidOrRefusesWithStatusTwo) {
   }
   const RunResult quiet = runApp(content + "--align 3 '" + silence + "'");
   EXPECT_EQ(quiet.code, kExitTooLittleHeard) << quiet.out;
-  EXPECT_NE(quiet.out.find("too little of page 3 was heard in " + silence + " to follow it ("), std::string::npos) << quiet.out;
+  EXPECT_NE(quiet.out.find("too little of page 3 was heard in " + silence + " to follow it ("), std::string::npos)
+      << quiet.out;
 }
 
 // A child who stops before the end of the page: what was read is followed, the rest left unlit.

@@ -7,9 +7,9 @@
 #include "app/menu/menu_scene.h"
 #include "app/shell/globals.h"
 #include "app/shell/music.h"
-#include "tests/app/shell/app_harness.h"
 #include "platform/render/renderer.h"
 #include "platform/time/clock.h"
+#include "tests/app/shell/app_harness.h"
 
 namespace app {
 namespace {
@@ -93,7 +93,8 @@ TEST(MusicTableTest, ATuneThatDoesNotLoadIsNamedWithWhy) {
   ::testing::internal::CaptureStderr();
   audio->pump();
   const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said, "pebblelite: the background tune content/audio/main.mp3 could not be loaded (No such file or directory)\n");
+  EXPECT_EQ(said,
+            "pebblelite: the background tune content/audio/main.mp3 could not be loaded (No such file or directory)\n");
   EXPECT_EQ(music.loadedTune(), 0);
   EXPECT_FALSE(audio->isPlaying(kMusicChannel));
 }

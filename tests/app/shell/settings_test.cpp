@@ -39,6 +39,30 @@ class SettingsFileTest : public ::testing::Test {
   fs::path dir_;
 };
 
+// While it lives, no file may grow past the given size: a write fails part-way, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &oldAction_);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit small = old_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    sigaction(SIGXFSZ, &oldAction_, nullptr);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  struct sigaction oldAction_ {};
+};
+
 constexpr const char* kDefaults = R"({"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1})";
 
 // File in, record out (nullptr: the file holds no usable record and the defaults stay), and the
@@ -145,18 +169,11 @@ TEST_F(SettingsFileTest, FailedWriteLeavesThePreviousFileWhole) {
   writeFile(before);
   AppRecord rec;
   rec.setBookMark(8);
-  // A file-size limit makes the write fail part-way, as a full disk would.
-  struct sigaction ignore {}, old {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &old);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 16;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const bool written = writeSettings(folder(), rec);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  sigaction(SIGXFSZ, &old, nullptr);
+  bool written = true;
+  {
+    const FileSizeLimit limit(16);
+    written = writeSettings(folder(), rec);
+  }
 
   EXPECT_FALSE(written);
   EXPECT_EQ(readFile(), before);
@@ -188,27 +205,21 @@ AppRecord bookmarked(int page) {
 // previous file stays whole and the next save tries again.
 TEST_F(SettingsFileTest, AFailedSaveSaysWhyOnce) {
   // Larger than the limit below, which the captured line must stay within.
-  const std::string before =
-      R"({"Appdb":{"volume":0,"bookMark":7,"colorlevel":1,"puzzlelevel":1,"pad":")" + std::string(4096, 'p') + "\"}}";
+  const std::string before = R"({"Appdb":{"volume":0,"bookMark":7,"colorlevel":1,"puzzlelevel":1,"pad":")" +
+                             std::string(4096, 'p') + "\"}}";
   writeFile(before);
   SettingsFile file(folder());
   std::optional<AppRecord> rec = file.read();
   ASSERT_TRUE(rec);
-  struct sigaction ignore {}, old {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &old);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 1024;
   ::testing::internal::CaptureStderr();
-  setrlimit(RLIMIT_FSIZE, &small);
-  rec->setBookMark(8);
-  const bool first = file.write(*rec);
-  rec->setBookMark(9);
-  const bool second = file.write(*rec);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  sigaction(SIGXFSZ, &old, nullptr);
+  bool first = true, second = true;
+  {
+    const FileSizeLimit limit(1024);
+    rec->setBookMark(8);
+    first = file.write(*rec);
+    rec->setBookMark(9);
+    second = file.write(*rec);
+  }
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(first);
   EXPECT_FALSE(second);
@@ -247,8 +258,8 @@ TEST_F(SettingsFileTest, AnInvalidFileIsKeptAsBadBeforeTheFirstSave) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(slurp(dir_ / "pebblelite.json.bad") == text);
     EXPECT_EQ(readSettings(folder())->bookMark(), 4);
-    EXPECT_NE(said.find("the settings file " + folder() + "/pebblelite.json was not valid (" + why + "); it is kept as " + folder() +
-                        "/pebblelite.json.bad"),
+    EXPECT_NE(said.find("the settings file " + folder() + "/pebblelite.json was not valid (" + why +
+                        "); it is kept as " + folder() + "/pebblelite.json.bad"),
               std::string::npos)
         << said;
     EXPECT_EQ(said.find("kept as", said.find("kept as") + 1), std::string::npos) << "said once: " << said;

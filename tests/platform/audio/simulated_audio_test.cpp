@@ -38,7 +38,8 @@ class SimulatedAudioTest : public ::testing::Test {
 TEST_F(SimulatedAudioTest, DurationComesFromTheDecodedFile) {
   ASSERT_NE(half, 0);
   EXPECT_NEAR(audio->durationMs(half), 500.0, 0.05);
-  SoundId other = audio->load(testsounds::writeWav(dir.file("r22.wav"), testsounds::tone(11025, 22050), 22050)).valueOr(0);
+  SoundId other =
+      audio->load(testsounds::writeWav(dir.file("r22.wav"), testsounds::tone(11025, 22050), 22050)).valueOr(0);
   EXPECT_NEAR(audio->durationMs(other), 500.0, 0.05);
 }
 

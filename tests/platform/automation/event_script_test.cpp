@@ -62,7 +62,8 @@ TEST(EventScript, ParsesEveryCommand) {
 }
 
 TEST(EventScript, SortsByTimeKeepingTheOrderOfEqualTimes) {
-  const Result<std::vector<ScriptCommand>> s = parseEventScript("at 50 quit\nat 10 tap 1 1\nat 10 tap 2 2\nat 0 suspend\n", "e");
+  const Result<std::vector<ScriptCommand>> s =
+      parseEventScript("at 50 quit\nat 10 tap 1 1\nat 10 tap 2 2\nat 0 suspend\n", "e");
   ASSERT_TRUE(s) << s.reason();
   ASSERT_EQ(s->size(), 4u);
   EXPECT_EQ((*s)[0].type, T::Suspend);
@@ -97,7 +98,8 @@ TEST(EventScript, MalformedLinesNameTheFileAndLine) {
   };
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);
-    const Result<std::vector<ScriptCommand>> s = parseEventScript(std::string("at 0 tap 1 1\n") + line + "\nat 9 quit\n", "events.txt");
+    const Result<std::vector<ScriptCommand>> s =
+        parseEventScript(std::string("at 0 tap 1 1\n") + line + "\nat 9 quit\n", "events.txt");
     ASSERT_FALSE(s);
     EXPECT_EQ(s.reason(), message);
   }
@@ -114,7 +116,8 @@ TEST(EventScript, ControlBytesAreRefusedAndShownEscaped) {
   };
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(escapedForTerminal(line));
-    const Result<std::vector<ScriptCommand>> s = parseEventScript("at 0 tap 1 1\n" + line + "\nat 9 quit\n", "events.txt");
+    const Result<std::vector<ScriptCommand>> s =
+        parseEventScript("at 0 tap 1 1\n" + line + "\nat 9 quit\n", "events.txt");
     ASSERT_FALSE(s);
     EXPECT_EQ(s.reason(), message);
   }

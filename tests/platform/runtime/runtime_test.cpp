@@ -197,7 +197,8 @@ TEST(Runtime, ASuspendedAppStandsStillAndResumesOnlyWhatItPaused) {
   App app;
   app.h->start();
   Audio& audio = app.h->audio();
-  const SoundId page = audio.load("content/audio/page1.mp3").valueOr(0), tune = audio.load("content/audio/main.mp3").valueOr(0);
+  const SoundId page = audio.load("content/audio/page1.mp3").valueOr(0),
+                tune = audio.load("content/audio/main.mp3").valueOr(0);
   ASSERT_NE(page, 0);
   ASSERT_NE(tune, 0);
   constexpr int kReading = 15, kPausedByTheApp = 10, kStartedMeanwhile = 2;

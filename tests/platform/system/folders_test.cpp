@@ -93,9 +93,11 @@ TEST(PrivateFolderTest, OnlyARealFolderOfOurOwnAtMode0700IsTaken) {
     const char* reason;
   };
   const Case cases[] = {
-      {"a link to a folder", [&](const std::string& p) { std::filesystem::create_directory_symlink(dir.file("elsewhere"), p); },
+      {"a link to a folder",
+       [&](const std::string& p) { std::filesystem::create_directory_symlink(dir.file("elsewhere"), p); },
        "it is not a folder (or is a link)"},
-      {"a dangling link", [&](const std::string& p) { std::filesystem::create_directory_symlink(dir.file("nothing"), p); },
+      {"a dangling link",
+       [&](const std::string& p) { std::filesystem::create_directory_symlink(dir.file("nothing"), p); },
        "it is not a folder (or is a link)"},
       {"a file", [&](const std::string& p) { std::ofstream(p) << "x"; }, "it is not a folder (or is a link)"},
       {"a folder at 0755", [](const std::string& p) { mkdir(p.c_str(), 0700), chmod(p.c_str(), 0755); },

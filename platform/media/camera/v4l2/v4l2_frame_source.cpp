@@ -73,12 +73,14 @@ Result<std::unique_ptr<FrameSource>> openV4l2FrameSource(const std::string& devi
   fmt.fmt.pix.pixelformat = V4L2_PIX_FMT_RGB24;  // libv4l2 converts whatever the camera sends
   fmt.fmt.pix.field = V4L2_FIELD_ANY;
   const bool capture = caps & V4L2_CAP_VIDEO_CAPTURE;
-  const bool rgb = capture && v4l2_ioctl(fd, VIDIOC_S_FMT, &fmt) == 0 && fmt.fmt.pix.pixelformat == V4L2_PIX_FMT_RGB24 &&
-                   fmt.fmt.pix.width > 0 && fmt.fmt.pix.height > 0 && fmt.fmt.pix.bytesperline >= fmt.fmt.pix.width * 3 &&
+  const bool rgb = capture && v4l2_ioctl(fd, VIDIOC_S_FMT, &fmt) == 0 &&
+                   fmt.fmt.pix.pixelformat == V4L2_PIX_FMT_RGB24 && fmt.fmt.pix.width > 0 && fmt.fmt.pix.height > 0 &&
+                   fmt.fmt.pix.bytesperline >= fmt.fmt.pix.width * 3 &&
                    fmt.fmt.pix.sizeimage >= fmt.fmt.pix.bytesperline * fmt.fmt.pix.height;
   if (!rgb) {
     v4l2_close(fd);
-    return Failure{devicePath + (capture ? " gives no picture libv4l2 can turn into RGB" : " is not a capture device"), ENODEV};
+    return Failure{devicePath + (capture ? " gives no picture libv4l2 can turn into RGB" : " is not a capture device"),
+                   ENODEV};
   }
   return std::unique_ptr<FrameSource>(std::make_unique<V4l2FrameSource>(fd, fmt.fmt.pix));
 }

@@ -137,7 +137,8 @@ class MpvPlayer : public VideoPlayer {
     if (const int error = mpv().initialize(mpv_); error < 0) return Failure{mpv().errorString(error), EIO};
     mpv().setWakeupCallback(mpv_, &MpvPlayer::onWakeup, this);
     const char* command[] = {"loadfile", url_.c_str(), nullptr};
-    if (const int error = mpv().commandAsync(mpv_, 0, command); error < 0) return Failure{mpv().errorString(error), EIO};
+    if (const int error = mpv().commandAsync(mpv_, 0, command); error < 0)
+      return Failure{mpv().errorString(error), EIO};
     return {};
   }
 

@@ -108,7 +108,8 @@ TEST_F(GalleryPicker, APhotoThatCannotBeShownIsNamedWithWhy) {
     s.tapOn("cancel");
     s.runDeferred();
   }
-  EXPECT_EQ(said[0], "pebblelite: the photo " + dir.file("broken.png") + " cannot be shown (not a JPEG, HEIC, WebP, PNG or BMP picture)\n");
+  EXPECT_EQ(said[0], "pebblelite: the photo " + dir.file("broken.png") +
+                         " cannot be shown (not a JPEG, HEIC, WebP, PNG or BMP picture)\n");
   EXPECT_EQ(said[1], "pebblelite: the photo " + dir.file("broken.png") +
                          " cannot be shown (it could not be read when last tried, and has not changed since)\n");
 }

@@ -125,11 +125,13 @@ TEST(PhotoDecoder, BrokenPhotosAndLyingMetadataAreHandled) {
   };
   const Case broken[] = {
       {"jpeg cut in its header", good.substr(0, 40), "its header is malformed"},
-      {"jpeg claiming 65000 x 65000", std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\xFD\xE8\xFD\xE8\x03", 12) + std::string(300, '\0'),
+      {"jpeg claiming 65000 x 65000",
+       std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\xFD\xE8\xFD\xE8\x03", 12) + std::string(300, '\0'),
        "wider or taller than 32768 pixels"},
       {"heic cut short", heic.substr(0, heic.size() / 2), "Invalid input: No 'meta' box"},  // libheif's words
       {"webp cut short", webp.substr(0, webp.size() / 2), "it ends before its picture does"},
-      {"webp claiming 16383 x 16383 in a few bytes", std::string("RIFF\x1a\0\0\0WEBPVP8L\x0d\0\0\0\x2f\xfe\xff\xff\x0f", 25) + std::string(8, 0),
+      {"webp claiming 16383 x 16383 in a few bytes",
+       std::string("RIFF\x1a\0\0\0WEBPVP8L\x0d\0\0\0\x2f\xfe\xff\xff\x0f", 25) + std::string(8, 0),
        "larger than 120 megapixels"},
       {"heic whose overlay canvas is 18587 x 20767 though it says 96 x 64", overlayBeyondItsSize,
        "its boxes do not say how large its picture is"},

@@ -63,8 +63,8 @@ TEST(PhotoLibrary, EveryWayOfNamingKeepsEarlierFilesAndLeavesNoPart) {
     SCOPED_TRACE(what);
     TempDir dir;
     for (int n = 1; n <= 3; ++n) mediatest::writeBytes(dir.file(std::to_string(n) + ".png"), "earlier " + std::to_string(n));
-    const Result<std::string> file =
-        writeNewPicture(dir.path.string(), "new picture", [](int n) { return std::to_string(n) + ".png"; }, way);
+    const Result<std::string> file = writeNewPicture(
+        dir.path.string(), "new picture", [](int n) { return std::to_string(n) + ".png"; }, way);
     ASSERT_TRUE(file) << file.reason();
     EXPECT_EQ(*file, dir.file("4.png"));
     EXPECT_EQ(mediatest::bytesOf(dir.file("4.png")), "new picture");
@@ -82,7 +82,8 @@ TEST(PhotoLibrary, AFolderThatCannotBeMadeSavesNothing) {
   EXPECT_EQ(failed.reason(), std::strerror(ENOTDIR));
   EXPECT_EQ(library.list().reason(), std::strerror(ENOTDIR)) << "a library that cannot be looked into says why";
   PhotoLibrary fine(dir.file("ok"));
-  EXPECT_EQ(fine.save(PixelImage{}).reason(), "the picture could not be encoded: the picture is empty or its pixels do not fill it");
+  EXPECT_EQ(fine.save(PixelImage{}).reason(),
+            "the picture could not be encoded: the picture is empty or its pixels do not fill it");
   const Result<std::vector<std::string>> none = fine.list();
   ASSERT_TRUE(none) << "no folder yet is no photos yet: " << none.reason();
   EXPECT_TRUE(none->empty());

@@ -25,7 +25,8 @@ TEST(StandInPlayer, ShowsTheAddressUntilClosedAndCallsBackOnce) {
   VirtualClock clock;
   auto player = makeStandInPlayer(clock);
   int done = 0;
-  player->play("http://example.invalid/Books/Assets/Pebbleby/hero1.m4v", [&](const Result<>& ended) { done += ended.ok(); });
+  player->play("http://example.invalid/Books/Assets/Pebbleby/hero1.m4v",
+               [&](const Result<>& ended) { done += ended.ok(); });
   EXPECT_TRUE(player->isShowing());
   EXPECT_EQ(player->url(), "http://example.invalid/Books/Assets/Pebbleby/hero1.m4v");
   player->pump();
@@ -134,7 +135,8 @@ TEST_F(MpvHeadless, EveryWayAVideoEndsCallsBackExactlyOnce) {
   const Case cases[] = {
       {"plays to its end", server.base() + "clip.mp4", 1.2, 8, ""},
       {"404", server.base() + "Books/Assets/Pebbleby/missing.m4v", 0, 3, "loading failed"},
-      {"closed port", "http://127.0.0.1:" + closed + "/clip.mp4", 0, 3, "no server of this user listens at 127.0.0.1:" + closed},
+      {"closed port", "http://127.0.0.1:" + closed + "/clip.mp4", 0, 3,
+       "no server of this user listens at 127.0.0.1:" + closed},
       {"stalled server", stalled.base() + "clip.mp4", 1.5, 8, "loading failed"},  // the 2 s network timeout
       {"not a remote address", "file://" + clip, 0, 1, "it is not an http or https address"},
   };

@@ -55,7 +55,8 @@ TEST(ImageDecoder, DecodesEveryFileAskedForIntoUploadableSurfacesAndReportsFailu
   EXPECT_EQ(static_cast<const std::uint32_t*>(a->pixels)[0], 0xFFFF0000u);  // red, opaque, as ARGB
   EXPECT_EQ(static_cast<const std::uint32_t*>(b->pixels)[0] >> 24, 0x80u);
   ASSERT_FALSE(got[dir.file("none.png")].surface);
-  EXPECT_NE(got[dir.file("none.png")].surface.reason().find("none.png"), std::string::npos) << "SDL_image names the file";
+  EXPECT_NE(got[dir.file("none.png")].surface.reason().find("none.png"), std::string::npos)
+      << "SDL_image names the file";
   for (auto& [file, d] : got)
     if (d.surface) SDL_FreeSurface(*d.surface);
   EXPECT_TRUE(decoder.takeDone().empty());

@@ -74,9 +74,10 @@ TEST_F(DiskMicrophone, NothingIsWrittenThroughAFolderThatIsNotOursAlone) {
     bool linkInstead;
     const char* why;
   };
-  const Case cases[] = {{"open to all", 0777, false, "its folder cannot be used: others may use it (its mode is not 0700)"},
-                        {"readable by all", 0755, false, "its folder cannot be used: others may use it (its mode is not 0700)"},
-                        {"a link to our folder", 0700, true, "its folder cannot be used: it is not a folder (or is a link)"}};
+  const Case cases[] = {
+      {"open to all", 0777, false, "its folder cannot be used: others may use it (its mode is not 0700)"},
+      {"readable by all", 0755, false, "its folder cannot be used: others may use it (its mode is not 0700)"},
+      {"a link to our folder", 0700, true, "its folder cannot be used: it is not a folder (or is a link)"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string folder = dir.file(c.name);
@@ -170,7 +171,8 @@ TEST_F(DiskMicrophone, AFullDiskKeepsWhatFitted) {
 
 TEST_F(DiskMicrophone, AnUnwritableFileRecordsNothing) {
   auto recorder = makeSdlRecorder();
-  EXPECT_EQ(recorder->start(dir.file("no/such/folder/page1.aif")).reason(), "its folder cannot be used: No such file or directory");
+  EXPECT_EQ(recorder->start(dir.file("no/such/folder/page1.aif")).reason(),
+            "its folder cannot be used: No such file or directory");
   EXPECT_EQ(recorder->start("page1.aif").reason(), "not a file in a folder: page1.aif") << "only in a named folder";
   EXPECT_FALSE(recorder->isRecording());
   EXPECT_EQ(recorder->stop().reason(), "nothing is recording");
