@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,12 @@ int main(int argc, char** argv) {
   for (const std::string& line : setup.notices) std::fprintf(stderr, "pebblelite: %s\n", line.c_str());
   if (setup.anotherInstance) return app::kExitAnotherRun;
 
-  plat::Runtime runtime(std::move(launch.config));
-  app::startApp(runtime)->GTable.followMyVoice = options.followMyVoice;
-  return runtime.run() == 0 ? app::kExitOk : app::kExitScriptOutput;
+  plat::Result<std::unique_ptr<plat::Runtime>> runtime = plat::Runtime::open(std::move(launch.config));
+  if (!runtime) {
+    std::fprintf(stderr, "pebblelite: %s\n", runtime.reason().c_str());
+    return app::kExitNoWindow;
+  }
+  plat::Runtime& rt = **runtime;
+  app::startApp(rt)->GTable.followMyVoice = options.followMyVoice;
+  return rt.run() == 0 ? app::kExitOk : app::kExitScriptOutput;
 }

@@ -112,7 +112,8 @@ int firstFrame(bool window) {
   plat::prepareFirstWindow(!window);
   bench::Scratch scratch("startup");
   plat::RuntimeConfig config = bench::appConfig(!window, scratch);
-  plat::Runtime rt(std::move(config));
+  const std::unique_ptr<plat::Runtime> opened = plat::Runtime::open(std::move(config)).value();
+  plat::Runtime& rt = *opened;
   const auto built = SteadyClock::now();
   app::startApp(rt);
   rt.start();
@@ -166,7 +167,8 @@ int startup(bool window, int runs) {
 // frame times while one finger strokes across the middle of the screen.
 int screen(const std::string& name, bool window) {
   bench::Scratch scratch("screen");
-  plat::Runtime rt(bench::appConfig(!window, scratch));
+  const std::unique_ptr<plat::Runtime> opened = plat::Runtime::open(bench::appConfig(!window, scratch)).value();
+  plat::Runtime& rt = *opened;
   app::startApp(rt);
   rt.start();
   settle(rt, window, 30);
@@ -178,7 +180,7 @@ int screen(const std::string& name, bool window) {
     for (int i = 0; i < 600 && rt.scenes().inTransition(); ++i) {
       const auto t0 = SteadyClock::now();
       frame(rt);
-      rt.capture({0, 0, 1, 1});
+      (void)rt.capture({0, 0, 1, 1});
       slideWorst = std::max(slideWorst, msBetween(t0, SteadyClock::now()));
       if (window) SDL_Delay(static_cast<Uint32>(kFrameMs));
     }
@@ -200,7 +202,7 @@ int screen(const std::string& name, bool window) {
     plat::markFrameDirty();
     frame(rt);
     // Reading one pixel back waits until the GL queue has really been drawn.
-    rt.capture({0, 0, 1, 1});
+    (void)rt.capture({0, 0, 1, 1});
     frames.push_back(msBetween(t0, SteadyClock::now()));
     if (window) {
       next += std::chrono::microseconds(16667);
@@ -243,7 +245,8 @@ int screens(bool window) {
 // must go), against the menu's own figure.
 int tour(bool window, const std::string& size) {
   bench::Scratch scratch("tour");
-  plat::Runtime rt(bench::appConfig(!window, scratch, size));
+  const std::unique_ptr<plat::Runtime> opened = plat::Runtime::open(bench::appConfig(!window, scratch, size)).value();
+  plat::Runtime& rt = *opened;
   app::startApp(rt);
   rt.start();
   settle(rt, window, 60);

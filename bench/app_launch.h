@@ -54,9 +54,9 @@ inline plat::RuntimeConfig appConfig(bool headless, const Scratch& scratch, cons
   app::Launch launch = app::launchConfig(parsed.options, app::queryDesktop(false));
   app::setVideoServer(app::chooseVideoBase(parsed.options.videoServer, std::getenv(app::kVideoServerEnv)));
   const plat::Folders& folders = launch.config.folders;
-  plat::ensureFolder(folders.documents);
-  plat::ensureFolder(folders.pictures);
-  plat::PrivateFolder::prepare(folders.temp);
+  (void)plat::ensureFolder(folders.documents);
+  (void)plat::ensureFolder(folders.pictures);
+  (void)plat::PrivateFolder::prepare(folders.temp);
   return std::move(launch.config);
 }
 

@@ -47,7 +47,9 @@ struct Figures {
 // The book in the app on the headless runtime; every frame of each turn is timed, the turn's
 // touch handling counted into the frame that follows it.
 Figures turnPages(const std::string& content, const std::string& docs, int width, int height) {
-  plat::Runtime rt(app::testing::headlessAppConfig(content, docs, {"Desktop", width, height}));
+  const std::unique_ptr<plat::Runtime> opened =
+      plat::Runtime::open(app::testing::headlessAppConfig(content, docs, {"Desktop", width, height})).value();
+  plat::Runtime& rt = *opened;
   const std::shared_ptr<app::Shell> shell = app::startApp(rt);
   rt.start();
   rt.step(kFrame);
@@ -88,8 +90,8 @@ LoadFigures loadNarrations(const std::string& content) {
     plat::SoundId sound = 0;
     const auto asked = Clock::now();
     auto call = Clock::now();
-    audio->loadAsync(app::book::narrationPath(page), [&](plat::SoundId s) {
-      sound = s;
+    audio->loadAsync(app::book::narrationPath(page), [&](plat::Result<plat::SoundId> s) {
+      sound = s.valueOr(0);
       done = true;
     });
     f.worstCallMs = std::max(f.worstCallMs, msSince(call));

@@ -278,7 +278,8 @@ struct Reading {
 // Reads the longest page aloud with its pauses; the runtime, and with it the audio device (and
 // the disk driver's file), is closed when this returns.
 std::optional<Reading> readPage(const bench::Scratch& scratch) {
-  plat::Runtime rt(bench::appConfig(false, scratch));
+  const std::unique_ptr<plat::Runtime> opened = plat::Runtime::open(bench::appConfig(false, scratch)).value();
+  plat::Runtime& rt = *opened;
   if (!dynamic_cast<plat::SdlMixerAudio*>(&rt.audio())) {
     std::printf("narration drift: no SDL_mixer device opened (SDL_AUDIODRIVER=%s)\n", std::getenv("SDL_AUDIODRIVER"));
     return std::nullopt;
@@ -302,15 +303,18 @@ std::optional<Reading> readPage(const bench::Scratch& scratch) {
     const std::string path = plat::resolveSoundPath(PEBBLE_BENCH_CONTENT_DIR, app::book::narrationPath(r.page));
     // Decoded as the app's mixer plays it: a long narration through its stream, else whole.
     const auto streamAboveFrames = static_cast<long long>(plat::SdlMixerAudio::kStreamAboveMs * narrationLog.rate / 1000);
-    const plat::MixerSound sound = plat::MixerSound::load(path, {narrationLog.rate, channels}, streamAboveFrames);
-    if (!sound || narrationLog.bytesPerFrame != 4) {
-      std::printf("narration drift: cannot decode %s as 16-bit stereo for matching\n", path.c_str());
+    const plat::Result<plat::MixerSound> loaded =
+        plat::MixerSound::load(path, {narrationLog.rate, channels}, streamAboveFrames);
+    if (!loaded || narrationLog.bytesPerFrame != 4) {
+      std::printf("narration drift: cannot decode %s as 16-bit stereo for matching (%s)\n", path.c_str(),
+                  loaded ? "another sample format" : loaded.reason().c_str());
       return std::nullopt;
     }
+    const plat::MixerSound& sound = *loaded;
     r.narration.resize(sound.chunk()->alen / 4);
     if (sound.encoded()) {
       const auto stream = plat::SoundStream::open(sound.encoded(), channels);
-      if (stream) stream->fill(r.narration.data(), static_cast<int>(r.narration.size() * 4));
+      if (stream) (*stream)->fill(r.narration.data(), static_cast<int>(r.narration.size() * 4));
     } else {
       std::memcpy(r.narration.data(), sound.chunk()->abuf, r.narration.size() * 4);
     }

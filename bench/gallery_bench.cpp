@@ -72,7 +72,7 @@ Opening openGallery(plat::Runtime& rt) {
   const auto t0 = SteadyClock::now();
   rt.photos().pick([&](std::shared_ptr<plat::PixelImage>) { answered = true; }, 378.18f, 238.37f);
   rt.step(kFrameMs);
-  rt.capture({0, 0, 1, 1});  // reading a pixel back waits until the frame is really drawn
+  (void)rt.capture({0, 0, 1, 1});  // reading a pixel back waits until the frame is really drawn
   o.firstFrameMs = msSince(t0);
   o.longestTurnMs = o.firstFrameMs;
   while (settledTiles(rt.stage()) < 120 && msSince(t0) < 120000) {
@@ -105,7 +105,8 @@ int main() {
   plat::RuntimeConfig config = bench::appConfig(true, scratch);
   config.folders.pictures = std::filesystem::path(roll.front().path).parent_path().string();
   config.folders.cache = scratch.path() + "/cache";
-  plat::Runtime rt(std::move(config));
+  const std::unique_ptr<plat::Runtime> opened = plat::Runtime::open(std::move(config)).value();
+  plat::Runtime& rt = *opened;
   app::startApp(rt);
   rt.start();
   for (int i = 0; i < 30; ++i) rt.step(kFrameMs);

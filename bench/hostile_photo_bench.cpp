@@ -45,7 +45,7 @@ double stopMs(const std::string& bytes, const plat::PhotoBox& box) {
   std::atomic<bool> cancel{false}, done{false};
   std::chrono::steady_clock::time_point returned;
   std::thread decoding([&] {
-    plat::decodePhotoBytes(bytes, box, &cancel);
+    (void)plat::decodePhotoBytes(bytes, box, &cancel);
     returned = std::chrono::steady_clock::now();
     done = true;
   });

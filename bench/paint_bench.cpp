@@ -36,8 +36,9 @@ struct Figures {
 class Bench {
  public:
   explicit Bench(const std::string& scratch) {
-    rt_ = std::make_unique<plat::Runtime>(
-        app::testing::headlessAppConfig(PEBBLE_BENCH_CONTENT_DIR, scratch, {"iPhone3,1", 960, 640}));
+    rt_ =
+        plat::Runtime::open(app::testing::headlessAppConfig(PEBBLE_BENCH_CONTENT_DIR, scratch, {"iPhone3,1", 960, 640}))
+            .value();
     app::startApp(*rt_);
     rt_->start();
     rt_->step(kFrameMs);

@@ -34,14 +34,14 @@ double frameMs(plat::Renderer& r, Group& stage, const std::function<void(int)>& 
     perFrame(i);
     plat::markFrameDirty();
     r.draw(stage);
-    r.capture({0, 0, 1, 1});
+    (void)r.capture({0, 0, 1, 1});
   }
   auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < kFrames; ++i) {
     perFrame(i);
     plat::markFrameDirty();
     r.draw(stage);
-    r.capture({0, 0, 1, 1});
+    (void)r.capture({0, 0, 1, 1});
   }
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / kFrames;
 }
@@ -54,7 +54,7 @@ void benchDriver(const char* driver) {
   plat::RendererOptions o;
   o.headless = true;
   o.viewport = plat::computeViewport(512, 320, plat::Scaling::Fill, 1280, 800);
-  std::unique_ptr<plat::Renderer> r = plat::makeSdlRenderer(o);
+  std::unique_ptr<plat::Renderer> r = plat::makeSdlRenderer(o).value();
   if (!r || r->driverName() != driver) {
     std::printf("%-10s unavailable\n", driver);
     return;

@@ -75,7 +75,8 @@ double startMs(const std::string* settings) {
   plat::RuntimeConfig config = bench::appConfig(true, scratch);
   if (settings) std::ofstream(config.folders.documents + "/" + app::kSettingsFile, std::ios::binary) << *settings;
   const auto t0 = SteadyClock::now();
-  plat::Runtime rt(std::move(config));
+  const std::unique_ptr<plat::Runtime> opened = plat::Runtime::open(std::move(config)).value();
+  plat::Runtime& rt = *opened;
   app::startApp(rt);
   rt.start();
   rt.step(1000.0 / 60);

@@ -91,7 +91,9 @@ std::vector<CellResult> runGrid(const std::vector<ts::GridCell>& cells, const st
         if (cell.voice != task.voice || cell.speed != task.speed) continue;
         const ts::GridReading reading{cell, task.page, ts::gridEdit(cell, task.page)};
         const auto spoken = voiced ? ts::gridReading(*voiced, reading, folder) : std::nullopt;
-        const auto aligned = spoken ? app::book::alignToRecording(table, aligner, spoken->samples) : std::nullopt;
+        const plat::Result<app::book::FollowedReading> aligned =
+            spoken ? app::book::alignToRecording(table, aligner, spoken->samples)
+                   : plat::Failure{"the reading was not made", ENODATA};
         const std::lock_guard hold(resultsLock);
         CellResult& r = results[c];
         if (!spoken) {
@@ -215,8 +217,8 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("pebble-align-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(work);
   plat::speech::ForcedAligner aligner(storyModel());
-  if (!aligner.ready()) {
-    std::fprintf(stderr, "the recogniser's model did not load\n");
+  if (const plat::Result<> ready = aligner.ready(); !ready) {
+    std::fprintf(stderr, "the recogniser's model did not load: %s\n", ready.reason().c_str());
     return 1;
   }
   // "grid [PAGE ...]": the grid alone, over the pages given (all of them when none are).
@@ -253,12 +255,12 @@ int main(int argc, char** argv) {
     const auto samples = plat::speech::readSpeechSamples(narration);
     const double readMs = msSince(start);
     plat::speech::ForcedAligner fresh(storyModel());
-    const auto aligned =
-        samples ? app::book::alignToRecording(app::book::wordTable(page), fresh, *samples) : std::nullopt;
+    const plat::Result<app::book::FollowedReading> aligned =
+        samples ? app::book::alignToRecording(app::book::wordTable(page), fresh, *samples) : samples.failure();
     const double totalMs = msSince(start);
     const double seconds = samples ? samples->size() / static_cast<double>(plat::speech::kAlignRate) : 0;
     std::printf("  page %2d (%4.1f s): %5.0f ms in all (reading the file %3.0f, loading the model and listening %5.0f)%s\n",
-                page, seconds, totalMs, readMs, totalMs - readMs, aligned ? "" : ", no alignment");
+                page, seconds, totalMs, readMs, totalMs - readMs, aligned ? "" : (", no alignment: " + aligned.reason()).c_str());
     all = all && aligned;
   }
   return all ? 0 : 1;

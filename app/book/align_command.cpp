@@ -1,9 +1,6 @@
 #include "app/book/align_command.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 
@@ -18,20 +15,6 @@ plat::speech::SpeechModel storySpeechModel(const std::string& contentDir) {
   return plat::speech::systemSpeechModel(contentDir + "/speech/pronunciations.dict");
 }
 
-namespace {
-
-// Looked at without waiting: a FIFO or a device would hold the reader until someone writes.
-bool isRegularFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  ::close(fd);
-  return regular;
-}
-
-}  // namespace
-
 int printAlignment(const std::string& page, const std::string& file, const std::string& contentDir) {
   int n = 0;
   const auto [end, ec] = std::from_chars(page.data(), page.data() + page.size(), n);
@@ -39,16 +22,22 @@ int printAlignment(const std::string& page, const std::string& file, const std::
     std::fprintf(stderr, "pebblelite: --align wants a page from 1 to %d, not '%s'\n", kPageCount, page.c_str());
     return kExitRefused;
   }
-  const auto samples = isRegularFile(file) ? plat::speech::readSpeechSamples(file) : std::nullopt;
+  // A FIFO or a device in its place is refused without waiting for a writer.
+  const plat::Result<std::vector<int16_t>> samples = plat::speech::readSpeechSamples(file);
   if (!samples) {
-    std::fprintf(stderr, "pebblelite: cannot read the recording %s (AIFF or WAV, at most %.0f minutes)\n",
-                 file.c_str(), plat::speech::kMaxSpeechSeconds / 60);
+    std::fprintf(stderr, "pebblelite: cannot read the recording %s: %s (AIFF or WAV, at most %.0f minutes)\n",
+                 file.c_str(), samples.reason().c_str(), plat::speech::kMaxSpeechSeconds / 60);
     return kExitRefused;
   }
   plat::speech::ForcedAligner aligner(storySpeechModel(contentDir));
-  const auto followed = alignToRecording(wordTable(n), aligner, *samples);
+  const plat::Result<FollowedReading> followed = alignToRecording(wordTable(n), aligner, *samples);
+  if (!followed && followed.failure().error == ENODATA) {
+    std::fprintf(stderr, "pebblelite: too little of page %d was heard in %s to follow it (%s)\n", n, file.c_str(),
+                 followed.reason().c_str());
+    return kExitTooLittleHeard;
+  }
   if (!followed) {
-    std::fprintf(stderr, "pebblelite: too little of page %d was heard in %s to follow it\n", n, file.c_str());
+    std::fprintf(stderr, "pebblelite: page %d cannot be followed in %s: %s\n", n, file.c_str(), followed.reason().c_str());
     return kExitTooLittleHeard;
   }
   plat::Json out = plat::Json::array();

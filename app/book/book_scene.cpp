@@ -219,13 +219,14 @@ void BookScene::replacePageSound(const std::string& path, const std::string& fal
 
 void BookScene::loadPageSound(const std::string& path, const std::string& fallback) {
   // A sound for a page that is gone lands unseen (dropPageSound cancels it), as one for a visit that is.
-  pageLoad_ = loadSoundAsync(path, [this, path, fallback](plat::SoundId sound) {
-    if (!sound && !fallback.empty()) {
+  pageLoad_ = loadSoundAsync(path, [this, path, fallback](const plat::Result<plat::SoundId>& sound) {
+    if (!sound && !fallback.empty()) {  // a recording not made
       loadPageSound(fallback, {});
       return;
     }
+    if (!sound) sayNotLoaded(path, sound.failure());
     pageLoad_ = 0;
-    pageSound_ = sound;
+    pageSound_ = sound.valueOr(0);
     pageSoundPath_ = sound ? path : std::string();
     readingEvent(ReadingEvent::SoundLanded);
   });

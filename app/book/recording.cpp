@@ -71,7 +71,7 @@ void OwnVoice::tapRecord() {
     if (!canRecord_) return;
     showTake(true);
     const std::string file = currentFile();
-    plat::deleteFile(file);
+    (void)plat::deleteFile(file);  // none there yet is as good
     hasRecording_ = false;  // whatever was recorded before is gone with its file
     if (follower_) follower_->forget(book_.currentPage());
     if (recorderExists_) return;
@@ -80,7 +80,8 @@ void OwnVoice::tapRecord() {
       recordTimer_ = 0;
       // The microphone went, or the folder is refused: nothing is recorded, the switch stays
       // put, and the panel shows that it cannot record.
-      if (!book_.recorder().start(file)) {
+      if (const plat::Result<> started = book_.recorder().start(file); !started) {
+        std::fprintf(stderr, "pebblelite: cannot record page %d (%s)\n", book_.currentPage(), started.reason().c_str());
         recorderExists_ = false;
         showTake(false);
         showCanRecord(false);
@@ -139,9 +140,14 @@ void OwnVoice::leave() {
 
 void OwnVoice::stopRecorder() {
   if (recorderExists_ && book_.recorder().isRecording()) {
-    if (!book_.recorder().stop()) hasRecording_ = false;
-    // Aligned on a worker, so the child can hear it at once; the light follows once it is done.
-    else if (follower_ && hasRecording_) follower_->align(book_.currentPage(), currentFile());
+    if (const plat::Result<> kept = book_.recorder().stop(); !kept) {
+      std::fprintf(stderr, "pebblelite: the reading of page %d was not kept (%s)\n", book_.currentPage(),
+                   kept.reason().c_str());
+      hasRecording_ = false;
+    } else if (follower_ && hasRecording_) {
+      // Aligned on a worker, so the child can hear it at once; the light follows once it is done.
+      follower_->align(book_.currentPage(), currentFile());
+    }
   }
   recorderExists_ = false;
   if (recordTimer_) book_.cancelVisitTimer(recordTimer_);

@@ -1,5 +1,7 @@
 #include "app/book/voice_alignment.h"
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cctype>
 
@@ -208,11 +210,15 @@ FollowedReading retimed(std::span<const WordRecord> table, const plat::speech::A
   return followed;
 }
 
-std::optional<FollowedReading> alignToRecording(std::span<const WordRecord> table, plat::speech::ForcedAligner& aligner,
-                                                std::span<const int16_t> samples, const std::atomic<bool>* cancel) {
+plat::Result<FollowedReading> alignToRecording(std::span<const WordRecord> table, plat::speech::ForcedAligner& aligner,
+                                               std::span<const int16_t> samples, const std::atomic<bool>* cancel) {
   const PageWords page = pageWords(table);
-  const auto heard = aligner.align(samples, page.words, cancel);
-  if (!heard || heard->wordsRead == 0 || heard->heardShare < kMinHeardShare) return std::nullopt;
+  const plat::Result<plat::speech::Alignment> heard = aligner.align(samples, page.words, cancel);
+  if (!heard) return heard.failure();
+  if (heard->wordsRead == 0) return plat::Failure{"none of its words were read", ENODATA};
+  if (heard->heardShare < kMinHeardShare)
+    return plat::Failure{std::to_string(static_cast<int>(heard->heardShare * 100)) + " % of its words were heard",
+                         ENODATA};
   return retimed(table, *heard);
 }
 

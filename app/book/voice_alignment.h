@@ -39,10 +39,10 @@ struct FollowedReading {
 // narrator's table.
 FollowedReading retimed(std::span<const WordRecord> table, const plat::speech::Alignment& heard);
 
-// The page's table aligned to a recording (mono 16 kHz); nothing when alignment fails or hears
-// too little of the part read.
-std::optional<FollowedReading> alignToRecording(std::span<const WordRecord> table, plat::speech::ForcedAligner& aligner,
-                                                std::span<const int16_t> samples,
-                                                const std::atomic<bool>* cancel = nullptr);
+// The page's table aligned to a recording (mono 16 kHz). Fails as the aligner does, and (ENODATA)
+// when it hears too little of the part read.
+plat::Result<FollowedReading> alignToRecording(std::span<const WordRecord> table, plat::speech::ForcedAligner& aligner,
+                                               std::span<const int16_t> samples,
+                                               const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace app::book

@@ -1,6 +1,7 @@
 #include "app/book/voice_follower.h"
 
-#include <optional>
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/speech/speech_samples.h"
 
@@ -36,13 +37,20 @@ void VoiceFollower::align(int page, const std::string& file) {
   // The worker owns copies of all it reads; the follower may be gone when it ends.
   worker_ = std::thread([model = model_, table, page, file, cancel = cancel_, done = done_, self = std::weak_ptr(self_),
                          handOver = handOver_] {
-    std::optional<FollowedReading> aligned;
-    if (auto samples = plat::speech::readSpeechSamples(file)) {
+    plat::Result<FollowedReading> aligned = [&]() -> plat::Result<FollowedReading> {
+      const plat::Result<std::vector<int16_t>> samples = plat::speech::readSpeechSamples(file);
+      if (!samples) return samples.failure();
       plat::speech::ForcedAligner aligner(model);
-      aligned = alignToRecording(table, aligner, *samples, cancel.get());
-    }
+      return alignToRecording(table, aligner, *samples, cancel.get());
+    }();
     done->store(true);
-    if (!aligned || cancel->load()) return;
+    if (cancel->load()) return;
+    // Too little heard is the child's reading, not a fault: it lights at the narrator's times.
+    if (!aligned && aligned.failure().error != ENODATA)
+      handOver([page, why = aligned.reason()] {
+        std::fprintf(stderr, "pebblelite: the reading of page %d cannot be followed (%s)\n", page, why.c_str());
+      });
+    if (!aligned) return;
     handOver([self, page, file, reading = std::move(*aligned), cancel]() mutable {
       auto owner = self.lock();
       if (!owner || !*owner || cancel->load()) return;

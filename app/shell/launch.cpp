@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
+#include <cerrno>
 #include <filesystem>
 
 #include "app/videos/remote_video.h"
@@ -28,33 +28,33 @@ std::string absoluteFolder(const std::string& folder) {
 
 // The script's text, or why it is refused.
 std::optional<std::string> readScript(const std::string& path, std::string& error) {
-  const plat::FileRead file = plat::readFile(path, plat::kMaxScriptBytes);
+  plat::Result<std::string> file = plat::readFile(path, plat::kMaxScriptBytes);
+  if (file) return std::move(file).value();
   const std::string shown = plat::escapedForTerminal(path);
-  switch (file.failure) {
-    case plat::ReadFailure::None: return file.text;
-    case plat::ReadFailure::NotRegular: error = "the events file " + shown + " is not a regular file"; break;
-    case plat::ReadFailure::TooLarge: error = "the events file " + shown + " is larger than 64 MB"; break;
-    case plat::ReadFailure::Missing:
-    case plat::ReadFailure::Unreadable:
-      error = "cannot read the events file " + shown + " (" + std::strerror(file.error) + ")";
-      break;
-  }
+  // A file refused for what it is, not for what the system said.
+  const bool refused = file.failure().error == 0 || file.failure().error == EFBIG;
+  if (refused)
+    error = "the events file " + shown + " is " + file.reason();
+  else
+    error = "cannot read the events file " + shown + " (" + file.reason() + ")";
   return std::nullopt;
 }
+
+bool takenByAnother(const plat::Result<plat::FolderLock>& lock) { return !lock && lock.failure().error == EWOULDBLOCK; }
 
 // The lock of one documents folder. Where no lock file can be made in it (a folder we may only
 // read), the lock is kept in our own runtime folder instead, named after the folder's device and
 // inode, so that every spelling of its path and every link to it meet on the same lock.
-plat::FolderLock lockDocuments(const std::string& documents) {
-  plat::FolderLock lock = plat::FolderLock::take(documents, kInstanceLockFile);
-  if (lock.state() != plat::FolderLock::State::Unavailable) return lock;
+plat::Result<plat::FolderLock> lockDocuments(const std::string& documents) {
+  plat::Result<plat::FolderLock> lock = plat::FolderLock::take(documents, kInstanceLockFile);
+  if (lock || takenByAnother(lock)) return lock;
   struct stat st {};
   if (::stat(documents.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return lock;  // nothing there to keep safe
   const std::string name = "documents-" + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + ".lock";
   for (const std::string& folder : plat::runtimeFolders()) {
-    if (!plat::PrivateFolder::prepare(folder).isOpen()) continue;
-    plat::FolderLock there = plat::FolderLock::take(folder, name);
-    if (there.state() != plat::FolderLock::State::Unavailable) return there;
+    if (!plat::PrivateFolder::prepare(folder)) continue;
+    plat::Result<plat::FolderLock> there = plat::FolderLock::take(folder, name);
+    if (there || takenByAnother(there)) return there;
   }
   return lock;
 }
@@ -112,12 +112,12 @@ Launch launchConfig(const Options& o, const Desktop& desktop) {
   if (o.events) {
     std::optional<std::string> text = readScript(*o.events, out.error);
     if (!text) return out;
-    plat::ParsedScript script = plat::parseEventScript(*text, *o.events);
-    if (script.error) {
-      out.error = script.error->message;
+    plat::Result<std::vector<plat::ScriptCommand>> script = plat::parseEventScript(*text, *o.events);
+    if (!script) {
+      out.error = script.reason();
       return out;
     }
-    c.script = std::move(script.commands);
+    c.script = std::move(script).value();
   }
   return out;
 }
@@ -126,23 +126,24 @@ FolderSetup prepareFolders(plat::RuntimeConfig& config) {
   FolderSetup setup;
   const plat::Folders& f = config.folders;
   const std::string documents = plat::escapedForTerminal(f.documents);
-  if (!plat::ensureFolder(f.documents))
-    setup.notices.push_back("cannot create the folder " + documents + "; settings will not be saved");
-  if (!plat::ensureFolder(f.pictures))
-    setup.notices.push_back("cannot create the folder " + plat::escapedForTerminal(f.pictures));
-  plat::FolderLock lock = lockDocuments(f.documents);
-  if (lock.state() == plat::FolderLock::State::TakenByAnother) {
+  if (const plat::Result<> made = plat::ensureFolder(f.documents); !made)
+    setup.notices.push_back("cannot create the folder " + documents + " (" + made.reason() +
+                            "); settings will not be saved");
+  if (const plat::Result<> made = plat::ensureFolder(f.pictures); !made)
+    setup.notices.push_back("cannot create the folder " + plat::escapedForTerminal(f.pictures) + " (" + made.reason() +
+                            ")");
+  plat::Result<plat::FolderLock> lock = lockDocuments(f.documents);
+  if (takenByAnother(lock)) {
     setup.anotherInstance = true;
     setup.notices.push_back("another pebblelite is already running with the documents folder " + documents);
     return setup;
   }
-  setup.lock.emplace(std::move(lock));
+  if (lock) setup.lock.emplace(std::move(lock).value());
   // Checked here and again by the recorder before each recording; refused, it stays unused.
-  const plat::PrivateFolder temp = plat::PrivateFolder::prepare(f.temp);
-  if (!temp.isOpen()) {
+  if (const plat::Result<plat::PrivateFolder> temp = plat::PrivateFolder::prepare(f.temp); !temp) {
     config.recording = false;
-    setup.notices.push_back("cannot use the temporary folder " + plat::escapedForTerminal(f.temp) + " (" + temp.why() +
-                            "); recording is off for this run");
+    setup.notices.push_back("cannot use the temporary folder " + plat::escapedForTerminal(f.temp) + " (" +
+                            temp.reason() + "); recording is off for this run");
   }
   return setup;
 }

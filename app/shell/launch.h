@@ -48,7 +48,7 @@ inline constexpr const char* kInstanceLockFile = ".pebblelite.lock";
 struct FolderSetup {
   std::vector<std::string> notices;      // one line for each folder that cannot be used
   bool anotherInstance = false;          // another run holds the documents folder: do not start
-  std::optional<plat::FolderLock> lock;  // held for the whole run
+  std::optional<plat::FolderLock> lock;  // held for the whole run; none where no lock file can be made
 };
 
 // Makes the documents and pictures folders, takes the documents folder for this run, and makes

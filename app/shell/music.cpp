@@ -18,16 +18,18 @@ void Music::setHeard(double v) {
 
 void Music::playLandedTune() {
   if (tune_ == 0 || !tuneWanted_) return;
-  audio_.play(kMusicChannel, tune_, -1);
+  (void)audio_.play(kMusicChannel, tune_, -1);  // the tune loaded: only a mixer gone wrong refuses it
   if (tunePaused_) audio_.pause(kMusicChannel);
 }
 
 void Music::loadTune() {
   tune_ = 0;
   tuneWanted_ = tunePaused_ = false;
-  audio_.loadAsync(kTunePath, [this](plat::SoundId id) {
-    tune_ = id;
-    if (tune_ == 0) std::fprintf(stderr, "background tune %s could not be loaded\n", kTunePath);
+  audio_.loadAsync(kTunePath, [this](plat::Result<plat::SoundId> loaded) {
+    tune_ = loaded.valueOr(0);
+    if (!loaded)
+      std::fprintf(stderr, "pebblelite: the background tune %s could not be loaded (%s)\n", kTunePath,
+                   loaded.reason().c_str());
     playLandedTune();
   });
 }

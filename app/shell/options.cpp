@@ -56,6 +56,7 @@ std::span<const ExitStatusDoc> exitStatusDocs() {
       {kExitRefused, "an option, an events script or an --align page or recording it cannot use"},
       {kExitTooLittleHeard, "--align heard too little of the page in the recording to follow it"},
       {kExitScriptOutput, "a screenshot or dump the events script asked for could not be written"},
+      {kExitNoWindow, "no window could be opened, or no renderer made for it (the reason is said)"},
   };
   return docs;
 }

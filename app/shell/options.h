@@ -48,6 +48,7 @@ enum ExitStatus : int {
   kExitRefused = 2,         // an option, an events script or an --align input it cannot use
   kExitTooLittleHeard = 3,  // --align heard too little of the page to follow it
   kExitScriptOutput = 4,    // a scripted screenshot or dump could not be written
+  kExitNoWindow = 5,        // no window (or offscreen target) and renderer for it could be made
 };
 struct ExitStatusDoc {
   ExitStatus status;

@@ -1,7 +1,6 @@
 #include "app/shell/save_to_library.h"
 
 #include <cstdio>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,14 +18,17 @@ bool saveToLibrary(plat::Runtime& rt, const plat::Bounds& contentRect,
     o->setVisible(false);
   }
   // The runtime draws a pending frame first, so what was changed just before the tap is in it.
-  std::optional<plat::PixelImage> shot = rt.capture(contentRect);
+  const plat::Result<plat::PixelImage> shot = rt.capture(contentRect);
   for (auto& [o, visible] : hidden) o->setVisible(visible);
 
   plat::PhotoLibrary& library = rt.photos();
-  const plat::PhotoLibrary::Saved saved = shot ? library.save(*shot) : plat::PhotoLibrary::Saved{"", "the screen could not be captured"};
+  const plat::Result<std::string> saved =
+      shot ? library.save(*shot)
+           : plat::Failure{"the screen could not be captured: " + shot.reason(), shot.failure().error};
   if (!saved)
-    std::fprintf(stderr, "pebblelite: the picture could not be saved in %s: %s\n", library.folder().c_str(), saved.error.c_str());
-  return static_cast<bool>(saved);
+    std::fprintf(stderr, "pebblelite: the picture could not be saved in %s: %s\n", library.folder().c_str(),
+                 saved.reason().c_str());
+  return saved.ok();
 }
 
 void SaveNotice::show(bool stored) const {

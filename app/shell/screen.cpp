@@ -170,9 +170,17 @@ plat::TweenId Screen::transitionTo(plat::DisplayObject& target, std::vector<std:
 void Screen::cancelTween(plat::TweenId id) { animator().cancel(id); }
 
 plat::SoundId Screen::loadSound(const std::string& path) {
-  plat::SoundId s = rt().audio().load(path);
-  if (s != 0) sounds_.push_back(s);
-  return s;
+  const plat::Result<plat::SoundId> s = rt().audio().load(path);
+  if (!s) {
+    sayNotLoaded(path, s.failure());
+    return 0;
+  }
+  sounds_.push_back(*s);
+  return *s;
+}
+
+void Screen::sayNotLoaded(const std::string& path, const plat::Failure& why) {
+  std::fprintf(stderr, "pebblelite: the sound %s could not be loaded (%s)\n", path.c_str(), why.reason.c_str());
 }
 
 void Screen::releaseSound(plat::SoundId sound) {
@@ -182,20 +190,21 @@ void Screen::releaseSound(plat::SoundId sound) {
   rt().audio().release(sound);
 }
 
-Screen::SoundLoad Screen::loadSoundAsync(const std::string& path, std::function<void(plat::SoundId)> landed) {
+Screen::SoundLoad Screen::loadSoundAsync(const std::string& path,
+                                         std::function<void(const plat::Result<plat::SoundId>&)> landed) {
   const SoundLoad load = ++lastLoad_;
   loads_.push_back(load);
   plat::Audio& out = rt().audio();
   // Past the visit the screen itself may be gone: only the audio is left to give the sound back to.
-  const auto unseen = [&out](plat::SoundId sound) {
-    if (sound) out.release(sound);
+  const auto unseen = [&out](const plat::Result<plat::SoundId>& sound) {
+    if (sound) out.release(*sound);
   };
   out.loadAsync(path, whileVisiting(
-                          [this, load, landed = std::move(landed), unseen](plat::SoundId sound) {
+                          [this, load, landed = std::move(landed), unseen](const plat::Result<plat::SoundId>& sound) {
                             const auto wanted = std::find(loads_.begin(), loads_.end(), load);
                             if (wanted == loads_.end()) return unseen(sound);
                             loads_.erase(wanted);
-                            if (sound) sounds_.push_back(sound);
+                            if (sound) sounds_.push_back(*sound);
                             landed(sound);
                           },
                           unseen));
@@ -206,13 +215,13 @@ void Screen::cancelSoundLoad(SoundLoad load) { std::erase(loads_, load); }
 
 bool Screen::play(int channel, plat::SoundId sound, int loops, std::function<void(bool)> onComplete) {
   if (!ownChannel(channel)) return false;
-  return rt().audio().play(channel, sound, loops, std::move(onComplete));
+  return rt().audio().play(channel, sound, loops, std::move(onComplete)).ok();
 }
 
 bool Screen::playPart(int channel, plat::SoundId sound, double fromMs, double untilMs,
                       std::function<void(bool)> onComplete) {
   if (!ownChannel(channel)) return false;
-  return rt().audio().playPart(channel, sound, fromMs, untilMs, std::move(onComplete));
+  return rt().audio().playPart(channel, sound, fromMs, untilMs, std::move(onComplete)).ok();
 }
 
 bool Screen::ownChannel(int channel) {

@@ -126,14 +126,18 @@ class Screen : public plat::Scene, private plat::DestroyListener {
                              std::function<void(const plat::TweenInfo&)> onComplete = {});
   void cancelTween(plat::TweenId id);
 
-  // Sounds loaded for this visit; released (and their channels stopped) on exit.
+  // Sounds loaded for this visit; released (and their channels stopped) on exit. A sound that
+  // does not load is 0, and why is said on stderr.
   plat::SoundId loadSound(const std::string& path);
   void releaseSound(plat::SoundId sound);
-  // Loads path off the event thread; landed runs on the event thread with the sound (0 when it
-  // did not load), which is then the visit's as loadSound's are. A load cancelled before it
-  // lands, or landing after the visit, is released unseen and landed never runs.
+  // Loads path off the event thread; landed runs on the event thread with the sound, which is then
+  // the visit's as loadSound's are, or with why it did not load (for the caller to fall back on
+  // another or to say). A load cancelled before it lands, or landing after the visit, is released
+  // unseen and landed never runs.
   using SoundLoad = unsigned long;
-  SoundLoad loadSoundAsync(const std::string& path, std::function<void(plat::SoundId)> landed);
+  SoundLoad loadSoundAsync(const std::string& path, std::function<void(const plat::Result<plat::SoundId>&)> landed);
+  // The line on stderr for a sound that did not load.
+  static void sayNotLoaded(const std::string& path, const plat::Failure& why);
   void cancelSoundLoad(SoundLoad load);
   // Plays on a channel the screen owns for the visit (never 10); stopped on exit.
   bool play(int channel, plat::SoundId sound, int loops = 0, std::function<void(bool)> onComplete = {});

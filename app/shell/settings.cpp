@@ -78,7 +78,7 @@ std::optional<AppRecord> recordFromSettings(const plat::Json& file) {
 }
 
 std::optional<AppRecord> readSettings(const std::string& folder) {
-  std::optional<plat::Json> file = plat::JsonStore(folder).load(kSettingsFile);
+  const plat::Result<plat::Json> file = plat::JsonStore(folder).load(kSettingsFile);
   if (!file) return std::nullopt;
   return recordFromSettings(*file);
 }
@@ -93,7 +93,7 @@ SettingsContent settingsContentFor(const AppRecord& record) {
 }
 
 bool writeSettings(const std::string& folder, const AppRecord& record) {
-  return plat::JsonStore(folder).save(settingsContentFor(record).file, kSettingsFile);
+  return plat::JsonStore(folder).save(settingsContentFor(record).file, kSettingsFile).ok();
 }
 
 SettingsFile::SettingsFile(std::string folder) : folder_(std::move(folder)) {}
@@ -104,11 +104,12 @@ std::optional<AppRecord> SettingsFile::read() {
   const plat::JsonStore store(folder_);
   const std::string path = store.path(kSettingsFile);
   plat::sweepStaleTemporaries(target());
-  plat::StoredJson stored = store.read(kSettingsFile);
-  using State = plat::StoredJson::State;
-  if (stored.state == State::Unreadable) {
+  plat::Result<plat::Json> stored = store.load(kSettingsFile);
+  const bool missing = !stored && stored.failure().error == ENOENT;
+  if (!stored && plat::foundNoTable(stored.failure())) invalid_ = stored.reason();
+  if (!stored && !missing && !invalid_) {
     savingOff_ = true;
-    say("cannot read the settings file " + path + " (" + stored.why + "); settings will not be saved this run");
+    say("cannot read the settings file " + path + " (" + stored.reason() + "); settings will not be saved this run");
   } else if (const int error = folderUnwritable(target()); error != 0) {
     savingOff_ = true;
     // A documents folder that is missing could not be made at start, which said so already.
@@ -116,14 +117,13 @@ std::optional<AppRecord> SettingsFile::read() {
       say("cannot write into the folder " + folderOf(target()) + " (" + std::strerror(error) +
           "); settings will not be saved this run");
   }
-  keepAsBad_ = stored.state == State::Undecodable;
-  if (!stored.json) return std::nullopt;
-  return recordFromSettings(*stored.json);
+  if (!stored) return std::nullopt;
+  return recordFromSettings(*stored);
 }
 
 std::string SettingsFile::target() const {
   const std::string path = plat::JsonStore(folder_).path(kSettingsFile);
-  return plat::followLinks(path).value_or(path);
+  return plat::followLinks(path).valueOr(path);
 }
 
 bool SettingsFile::write(const AppRecord& record) {
@@ -139,15 +139,20 @@ bool SettingsFile::write(const AppRecord& record) {
     say("the settings would be over 1 MB with the members pebblelite does not use; only its own are saved");
     toldLeftOut_ = true;
   }
-  auto save = [&] { return plat::JsonStore(folder_).save(content.file, kSettingsFile); };
-  if (!keepAsBad_) return save();
+  auto save = [&] {
+    const plat::Result<> saved = plat::JsonStore(folder_).save(content.file, kSettingsFile);
+    if (!saved && !toldNotSaved_) say("cannot save the settings file " + path + " (" + saved.reason() + ")");
+    toldNotSaved_ = toldNotSaved_ || !saved;
+    return saved.ok();
+  };
+  if (!invalid_) return save();
   const std::string bad = path + ".bad";
   if (::rename(path.c_str(), bad.c_str()) != 0) {
     if (errno != ENOENT) {  // ENOENT: gone meanwhile, nothing left to keep
       say("cannot keep the invalid settings file as " + bad + " (" + std::strerror(errno) + "); not saving over it");
       return false;
     }
-    keepAsBad_ = false;
+    invalid_.reset();
     return save();
   }
   if (!save()) {
@@ -155,8 +160,8 @@ bool SettingsFile::write(const AppRecord& record) {
     ::rename(bad.c_str(), path.c_str());
     return false;
   }
-  keepAsBad_ = false;
-  say("the settings file " + path + " was not valid; it is kept as " + bad);
+  say("the settings file " + path + " was not valid (" + *invalid_ + "); it is kept as " + bad);
+  invalid_.reset();
   return true;
 }
 

@@ -42,7 +42,9 @@ bool writeSettings(const std::string& folder, const AppRecord& record);
 // - a file that could not be read (permission, a FIFO or folder in its place) is never
 //   overwritten: saving is off for the run;
 // - a read-only file is not replaced, and nothing is saved into a folder we may not write into;
-// each with one line on stderr. Temporary files of writers that died mid-save are swept at start.
+// - a save that fails all the same (a full disk) leaves the previous file whole;
+// each with one line on stderr that gives the reason. Temporary files of writers that died
+// mid-save are swept at start.
 // A settings file that is a link is read and written through to its target, in the target's folder.
 class SettingsFile {
  public:
@@ -58,10 +60,11 @@ class SettingsFile {
   // The file saves replace: the settings file, or the target of the link in its place.
   std::string target() const;
   std::string folder_;
-  bool keepAsBad_ = false;
+  std::optional<std::string> invalid_;  // why the file found at the start held no table, until it is kept aside
   bool savingOff_ = false;
   bool toldReadOnly_ = false;
   bool toldLeftOut_ = false;
+  bool toldNotSaved_ = false;
 };
 
 }  // namespace app

@@ -1,8 +1,10 @@
 #include "app/videos/remote_video.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "app/videos/video_address.h"
+#include "platform/automation/event_script.h"
 #include "platform/media/video/video_player.h"
 #include "platform/runtime/runtime.h"
 
@@ -46,7 +48,12 @@ double clipLengthMs(const std::string& address) {
 
 void playRemoteVideo(plat::Runtime& rt, std::string_view path, std::function<void()> onDone) {
   if (auto address = remoteVideoAddress(path)) {
-    rt.video().play(*address, std::move(onDone));
+    rt.video().play(*address, [address = *address, onDone = std::move(onDone)](const plat::Result<>& ended) {
+      if (!ended)
+        std::fprintf(stderr, "pebblelite: video %s not played: %s\n", plat::escapedForTerminal(address).c_str(),
+                     ended.reason().c_str());
+      if (onDone) onDone();
+    });
   } else if (onDone) {
     // Posted, not called here, so the caller's own steps after play() still come first.
     rt.post(std::move(onDone));

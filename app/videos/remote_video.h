@@ -30,8 +30,9 @@ std::optional<std::string> remoteVideoAddress(std::string_view path);
 // page number) or one of the video screens' videos.
 double clipLengthMs(const std::string& address);
 // Plays path full screen on rt's video player, with its controls; onDone runs once on the event
-// thread. With a refused server nothing is played and onDone comes at once, as after a failed
-// load. Screens call it as Screen::playRemoteVideo.
+// thread. A load that fails is named on stderr with the reason. With a refused server nothing is
+// played and onDone comes at once, as after a failed load. Screens call it as
+// Screen::playRemoteVideo.
 void playRemoteVideo(plat::Runtime& rt, std::string_view path, std::function<void()> onDone);
 
 }  // namespace app

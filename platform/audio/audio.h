@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/system/result.h"
+
 namespace plat {
 
 using SoundId = int;  // 0 means none
@@ -16,17 +18,20 @@ constexpr int kChannels = 16;
 class Audio {
  public:
   virtual ~Audio() = default;
-  // Loads a whole file ("content/audio/..." or an absolute path, e.g. in the temporary folder); 0 on failure.
-  virtual SoundId load(const std::string& path) = 0;
-  // Decodes off the event thread; done(id) runs later on the event thread (id 0 on failure).
-  virtual void loadAsync(const std::string& path, std::function<void(SoundId)> done) = 0;
+  // Loads a whole file ("content/audio/..." or an absolute path, e.g. in the temporary folder);
+  // fails with the decoder's reason.
+  virtual Result<SoundId> load(const std::string& path) = 0;
+  // Decodes off the event thread; done runs later on the event thread with what load would give.
+  virtual void loadAsync(const std::string& path, std::function<void(Result<SoundId>)> done) = 0;
   // Stops any channel playing it, then frees it.
   virtual void release(SoundId sound) = 0;
   // loops: 0 once, -1 without end. onComplete(true) at a natural end, (false) when stopped.
-  virtual bool play(int channel, SoundId sound, int loops = 0, std::function<void(bool)> onComplete = {}) = 0;
+  // Fails for a channel outside 1..16, a sound not loaded (or released), or one the mixer refuses.
+  virtual Result<> play(int channel, SoundId sound, int loops = 0, std::function<void(bool)> onComplete = {}) = 0;
   // Plays the part [fromMs, untilMs) of sound once (clamped to the sound); onComplete as play's.
-  virtual bool playPart(int channel, SoundId sound, double fromMs, double untilMs,
-                        std::function<void(bool)> onComplete = {}) = 0;
+  // Fails as play does, and for a part that is empty once clamped.
+  virtual Result<> playPart(int channel, SoundId sound, double fromMs, double untilMs,
+                            std::function<void(bool)> onComplete = {}) = 0;
   virtual void pause(int channel) = 0;
   virtual void resume(int channel) = 0;
   virtual void stop(int channel) = 0;

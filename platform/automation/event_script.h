@@ -7,11 +7,11 @@
 // lines are ignored. Times run up to a day (86,400,000 ms);
 // control characters (NUL included) are refused anywhere but tabs and a line's closing CR.
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/input/events.h"
+#include "platform/system/result.h"
 
 namespace plat {
 
@@ -29,17 +29,9 @@ struct ScriptCommand {
   int line = 0;
 };
 
-struct ScriptError {
-  int line;
-  std::string message;  // "events.txt:3: unknown command 'tapp'"
-};
-
-// Commands sorted by time (stable for equal times), or the first error.
-struct ParsedScript {
-  std::vector<ScriptCommand> commands;
-  std::optional<ScriptError> error;
-};
-ParsedScript parseEventScript(const std::string& text, const std::string& fileName);
+// Commands sorted by time (stable for equal times); fails (EINVAL) at the first line that is
+// wrong, the reason naming the file and line: "events.txt:3: unknown command 'tapp'".
+Result<std::vector<ScriptCommand>> parseEventScript(const std::string& text, const std::string& fileName);
 
 inline constexpr double kMaxScriptMs = 24.0 * 60 * 60 * 1000;
 inline constexpr std::size_t kMaxScriptBytes = 64u << 20;

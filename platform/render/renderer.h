@@ -9,6 +9,7 @@
 #include "platform/display/geometry.h"
 #include "platform/media/photos/pixel_image.h"
 #include "platform/render/viewport.h"
+#include "platform/system/result.h"
 
 namespace plat {
 
@@ -30,10 +31,11 @@ class Renderer {
   virtual void draw(const Group& stage) = 0;
   // The next frame is drawn whole, not only where it changed.
   virtual void redrawWhole() = 0;
-  // The last drawn frame, whole window.
-  virtual std::optional<PixelImage> readPixels() = 0;
-  // The last drawn frame inside a content rectangle, at the screen's pixel density.
-  virtual std::optional<PixelImage> capture(Bounds contentRect) = 0;
+  // The last drawn frame, whole window; fails with the backend's reason when it cannot be read.
+  virtual Result<PixelImage> readPixels() = 0;
+  // The last drawn frame inside a content rectangle, at the screen's pixel density; fails too
+  // (EINVAL) for a rectangle wholly off the screen.
+  virtual Result<PixelImage> capture(Bounds contentRect) = 0;
   virtual const Viewport& viewport() const = 0;
   // Window pixel size changed (resizes, fullscreen toggles).
   virtual void resize(int pixelWidth, int pixelHeight) = 0;
@@ -62,7 +64,9 @@ struct RendererOptions {
 };
 
 // Accelerated SDL renderer (opengl / opengles2; llvmpipe without a GPU) with mask blending.
-// Needs SDL video initialised (SDL_VIDEODRIVER=offscreen for headless).
-std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options);
+// Needs SDL video initialised (SDL_VIDEODRIVER=offscreen for headless). Fails with SDL's reason
+// when no window opens or no renderer can be made for it (each one refused is named on stderr as
+// the next is tried).
+Result<std::unique_ptr<Renderer>> makeSdlRenderer(const RendererOptions& options);
 
 }  // namespace plat

@@ -4,10 +4,11 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <stdexcept>
+#include <cstdlib>
 
 #include "platform/audio/audio.h"
 #include "platform/automation/dump.h"
@@ -97,14 +98,29 @@ void prepareFirstWindow(bool headless) {
   if (!headless) setenv("XCOMPOSEFILE", "/dev/null", 1);
 }
 
-Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
-  if (current) throw std::logic_error("a Runtime already exists");
+Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {}
+
+Result<std::unique_ptr<Runtime>> Runtime::open(RuntimeConfig config) {
+  if (current) {
+    std::fprintf(stderr, "pebblelite: a second runtime was opened while one runs\n");
+    std::abort();
+  }
+  std::unique_ptr<Runtime> runtime(new Runtime(std::move(config)));
+  if (Result<> started = runtime->startUp(); !started) return started.failure();
+  return runtime;
+}
+
+// Undoes what it began when it fails, so that the runtime it leaves is destroyed as if never started.
+Result<> Runtime::startUp() {
   // Console lines must reach a pipe as they are printed, not when the buffer fills.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   keepHeapCompact();
   if (config_.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const Failure refused{std::string("cannot start SDL video: ") + SDL_GetError(), ENODEV};
+    if (config_.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return refused;
+  }
   if (wakeEvent == 0) wakeEvent = SDL_RegisterEvents(1);
 
   Impl& m = *impl_;
@@ -126,13 +142,15 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
   ro.fullscreen = config_.fullscreen;
   ro.contentDir = config_.folders.content;
   ro.viewport = config_.viewport;
-  m.renderer = makeSdlRenderer(ro);
-  if (!m.renderer) {
+  Result<std::unique_ptr<Renderer>> renderer = makeSdlRenderer(ro);
+  if (!renderer) {
     setTextMeasurer(nullptr);
     setImageSampler(nullptr);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw std::runtime_error("cannot create a renderer");
+    if (config_.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return renderer.failure();
   }
+  m.renderer = std::move(renderer).value();
 
   m.timers = std::make_unique<Timers>(*m.appClock);
   m.animator = std::make_unique<Animator>(*m.appClock);
@@ -162,9 +180,11 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
   sigemptyset(&hangup.sa_mask);
   sigaction(SIGHUP, &hangup, &previousHangup);
   current = this;
+  return {};
 }
 
 Runtime::~Runtime() {
+  if (current != this) return;  // never started: its start-up undid what it began
   Impl& m = *impl_;
   // Screens go first, while the services that watch their objects are still there to let go.
   m.scenes.reset();
@@ -193,7 +213,10 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::get() {
-  if (!current) throw std::logic_error("no Runtime exists");
+  if (!current) {
+    std::fprintf(stderr, "pebblelite: the runtime was asked for while none runs\n");
+    std::abort();
+  }
   return *current;
 }
 
@@ -379,17 +402,17 @@ void Runtime::runCommand(const ScriptCommand& c) {
       if (m.video->isShowing()) m.video->close();
       break;
     case T::Screenshot:
-      if (!writeScreenshot(c.arg) || !offerFile(c.arg, Offer::Result)) {
-        std::fprintf(stderr, "pebblelite: line %d: cannot write the screenshot %s\n", c.line, c.arg.c_str());
+    case T::Dump: {
+      const bool shot = c.type == T::Screenshot;
+      Result<> written = shot ? writeScreenshot(c.arg) : writeDump(c.arg);
+      if (written) written = offerFile(c.arg, Offer::Result);
+      if (!written) {
+        std::fprintf(stderr, "pebblelite: line %d: cannot write the %s %s (%s)\n", c.line, shot ? "screenshot" : "dump",
+                     c.arg.c_str(), written.reason().c_str());
         m.failed = true;
       }
       break;
-    case T::Dump:
-      if (!writeDump(c.arg) || !offerFile(c.arg, Offer::Result)) {
-        std::fprintf(stderr, "pebblelite: line %d: cannot write the dump %s\n", c.line, c.arg.c_str());
-        m.failed = true;
-      }
-      break;
+    }
   }
 }
 
@@ -491,18 +514,19 @@ void Runtime::waitForWork() {
   if (timeout > 0) SDL_WaitEventTimeout(nullptr, timeout);
 }
 
-bool Runtime::writeScreenshot(const std::string& path) {
+Result<> Runtime::writeScreenshot(const std::string& path) {
   if (frameDirty() || framesDrawn_ == 0) drawFrame();
-  std::optional<PixelImage> img = impl_->renderer->readPixels();
-  return img && savePngAtomically(*img, path);
+  const Result<PixelImage> img = impl_->renderer->readPixels();
+  if (!img) return img.failure();
+  return savePngAtomically(*img, path);
 }
 
-std::optional<PixelImage> Runtime::capture(Bounds contentRect) {
+Result<PixelImage> Runtime::capture(Bounds contentRect) {
   if (frameDirty() || framesDrawn_ == 0) drawFrame();
   return impl_->renderer->capture(contentRect);
 }
 
-bool Runtime::writeDump(const std::string& path) {
+Result<> Runtime::writeDump(const std::string& path) {
   Json j = dumpScene(impl_->scenes->currentName(), impl_->stage, impl_->video.get(), impl_->audio.get(),
                      &impl_->renderer->viewport());
   if (const Scene* scene = impl_->scenes->current())

@@ -12,8 +12,9 @@
 #include "platform/automation/event_script.h"
 #include "platform/display/geometry.h"
 #include "platform/media/photos/pixel_image.h"
-#include "platform/system/system.h"
 #include "platform/render/viewport.h"
+#include "platform/system/result.h"
+#include "platform/system/system.h"
 
 namespace plat {
 
@@ -51,11 +52,14 @@ void prepareFirstWindow(bool headless);
 
 class Runtime {
  public:
-  explicit Runtime(RuntimeConfig config);
+  // Starts SDL's video, opens the window (an offscreen target when headless) and makes every
+  // service, backends chosen here; fails with the reason when video does not start or no window
+  // or renderer can be made. One runtime at a time: opening a second one is a fault of the caller.
+  static Result<std::unique_ptr<Runtime>> open(RuntimeConfig config);
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
-  // The runtime in force (exactly one exists at a time).
+  // The runtime in force (exactly one exists at a time; asking with none is a fault of the caller).
   static Runtime& get();
 
   const RuntimeConfig& config() const { return config_; }
@@ -96,11 +100,12 @@ class Runtime {
   void requestExit();
   bool ended() const { return ended_; }
 
-  // Writes the current scene's dump, or a screenshot of the last frame (drawn first if dirty).
-  bool writeDump(const std::string& path);
-  bool writeScreenshot(const std::string& path);
+  // Writes the current scene's dump, or a screenshot of the last frame (drawn first if dirty);
+  // fails with the reason it could not be read or written.
+  Result<> writeDump(const std::string& path);
+  Result<> writeScreenshot(const std::string& path);
   // The screen inside a content rectangle as it stands now (drawn first if dirty), at pixel density.
-  std::optional<PixelImage> capture(Bounds contentRect);
+  Result<PixelImage> capture(Bounds contentRect);
   // Carries out one script command at once, through the same path as real input (soak drivers use it).
   void runCommand(const ScriptCommand& c);
   // Frames drawn so far; a still screen draws none.
@@ -108,6 +113,8 @@ class Runtime {
 
  private:
   struct Impl;
+  explicit Runtime(RuntimeConfig config);
+  Result<> startUp();
   void frame();
   void drawFrame();
   bool holdingFirstFrame();

@@ -1,6 +1,7 @@
 #include "platform/speech/forced_aligner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 
 #include "platform/speech/heard_words.h"
@@ -103,15 +104,22 @@ ForcedAligner::ForcedAligner(const SpeechModel& model)
 
 ForcedAligner::~ForcedAligner() = default;
 
-bool ForcedAligner::ready() const {
-  const SphinxLibrary* sphinx = sphinxLibrary();
-  return sphinx && SphinxDecoder(*sphinx, model_.acousticModel, 1.0, kBeam).ready();
+Result<> ForcedAligner::ready() const {
+  const Result<const SphinxLibrary*>& sphinx = sphinxLibrary();
+  if (!sphinx) return sphinx.failure();
+  if (!SphinxDecoder(**sphinx, model_.acousticModel, 1.0, kBeam).ready())
+    return Failure{"the speech model does not load from " + model_.acousticModel, ENOENT};
+  return {};
 }
 
-std::optional<Alignment> ForcedAligner::align(std::span<const int16_t> samples, const std::vector<std::string>& words,
-                                              const std::atomic<bool>* cancel) {
-  const SphinxLibrary* sphinx = sphinxLibrary();
-  if (!sphinx || words.empty() || samples.empty()) return std::nullopt;
+Result<Alignment> ForcedAligner::align(std::span<const int16_t> samples, const std::vector<std::string>& words,
+                                       const std::atomic<bool>* cancel) {
+  const Result<const SphinxLibrary*>& library = sphinxLibrary();
+  if (!library) return library.failure();
+  if (words.empty()) return Failure{"there are no words to follow", EINVAL};
+  if (samples.empty()) return Failure{"the recording holds no sound", ENODATA};
+  const SphinxLibrary* sphinx = *library;
+  const Failure cancelledNow{"no longer wanted", ECANCELED};
   const auto cancelled = [cancel] { return cancel && cancel->load(); };
   const auto listen = [&](double warp, const Grammar& grammar, std::span<const int16_t> sound) {
     return SphinxDecoder(*sphinx, model_.acousticModel, warp, kBeam).listen(grammar, sound, cancel);
@@ -136,7 +144,7 @@ std::optional<Alignment> ForcedAligner::align(std::span<const int16_t> samples, 
   double warp = 1, best = 0;
   for (size_t k = 0; k < std::min(warps.size(), kWholeListenings); ++k) {
     auto whole = listen(warps[k].warp, page, samples);
-    if (cancelled()) return std::nullopt;
+    if (cancelled()) return cancelledNow;
     if (!whole) continue;
     const double judgement = judged(*whole, voiced, 0);
     if (!heard || judgement > best) {
@@ -146,7 +154,12 @@ std::optional<Alignment> ForcedAligner::align(std::span<const int16_t> samples, 
     }
     if (soundLeftOut(*heard, voiced, 0) <= kCleanLeftShare * voicedCount) break;
   }
-  if (!heard) return std::nullopt;
+  if (cancelled()) return cancelledNow;
+  if (!heard) {
+    // No listening heard anything: a model that does not load says so, over the page's words.
+    if (Result<> loads = ready(); !loads) return loads.failure();
+    return Failure{"no path through the page's words fits the recording", ENODATA};
+  }
 
   Placed at = placed(*heard, words.size(), voiced);
   // The part read, and how much of it was heard, count every word the recogniser found.
@@ -184,7 +197,7 @@ std::optional<Alignment> ForcedAligner::align(std::span<const int16_t> samples, 
       g.weight = kStretchWeight;
       if (const auto again = listen(warp, g, stretch))
         placeStretch(*again, first, a, b, voiced, at);
-      if (cancelled()) return std::nullopt;
+      if (cancelled()) return cancelledNow;
     }
     a = b;
   }

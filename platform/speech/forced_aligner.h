@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/speech/pronunciations.h"
+#include "platform/system/result.h"
 
 namespace plat::speech {
 
@@ -50,13 +51,14 @@ class ForcedAligner {
   ForcedAligner(const ForcedAligner&) = delete;
   ForcedAligner& operator=(const ForcedAligner&) = delete;
 
-  // Whether the model loads.
-  bool ready() const;
+  // Whether the model loads; when it does not, why (pocketsphinx missing, the model not found).
+  Result<> ready() const;
   // Aligns lower-case words, in reading order, against mono 16 kHz samples. Words may be
   // skipped or said twice, the reading may stop before the end, silence may fall anywhere.
-  // Nothing when no path through the words fits, or when cancel turns true while it listens.
-  std::optional<Alignment> align(std::span<const int16_t> samples, const std::vector<std::string>& words,
-                                 const std::atomic<bool>* cancel = nullptr);
+  // Fails (ENODATA) when no path through the words fits, ECANCELED when cancel turns true while
+  // it listens, and as ready() does.
+  Result<Alignment> align(std::span<const int16_t> samples, const std::vector<std::string>& words,
+                          const std::atomic<bool>* cancel = nullptr);
 
  private:
   SpeechModel model_;

@@ -3,24 +3,33 @@
 #include <SDL.h>
 #include <sndfile.h>
 
+#include <cerrno>
+#include <string>
+
+#include "platform/audio/sound_file.h"
 #include "platform/speech/forced_aligner.h"
 
 namespace plat::speech {
 
-std::optional<std::vector<int16_t>> readSpeechSamples(const std::string& path) {
+Result<std::vector<int16_t>> readSpeechSamples(const std::string& path) {
   SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file) return std::nullopt;
-  if (info.samplerate <= 0 || info.channels <= 0 || info.channels > 8 ||
-      info.frames > static_cast<sf_count_t>(kMaxSpeechSeconds * info.samplerate)) {
+  const Result<SNDFILE*> opened = openSoundFile(path, info);
+  if (!opened) return opened.failure();
+  SNDFILE* file = *opened;
+  if (info.samplerate <= 0 || info.channels <= 0 || info.channels > 8) {
     sf_close(file);
-    return std::nullopt;
+    return Failure{"it holds no sound the aligner can hear", EILSEQ};
+  }
+  if (info.frames > static_cast<sf_count_t>(kMaxSpeechSeconds * info.samplerate)) {
+    sf_close(file);
+    return Failure{"longer than " + std::to_string(static_cast<int>(kMaxSpeechSeconds / 60)) + " minutes", EFBIG};
   }
   SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(info.channels), info.samplerate,
                                                AUDIO_S16SYS, 1, kAlignRate);
   if (!stream) {
+    const Failure refused{SDL_GetError(), ENOMEM};
     sf_close(file);
-    return std::nullopt;
+    return refused;
   }
   // Block by block, so a long recording never sits in memory twice at the file's rate.
   std::vector<float> block(4096 * static_cast<size_t>(info.channels));
@@ -35,7 +44,7 @@ std::optional<std::vector<int16_t>> readSpeechSamples(const std::string& path) {
     samples.resize(bytes > 0 ? static_cast<size_t>(bytes) / sizeof(int16_t) : 0);
   }
   SDL_FreeAudioStream(stream);
-  if (samples.empty()) return std::nullopt;
+  if (samples.empty()) return Failure{"it holds no sound", ENODATA};
   return samples;
 }
 

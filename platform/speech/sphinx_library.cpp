@@ -1,7 +1,6 @@
 #include "platform/speech/sphinx_library.h"
 
-#include <cstdio>
-#include <string>
+#include <cerrno>
 
 #include "platform/system/shared_library.h"
 
@@ -9,14 +8,11 @@ namespace plat::speech {
 
 namespace {
 
-const SphinxLibrary* open() {
-  std::string why;
+Result<const SphinxLibrary*> open() {
   // sphinxbase comes with it, and is searched through the same handle.
-  void* lib = openLibrary({"libpocketsphinx.so.3", "libpocketsphinx.so"}, why);
-  if (!lib) {
-    std::fprintf(stderr, "pebblelite: readings cannot be followed: %s\n", why.c_str());
-    return nullptr;
-  }
+  const Result<void*> loaded = openLibrary({"libpocketsphinx.so.3", "libpocketsphinx.so"});
+  if (!loaded) return Failure{"pocketsphinx cannot be loaded: " + loaded.reason(), ENOSYS};
+  void* lib = *loaded;
   static SphinxLibrary s;
   const bool all =
       resolve(lib, "cmd_ln_init", s.cmdLnInit) && resolve(lib, "cmd_ln_free_r", s.cmdLnFree) &&
@@ -34,10 +30,7 @@ const SphinxLibrary* open() {
       resolve(lib, "ps_seg_next", s.segNext) && resolve(lib, "ps_seg_word", s.segWord) &&
       resolve(lib, "ps_seg_frames", s.segFrames) &&
       resolve(lib, "ps_seg_prob", s.segProb) && resolve(lib, "ps_get_n_frames", s.nFrames) && resolve(lib, "err_set_logfp", s.errSetLogfp);
-  if (!all) {
-    std::fprintf(stderr, "pebblelite: readings cannot be followed: this pocketsphinx lacks a function the aligner needs\n");
-    return nullptr;
-  }
+  if (!all) return Failure{"this pocketsphinx lacks a function the aligner needs", ENOSYS};
   // Its log is one file for the whole process: a decoder opening "-logfn" closes the one another
   // thread's decoder writes to. Off once, for every decoder.
   s.errSetLogfp(nullptr);
@@ -46,8 +39,8 @@ const SphinxLibrary* open() {
 
 }  // namespace
 
-const SphinxLibrary* sphinxLibrary() {
-  static const SphinxLibrary* lib = open();
+const Result<const SphinxLibrary*>& sphinxLibrary() {
+  static const Result<const SphinxLibrary*> lib = open();
   return lib;
 }
 

@@ -5,6 +5,8 @@
 #include <pocketsphinx.h>
 #include <sphinxbase/err.h>
 
+#include "platform/system/result.h"
+
 namespace plat::speech {
 
 struct SphinxLibrary {
@@ -37,8 +39,8 @@ struct SphinxLibrary {
   decltype(&err_set_logfp) errSetLogfp;
 };
 
-// The libraries, opened on the first call from any thread (and kept open); nullptr when they
-// cannot be loaded, said once.
-const SphinxLibrary* sphinxLibrary();
+// The libraries, opened on the first call from any thread (and kept open); fails, the same way on
+// every call, when they cannot be loaded or lack a function the aligner needs.
+const Result<const SphinxLibrary*>& sphinxLibrary();
 
 }  // namespace plat::speech

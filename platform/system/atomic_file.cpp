@@ -36,38 +36,45 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-bool writeAll(int fd, const void* data, std::size_t size) {
+Result<> writeAll(int fd, const void* data, std::size_t size) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
     const ssize_t n = ::write(fd, p, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return systemFailure(errno);
+    if (n == 0) return systemFailure(ENOSPC);
     p += n;
     size -= static_cast<std::size_t>(n);
   }
-  return true;
+  return {};
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& data) {
+std::string sizeText(std::size_t bytes) {
+  constexpr std::size_t kMB = 1u << 20;
+  return bytes % kMB == 0 && bytes > 0 ? std::to_string(bytes / kMB) + " MB" : std::to_string(bytes) + " bytes";
+}
+
+Result<> writeFileAtomically(const std::string& path, const std::string& data) {
   static std::atomic<unsigned> counter{0};
   const PathParts parts = split(path);
-  if (parts.base.empty()) return false;
+  if (parts.base.empty()) return Failure{"no file name in " + path, EISDIR};
   const std::string tmp =
       parts.prefix + temporaryStem(parts.base) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   struct stat old {};
   const mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) return systemFailure(errno);
   // Set after creation, as the umask would take bits away from the old file's mode.
-  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
+  Result<> written = ::fchmod(fd, mode) == 0 ? writeAll(fd, data.data(), data.size()) : systemFailure(errno);
+  if (written && ::fsync(fd) != 0) written = systemFailure(errno);
+  if (::close(fd) != 0 && written) written = systemFailure(errno);
+  if (written && ::rename(tmp.c_str(), path.c_str()) != 0) written = systemFailure(errno);
+  if (!written) {
     ::unlink(tmp.c_str());
-    return false;
+    return written;
   }
   syncFolder(parts.folder);
-  return true;
+  return {};
 }
 
 std::optional<TemporaryName> parseTemporaryName(const std::string& name) {
@@ -97,18 +104,20 @@ int sweepTemporariesOfDeadWriters(const std::string& folder, const std::function
   return removed;
 }
 
-std::optional<std::string> followLinks(const std::string& path) {
+Result<std::string> followLinks(const std::string& path) {
   std::string at = path;
   for (int hops = 0; hops <= 40; ++hops) {  // Linux's own limit on links in a path
     struct stat st {};
     if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
     std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return std::nullopt;  // gone or grown meanwhile
+    if (n < 0) return systemFailure(errno);
+    if (n == 0 || static_cast<std::size_t>(n) >= target.size())
+      return Failure{"the link " + at + " changed while it was read", EAGAIN};
     target.resize(static_cast<std::size_t>(n));
     at = target.front() == '/' ? target : split(at).prefix + target;
   }
-  return std::nullopt;
+  return systemFailure(ELOOP);
 }
 
 int sweepStaleTemporaries(const std::string& path) {
@@ -119,50 +128,44 @@ int sweepStaleTemporaries(const std::string& path) {
   });
 }
 
-FileRead readFile(const std::string& path, std::size_t maxBytes) {
-  FileRead r;
-  auto fail = [&r](ReadFailure f, int error = 0) {
-    r.failure = f;
-    r.error = error;
-    return r;
-  };
+Result<int> openRegularFile(const std::string& path) {
   // O_NONBLOCK: a FIFO in the file's place must not hold the start up waiting for a writer.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return fail(errno == ENOENT ? ReadFailure::Missing : ReadFailure::Unreadable, errno);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return systemFailure(errno);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const Failure refused = ::fstat(fd, &st) != 0 ? systemFailure(errno) : Failure{"not a regular file"};
+  if (refused.error != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return fail(ReadFailure::NotRegular);
+    return refused;
   }
-  if (static_cast<std::size_t>(st.st_size) > maxBytes) {
+  return fd;
+}
+
+Result<std::string> readFile(const std::string& path, std::size_t maxBytes) {
+  const Failure tooLarge{"larger than " + sizeText(maxBytes), EFBIG};
+  const Result<int> opened = openRegularFile(path);
+  if (!opened) return opened.failure();
+  const int fd = *opened;
+  auto refuse = [fd](Failure f) {
     ::close(fd);
-    return fail(ReadFailure::TooLarge);
-  }
+    return f;
+  };
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return refuse(systemFailure(errno));
+  if (static_cast<std::size_t>(st.st_size) > maxBytes) return refuse(tooLarge);
   std::string out;
   char buf[16384];
   // The size can change under us: read to the end, but never past the cap.
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return fail(ReadFailure::Unreadable, error);
-    }
+    if (n < 0) return refuse(systemFailure(errno));
     if (n == 0) break;
     out.append(buf, static_cast<std::size_t>(n));
-    if (out.size() > maxBytes) {
-      ::close(fd);
-      return fail(ReadFailure::TooLarge);
-    }
+    if (out.size() > maxBytes) return refuse(tooLarge);
   }
   ::close(fd);
-  r.text = std::move(out);
-  return r;
-}
-
-std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
-  return readFile(path, maxBytes).text;
+  return out;
 }
 
 }  // namespace plat

@@ -3,6 +3,6 @@
 namespace plat {
 
 // The file is in its folder, where the caller asked for it.
-bool offerFile(const std::string&, Offer) { return true; }
+Result<> offerFile(const std::string&, Offer) { return {}; }
 
 }  // namespace plat

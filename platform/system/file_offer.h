@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/system/result.h"
+
 namespace plat {
 
 enum class Offer {
@@ -11,7 +13,7 @@ enum class Offer {
   Picture,  // a saved picture, for the family
 };
 
-// false when the file could not be handed over (it stays where it was written).
-bool offerFile(const std::string& path, Offer kind);
+// Fails when the file could not be handed over (it stays where it was written).
+Result<> offerFile(const std::string& path, Offer kind);
 
 }  // namespace plat

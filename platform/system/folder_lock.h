@@ -4,25 +4,25 @@
 
 #include <string>
 
+#include "platform/system/result.h"
+
 namespace plat {
 
 class FolderLock {
  public:
-  enum class State { Held, TakenByAnother, Unavailable };
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   FolderLock(FolderLock&& other) noexcept;
   FolderLock& operator=(FolderLock&&) = delete;
   ~FolderLock();
   // Tries once, without waiting, to take the lock file `name` in folder (the file made if missing).
-  // Unavailable: the file cannot be made or opened there (a read-only folder, say).
-  static FolderLock take(const std::string& folder, const std::string& name);
-  State state() const { return state_; }
+  // Fails with EWOULDBLOCK while another holds it, and with the system's reason when the file
+  // cannot be made or opened there (a read-only folder, say).
+  static Result<FolderLock> take(const std::string& folder, const std::string& name);
 
  private:
-  FolderLock() = default;
+  explicit FolderLock(int fd) : fd_(fd) {}
   int fd_ = -1;
-  State state_ = State::Unavailable;
 };
 
 }  // namespace plat

@@ -7,11 +7,13 @@
 // own stack, so depth costs no recursion) and the tree is built with an index of each open
 // object's keys.
 
+#include <cerrno>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/system/atomic_file.h"
 #include "platform/system/json_store.h"
 
 namespace plat {
@@ -38,12 +40,20 @@ class TreeBuilder {
   bool end_object() { return close(); }
   bool end_array() { return close(); }
   template <class Exception>
-  bool parse_error(std::size_t, const std::string&, const Exception&) {
+  bool parse_error(std::size_t position, const std::string&, const Exception&) {
+    errorAt_ = position;
     return false;
   }
 
   bool done() const { return open_.empty() && hasRoot_; }
   Json take() { return std::move(root_); }
+  // Why a text of that many bytes was refused, once parsing stopped short. The library counts
+  // the bytes it has read, the one it stopped at included (one past the end for a text cut short).
+  Failure refusal(std::size_t textBytes) const {
+    if (tooDeep_) return {"nested deeper than " + std::to_string(maxDepth_) + " levels", EILSEQ};
+    if (errorAt_ > textBytes) return {"invalid JSON: the text ends too soon", EILSEQ};
+    return {"invalid JSON at byte " + std::to_string(errorAt_), EILSEQ};
+  }
 
  private:
   struct Open {
@@ -77,7 +87,10 @@ class TreeBuilder {
   bool add(Json v) { return place(std::move(v)) != nullptr; }
 
   bool open(Json container) {
-    if (static_cast<int>(open_.size()) + 1 > maxDepth_) return false;
+    if (static_cast<int>(open_.size()) + 1 > maxDepth_) {
+      tooDeep_ = true;
+      return false;
+    }
     Json* at = place(std::move(container));
     if (!at) return false;
     // The new container is its parent's last child until it closes: nothing is added beside it
@@ -94,19 +107,21 @@ class TreeBuilder {
   int maxDepth_;
   Json root_;
   bool hasRoot_ = false;
+  bool tooDeep_ = false;
+  std::size_t errorAt_ = 0;
   std::vector<Open> open_;
 };
 
 }  // namespace
 
-std::optional<Json> decodeJson(const std::string& text, int maxDepth) {
-  if (text.size() > JsonStore::kMaxBytes) return std::nullopt;
+Result<Json> decodeJson(const std::string& text, int maxDepth) {
+  if (text.size() > JsonStore::kMaxBytes) return Failure{"larger than " + sizeText(JsonStore::kMaxBytes), EFBIG};
   TreeBuilder builder(maxDepth);
   try {
     if (!Json::sax_parse(text, &builder, Json::input_format_t::json, /*strict=*/true) || !builder.done())
-      return std::nullopt;
-  } catch (const std::exception&) {
-    return std::nullopt;
+      return builder.refusal(text.size());
+  } catch (const std::exception& e) {  // the library's, for what its SAX interface does not hand over
+    return Failure{e.what(), EILSEQ};
   }
   return builder.take();
 }

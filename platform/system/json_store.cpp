@@ -1,6 +1,6 @@
 #include "platform/system/json_store.h"
 
-#include <cstring>
+#include <cerrno>
 
 #include "platform/system/atomic_file.h"
 #include "platform/system/storage_sync.h"
@@ -12,47 +12,27 @@ std::string encodeJson(const Json& j) { return j.dump(-1, ' ', false, Json::erro
 
 JsonStore::JsonStore(std::string folder) : folder_(std::move(folder)) {}
 
-bool JsonStore::save(const Json& table, const std::string& name) const {
-  if (!isPlainFileName(name)) return false;
-  const std::optional<std::string> target = followLinks(path(name));
-  if (!target) return false;
+Result<> JsonStore::save(const Json& table, const std::string& name) const {
+  if (!isPlainFileName(name)) return Failure{"not a plain file name", EINVAL};
+  const Result<std::string> target = followLinks(path(name));
+  if (!target) return target.failure();
+  std::string text;
   try {
-    const std::string text = encodeJson(table);
-    if (text.size() > kMaxBytes || !writeFileAtomically(*target, text)) return false;
-    persistFolder(folder_);
-    return true;
-  } catch (const std::exception&) {
-    return false;
+    text = encodeJson(table);
+  } catch (const std::exception& e) {  // the library's: a table it cannot write out
+    return Failure{e.what(), EINVAL};
   }
+  if (text.size() > kMaxBytes) return Failure{"larger than " + sizeText(kMaxBytes), EFBIG};
+  if (Result<> written = writeFileAtomically(*target, text); !written) return written;
+  persistFolder(folder_);
+  return {};
 }
 
-std::optional<Json> JsonStore::load(const std::string& name) const { return read(name).json; }
-
-StoredJson JsonStore::read(const std::string& name) const {
-  StoredJson out;
-  if (!isPlainFileName(name)) {
-    out.state = StoredJson::State::Unreadable;
-    out.why = "not a plain file name";
-    return out;
-  }
-  const FileRead file = readFile(path(name), kMaxBytes);
-  switch (file.failure) {
-    case ReadFailure::None:
-      out.json = decodeJson(*file.text);
-      out.state = out.json ? StoredJson::State::Decoded : StoredJson::State::Undecodable;
-      break;
-    case ReadFailure::Missing: out.state = StoredJson::State::Missing; break;
-    case ReadFailure::TooLarge: out.state = StoredJson::State::Undecodable; break;
-    case ReadFailure::NotRegular:
-      out.state = StoredJson::State::Unreadable;
-      out.why = "not a regular file";
-      break;
-    case ReadFailure::Unreadable:
-      out.state = StoredJson::State::Unreadable;
-      out.why = std::strerror(file.error);
-      break;
-  }
-  return out;
+Result<Json> JsonStore::load(const std::string& name) const {
+  if (!isPlainFileName(name)) return Failure{"not a plain file name", EINVAL};
+  Result<std::string> text = readFile(path(name), kMaxBytes);
+  if (!text) return text.failure();
+  return decodeJson(*text);
 }
 
 }  // namespace plat

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <optional>
 #include <utility>
 
 #include "platform/system/system.h"
@@ -13,14 +13,13 @@
 namespace plat {
 
 PrivateFolder::PrivateFolder(PrivateFolder&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), why_(std::move(other.why_)) {}
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
 
 PrivateFolder& PrivateFolder::operator=(PrivateFolder&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
     path_ = std::move(other.path_);
-    why_ = std::move(other.why_);
   }
   return *this;
 }
@@ -29,53 +28,59 @@ PrivateFolder::~PrivateFolder() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-PrivateFolder PrivateFolder::prepare(const std::string& path) { return open(path, true); }
-PrivateFolder PrivateFolder::check(const std::string& path) { return open(path, false); }
+Result<PrivateFolder> PrivateFolder::prepare(const std::string& path) { return open(path, true); }
+Result<PrivateFolder> PrivateFolder::check(const std::string& path) { return open(path, false); }
 
-PrivateFolder PrivateFolder::open(const std::string& path, bool make) {
-  PrivateFolder f;
-  f.path_ = path;
-  auto refuse = [&f](std::string why) {
-    f.why_ = std::move(why);
-    return std::move(f);
-  };
-  if (path.empty()) return refuse("no folder was given");
+Result<PrivateFolder> PrivateFolder::open(const std::string& path, bool make) {
+  if (path.empty()) return Failure{"no folder was given", ENOENT};
   if (make) {
     const std::size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !ensureFolder(path.substr(0, slash)))
-      return refuse("its parent folder cannot be made");
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return refuse(std::strerror(errno));
+    if (slash != std::string::npos && slash > 0)
+      if (Result<> parent = ensureFolder(path.substr(0, slash)); !parent)
+        return Failure{"its parent folder cannot be made: " + parent.reason(), parent.failure().error};
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return systemFailure(errno);
   }
   // O_NOFOLLOW refuses a link in the last place; the checks below run on what was opened, so
   // nothing can be swapped in between.
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return refuse(errno == ELOOP || errno == ENOTDIR ? "it is not a folder (or is a link)" : std::strerror(errno));
-  struct stat st {};
-  std::string why;
-  if (::fstat(fd, &st) != 0)
-    why = std::strerror(errno);
-  else if (!S_ISDIR(st.st_mode))
-    why = "it is not a folder";
-  else if (st.st_uid != ::geteuid())
-    why = "it belongs to another user";
-  else if ((st.st_mode & 07777) != 0700)
-    why = "others may use it (its mode is not 0700)";
-  if (!why.empty()) {
-    ::close(fd);
-    return refuse(why);
+  if (fd < 0) {
+    if (errno == ELOOP || errno == ENOTDIR) return Failure{"it is not a folder (or is a link)", ENOTDIR};
+    return systemFailure(errno);
   }
+  struct stat st {};
+  std::optional<Failure> refused;
+  if (::fstat(fd, &st) != 0)
+    refused = systemFailure(errno);
+  else if (!S_ISDIR(st.st_mode))
+    refused = Failure{"it is not a folder", ENOTDIR};
+  else if (st.st_uid != ::geteuid())
+    refused = Failure{"it belongs to another user", EPERM};
+  else if ((st.st_mode & 07777) != 0700)
+    refused = Failure{"others may use it (its mode is not 0700)", EPERM};
+  if (refused) {
+    ::close(fd);
+    return *refused;
+  }
+  PrivateFolder f;
+  f.path_ = path;
   f.fd_ = fd;
   return f;
 }
 
-int PrivateFolder::createFresh(const std::string& name) const {
-  if (fd_ < 0 || !isPlainFileName(name)) return -1;
-  if (::unlinkat(fd_, name.c_str(), 0) != 0 && errno != ENOENT) return -1;
-  return ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+Result<int> PrivateFolder::createFresh(const std::string& name) const {
+  if (fd_ < 0) return Failure{"the folder is not open", EBADF};
+  if (!isPlainFileName(name)) return Failure{"not a plain file name", EINVAL};
+  if (::unlinkat(fd_, name.c_str(), 0) != 0 && errno != ENOENT) return systemFailure(errno);
+  const int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return systemFailure(errno);
+  return fd;
 }
 
-bool PrivateFolder::remove(const std::string& name) const {
-  return fd_ >= 0 && isPlainFileName(name) && ::unlinkat(fd_, name.c_str(), 0) == 0;
+Result<> PrivateFolder::remove(const std::string& name) const {
+  if (fd_ < 0) return Failure{"the folder is not open", EBADF};
+  if (!isPlainFileName(name)) return Failure{"not a plain file name", EINVAL};
+  if (::unlinkat(fd_, name.c_str(), 0) != 0) return systemFailure(errno);
+  return {};
 }
 
 }  // namespace plat

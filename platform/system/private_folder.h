@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/system/result.h"
+
 namespace plat {
 
 class PrivateFolder {
@@ -16,25 +18,23 @@ class PrivateFolder {
   ~PrivateFolder();
 
   // Makes the folder (0700) if it is missing, its parents as ordinary folders, then checks it;
-  // on refusal the folder is not open and why() says what is wrong with it.
-  static PrivateFolder prepare(const std::string& path);
+  // a refusal says what is wrong with it ("it belongs to another user").
+  static Result<PrivateFolder> prepare(const std::string& path);
   // Checks an existing folder without making anything.
-  static PrivateFolder check(const std::string& path);
+  static Result<PrivateFolder> check(const std::string& path);
 
   bool isOpen() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
-  const std::string& why() const { return why_; }
   // Removes an old file of that name and creates it afresh (O_EXCL, O_NOFOLLOW, mode 0600) for
-  // writing; -1 on failure. The caller owns the descriptor.
-  int createFresh(const std::string& name) const;
-  // Removes the named file inside the folder; false when there was none or it could not be removed.
-  bool remove(const std::string& name) const;
+  // writing: the descriptor, which the caller owns.
+  Result<int> createFresh(const std::string& name) const;
+  // Removes the named file inside the folder (ENOENT: there was none).
+  Result<> remove(const std::string& name) const;
 
  private:
-  static PrivateFolder open(const std::string& path, bool make);
+  static Result<PrivateFolder> open(const std::string& path, bool make);
   int fd_ = -1;
   std::string path_;
-  std::string why_;
 };
 
 }  // namespace plat

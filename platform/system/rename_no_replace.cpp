@@ -7,8 +7,9 @@
 
 namespace plat {
 
-int renameNoReplace(int dir, const char* from, const char* to) {
-  return ::renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0 ? 0 : errno;
+Result<> renameNoReplace(int dir, const char* from, const char* to) {
+  if (::renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0) return {};
+  return systemFailure(errno);
 }
 
 }  // namespace plat

@@ -1,13 +1,14 @@
 #include "platform/system/shared_library.h"
 
+#include <cerrno>
+
 namespace plat {
 
-void* openLibrary(std::initializer_list<const char*> names, std::string& why) {
+Result<void*> openLibrary(std::initializer_list<const char*> names) {
   for (const char* name : names)
     if (void* lib = dlopen(name, RTLD_NOW | RTLD_LOCAL)) return lib;
   const char* error = dlerror();
-  why = error ? error : "not found";
-  return nullptr;
+  return Failure{error ? error : "not found", ENOENT};
 }
 
 }  // namespace plat

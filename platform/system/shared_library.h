@@ -5,15 +5,16 @@
 #include <dlfcn.h>
 
 #include <initializer_list>
-#include <string>
+
+#include "platform/system/result.h"
 
 namespace plat {
 
-// The first of `names` that loads, kept loaded; nullptr when none does, with the loader's reason
-// in `why`.
-void* openLibrary(std::initializer_list<const char*> names, std::string& why);
+// The first of `names` that loads, kept loaded; when none does, fails with the loader's reason.
+Result<void*> openLibrary(std::initializer_list<const char*> names);
 
-// Looks `name` up in `lib` as a function of `out`'s type; false when the library lacks it.
+// Looks `name` up in `lib` as a function of `out`'s type; false when the library lacks it (a
+// lookup: the caller says which function the library it opened lacks).
 template <class F>
 bool resolve(void* lib, const char* name, F& out) {
   out = reinterpret_cast<F>(dlsym(lib, name));

@@ -68,16 +68,24 @@ std::vector<std::string> runtimeFolders() {
   return out;
 }
 
-bool ensureFolder(const std::string& path) {
-  if (path.empty()) return false;
+Result<> ensureFolder(const std::string& path) {
+  if (path.empty()) return Failure{"no folder was given", ENOENT};
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return {};
+    return Failure{path + " is not a folder", ENOTDIR};
+  }
   std::size_t slash = path.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !ensureFolder(path.substr(0, slash))) return false;
-  return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+  if (slash != std::string::npos && slash > 0)
+    if (Result<> parent = ensureFolder(path.substr(0, slash)); !parent) return parent;
+  if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return {};
+  return systemFailure(errno);
 }
 
-bool deleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+Result<> deleteFile(const std::string& path) {
+  if (unlink(path.c_str()) == 0) return {};
+  return systemFailure(errno);
+}
 
 bool isPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/result.h"
+
 namespace plat {
 
 struct DeviceInfo {
@@ -29,9 +31,11 @@ Folders defaultFolders(const std::string& contentDir);
 // The user's own folders for what lasts only while the app runs, best first:
 // $XDG_RUNTIME_DIR/pebblelite (when set), then the system temp folder / pebblelite-UID.
 std::vector<std::string> runtimeFolders();
-// Creates a folder and its parents; false when it cannot.
-bool ensureFolder(const std::string& path);
-bool deleteFile(const std::string& path);
+// Creates a folder and its parents; fails with the reason the first that could not be made
+// gave (ENOTDIR: something else is in a folder's place).
+Result<> ensureFolder(const std::string& path);
+// Fails with the system's reason (ENOENT: there was no such file).
+Result<> deleteFile(const std::string& path);
 // A name of one file inside a folder: not empty, no '/', not "." or "..", no NUL.
 bool isPlainFileName(const std::string& name);
 

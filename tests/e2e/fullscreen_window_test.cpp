@@ -44,7 +44,7 @@ TEST(FullScreenWindow, WithoutAWindowManagerTheMenuCoversTheWholeDisplay) {
         {"PEBBLE_VIDEO_SERVER"}, (dir / "stdout.txt").string(), (dir / "stderr.txt").string(), std::chrono::seconds(60));
     ASSERT_FALSE(result.timedOut);
     ASSERT_EQ(result.exitCode, 0);
-    auto shot = plat::loadImageDefensively((dir / "menu.png").string());
+    auto shot = plat::loadImageDefensively((dir / "menu.png").string()).valueOr(nullptr);
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->width, 1280);
     EXPECT_EQ(shot->height, 800);

@@ -91,7 +91,7 @@ TEST(GalleryWindow, TheBoothsLibraryShowsTilesMarksTheBrokenFileAndPutsAPortrait
   EXPECT_EQ(fieldNamed(booth["root"], "modalPicker"), nullptr) << "the gallery did not close";
   const json* capture = fieldNamed(booth["root"], "Capture");
   ASSERT_NE(capture, nullptr) << "no photo in the work area";
-  auto shot = plat::loadImageDefensively((dir / "booth.png").string());
+  auto shot = plat::loadImageDefensively((dir / "booth.png").string()).valueOr(nullptr);
   ASSERT_NE(shot, nullptr);
   ASSERT_EQ(shot->width, kWindowW);
   // The photo's box on screen, read back in the quarters' order: upright, red at the top left.

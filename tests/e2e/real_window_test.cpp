@@ -409,7 +409,7 @@ void checkScreens(const std::vector<Shot>& tourShots, const fs::path& shots,
                   std::map<std::string, plat::PixelImage>& images) {
   AssetFiles files(PEBBLE_TEST_CONTENT_DIR);
   for (const Shot& s : tourShots) {
-    const auto shot = plat::loadImageDefensively((shots / (s.name + ".png")).string());
+    const auto shot = plat::loadImageDefensively((shots / (s.name + ".png")).string()).valueOr(nullptr);
     ASSERT_TRUE(shot) << "no screenshot of " << s.name;
     ASSERT_EQ(shot->width, kWindowW);
     ASSERT_EQ(shot->height, kWindowH);
@@ -455,7 +455,7 @@ std::vector<plat::PixelImage> savedPictures(const fs::path& pictures) {
   if (fs::exists(pictures))
     for (const auto& e : fs::directory_iterator(pictures))
       if (e.path().extension() == ".png")
-        if (auto img = plat::loadImageDefensively(e.path().string())) saved.push_back(*img);
+        if (auto img = plat::loadImageDefensively(e.path().string()).valueOr(nullptr)) saved.push_back(*img);
   return saved;
 }
 
@@ -579,7 +579,7 @@ TEST(RealWindow, TourThroughEveryScreenShowsEachAndLeavesItsFilesBehind) {
     EXPECT_EQ(asked.value("scene", ""), "content.page.menu");
     const auto objects = drawnObjects(asked);
     EXPECT_TRUE(objectNamed(objects, "stay") && objectNamed(objects, "backKey"));
-    const auto shot = plat::loadImageDefensively((shots / "leave_question.png").string());
+    const auto shot = plat::loadImageDefensively((shots / "leave_question.png").string()).valueOr(nullptr);
     ASSERT_TRUE(shot);
     const plat::Viewport vp = shownViewport(asked);
     const plat::Point disc = vp.toPixels({kLeaveStayDisc.x, kLeaveStayDisc.y});

@@ -107,7 +107,9 @@ class AssetFiles {
   // Nullptr when the file does not decode.
   const plat::PixelImage* get(const std::string& assetPath) {
     auto it = files_.find(assetPath);
-    if (it == files_.end()) it = files_.emplace(assetPath, plat::loadImageDefensively(highResFile(contentDir_, assetPath))).first;
+    if (it == files_.end())
+      it = files_.emplace(assetPath, plat::loadImageDefensively(highResFile(contentDir_, assetPath)).valueOr(nullptr))
+               .first;
     return it->second.get();
   }
 

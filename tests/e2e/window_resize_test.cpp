@@ -89,7 +89,7 @@ void changeTheWindow(const Outside& o, const fs::path& dir, Seen& seen) {
     }
   place(kLast);
   if (!(seen.finalShot = o.waitFor(dir / "final.png"))) return;
-  const auto shot = plat::loadImageDefensively((dir / "final.png").string());
+  const auto shot = plat::loadImageDefensively((dir / "final.png").string()).valueOr(nullptr);
   if (!shot) return;
   seen.shotWidth = shot->width;
   seen.shotHeight = shot->height;
@@ -129,7 +129,7 @@ TEST_P(WindowResize, ThePaintingAppLivesThroughEverySizeAndShowsItsFrameAtTheLas
   EXPECT_EQ(seen.shotWidth, kLast.w);
   EXPECT_EQ(seen.shotHeight, kLast.h);
   EXPECT_EQ(seen.differing, 0) << "the window does not show the frame the app holds";
-  const auto shot = plat::loadImageDefensively((dir / "final.png").string());
+  const auto shot = plat::loadImageDefensively((dir / "final.png").string()).valueOr(nullptr);
   ASSERT_NE(shot, nullptr);
   EXPECT_GT(paintPixels(*shot), 2000) << "the stroke left next to no paint";
 }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (orientation < 1 || orientation > 8) __builtin_trap();
   // A thumbnail, a stretched picked photo and a whole one.
   for (plat::PhotoBox box : {plat::PhotoBox{64, 64, true}, plat::PhotoBox{300, 90, false}, plat::PhotoBox{512, 512, true}}) {
-    auto img = plat::decodePhotoBytes(bytes, box);
+    auto img = plat::decodePhotoBytes(bytes, box).valueOr(nullptr);
     if (img && (img->width <= 0 || img->height <= 0 || img->width > box.width || img->height > box.height ||
                 img->rgba.size() != static_cast<std::size_t>(img->width) * img->height))
       __builtin_trap();

@@ -115,8 +115,8 @@ std::set<std::string> foldersAtTheTop() {
 }
 
 TEST(ContributingGuide, EveryPathItNamesIsInTheTree) {
-  const std::optional<std::string> guide = plat::readWholeFile((kSource / "CONTRIBUTING.md").string(), 1 << 20);
-  ASSERT_TRUE(guide) << "CONTRIBUTING.md is missing from the top of the tree";
+  const plat::Result<std::string> guide = plat::readFile((kSource / "CONTRIBUTING.md").string(), 1 << 20);
+  ASSERT_TRUE(guide) << "CONTRIBUTING.md cannot be read from the top of the tree: " << guide.reason();
   const std::vector<std::string> paths = treePaths(codeOf(*guide), foldersAtTheTop());
   ASSERT_FALSE(paths.empty()) << "no path found in the guide: the reading below is broken";
   for (const std::string& path : paths)

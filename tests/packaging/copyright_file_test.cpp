@@ -23,10 +23,7 @@ namespace {
 const fs::path kSource = PEBBLE_SOURCE_DIR;
 const fs::path kPackaging = fs::path(PEBBLE_BUILD_DIR) / "packaging";
 
-std::string read(const fs::path& p) {
-  std::optional<std::string> text = plat::readWholeFile(p.string(), 1 << 22);
-  return text ? *text : std::string();
-}
+std::string read(const fs::path& p) { return plat::readFile(p.string(), 1 << 22).valueOr(""); }
 
 // One paragraph: its fields by name, each value with its continuation lines as written.
 using Paragraph = std::map<std::string, std::string>;

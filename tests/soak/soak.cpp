@@ -249,7 +249,8 @@ int main(int argc, char** argv) {
       std::filesystem::create_directories(*f);
     const std::string documents = launch.config.folders.documents;
     {
-      plat::Runtime rt(std::move(launch.config));
+      const std::unique_ptr<plat::Runtime> opened = plat::Runtime::open(std::move(launch.config)).value();
+      plat::Runtime& rt = *opened;
       app::startApp(rt);
       rt.start();
       ++launches;

@@ -27,7 +27,8 @@ inline plat::RuntimeConfig headlessAppConfig(const std::string& content, const s
   c.folders.documents = documents;
   c.folders.temp = documents + "/tmp";
   c.folders.pictures = documents + "/pictures";
-  plat::PrivateFolder::prepare(c.folders.temp);  // as main makes it: the recorder writes only into a private folder
+  (void)plat::PrivateFolder::prepare(
+      c.folders.temp);  // as main makes it: the recorder writes only into a private folder
   c.device.model = device.model;
   c.device.platformName = "Linux";
   c.device.screenWidth = device.width;

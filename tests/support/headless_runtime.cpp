@@ -29,14 +29,14 @@ plat::RuntimeConfig headlessConfig(const HeadlessOptions& o, const std::string& 
   c.folders.temp = folder + "/temp";
   c.folders.pictures = folder + "/pictures";
   c.folders.cache = folder + "/cache";
-  for (const std::string* f : {&c.folders.documents, &c.folders.pictures}) plat::ensureFolder(*f);
-  plat::PrivateFolder::prepare(c.folders.temp);
+  for (const std::string* f : {&c.folders.documents, &c.folders.pictures}) (void)plat::ensureFolder(*f);
+  (void)plat::PrivateFolder::prepare(c.folders.temp);
   c.device = {o.model, "Linux", "test", o.pixelWidth, o.pixelHeight};
   c.script = o.script;
   return c;
 }
 
 HeadlessRuntime::HeadlessRuntime(HeadlessOptions options)
-    : runtime_(std::make_unique<plat::Runtime>(headlessConfig(options, folder_.path()))) {}
+    : runtime_(plat::Runtime::open(headlessConfig(options, folder_.path())).value()) {}
 
 }  // namespace testsupport

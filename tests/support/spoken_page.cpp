@@ -92,7 +92,11 @@ int collectEspeak(short* wav, int count, espeak_EVENT* events) {
   return 0;
 }
 
-std::optional<std::vector<int16_t>> samplesOfWav(const std::string& path) { return plat::speech::readSpeechSamples(path); }
+std::optional<std::vector<int16_t>> samplesOfWav(const std::string& path) {
+  plat::Result<std::vector<int16_t>> samples = plat::speech::readSpeechSamples(path);
+  if (!samples) return std::nullopt;
+  return std::move(samples).value();
+}
 
 }  // namespace
 

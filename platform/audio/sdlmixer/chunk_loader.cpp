@@ -8,7 +8,7 @@
 
 namespace plat {
 
-ChunkLoader::ChunkLoader(std::function<MixerSound(const std::string&)> load)
+ChunkLoader::ChunkLoader(std::function<Result<MixerSound>(const std::string&)> load)
     : load_(std::move(load)), worker_([this] { work(); }) {}
 
 ChunkLoader::~ChunkLoader() {
@@ -21,7 +21,7 @@ ChunkLoader::~ChunkLoader() {
   worker_.join();
 }
 
-void ChunkLoader::request(std::string path, std::function<void(MixerSound)> done) {
+void ChunkLoader::request(std::string path, Done done) {
   {
     std::lock_guard lock(mutex_);
     requests_.emplace_back(std::move(path), std::move(done));
@@ -29,7 +29,7 @@ void ChunkLoader::request(std::string path, std::function<void(MixerSound)> done
   wake_.notify_one();
 }
 
-std::vector<ChunkLoader::Result> ChunkLoader::collect() {
+std::vector<ChunkLoader::Loaded> ChunkLoader::collect() {
   std::lock_guard lock(mutex_);
   return std::exchange(results_, {});
 }
@@ -43,7 +43,7 @@ void ChunkLoader::work() {
     requests_.pop_front();
     lock.unlock();
     // Decoding after Mix_OpenAudio touches only the opened format, so it is safe off the event thread.
-    MixerSound sound = load_(path);
+    Result<MixerSound> sound = load_(path);
     returnFreedMemory();  // decoding a sound whole frees as much as it keeps
     lock.lock();
     results_.push_back({std::move(sound), std::move(done)});

@@ -16,25 +16,26 @@ namespace plat {
 
 class ChunkLoader {
  public:
-  struct Result {
-    MixerSound sound;  // empty when the file did not load
-    std::function<void(MixerSound)> done;
+  using Done = std::function<void(Result<MixerSound>)>;
+  struct Loaded {
+    Result<MixerSound> sound;
+    Done done;
   };
   // load runs on the worker, once for each request.
-  explicit ChunkLoader(std::function<MixerSound(const std::string&)> load);
+  explicit ChunkLoader(std::function<Result<MixerSound>(const std::string&)> load);
   // Finishes the file being loaded; the results not collected are freed with it.
   ~ChunkLoader();
-  void request(std::string path, std::function<void(MixerSound)> done);
+  void request(std::string path, Done done);
   // The decodes finished since the last call, in request order.
-  std::vector<Result> collect();
+  std::vector<Loaded> collect();
 
  private:
   void work();
-  std::function<MixerSound(const std::string&)> load_;
+  std::function<Result<MixerSound>(const std::string&)> load_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::pair<std::string, std::function<void(MixerSound)>>> requests_;
-  std::vector<Result> results_;
+  std::deque<std::pair<std::string, Done>> requests_;
+  std::vector<Loaded> results_;
   bool quitting_ = false;
   std::thread worker_;
 };

@@ -2,12 +2,21 @@
 
 #include <SDL_mixer.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <utility>
+
+#include "platform/system/atomic_file.h"
 
 namespace plat {
 
-MixerSound MixerSound::load(const std::string& path, MixerFormat format, long long streamAboveFrames) {
+Result<MixerSound> MixerSound::load(const std::string& path, MixerFormat format, long long streamAboveFrames) {
+  // Looked at first, without waiting: SDL_mixer's own open would wait on a FIFO, and says only
+  // that it had no file, not why.
+  const Result<int> checked = openRegularFile(path);
+  if (!checked) return checked.failure();
+  ::close(*checked);
   MixerSound sound;
   if (auto encoded = EncodedSound::read(path, format, streamAboveFrames)) {
     const std::size_t bytes = static_cast<std::size_t>(encoded->frames()) * static_cast<std::size_t>(format.channels) * 2;
@@ -22,7 +31,16 @@ MixerSound MixerSound::load(const std::string& path, MixerFormat format, long lo
       sound.free();
     }
   }
-  sound.chunk_ = Mix_LoadWAV(path.c_str());
+  SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
+  if (!source) return Failure{SDL_GetError(), EIO};
+  // Closed here whatever happens: some of SDL_mixer's decoders keep a source they fail on.
+  sound.chunk_ = Mix_LoadWAV_RW(source, 0);
+  if (!sound.chunk_) {
+    const Failure undecodable{Mix_GetError(), EILSEQ};
+    SDL_RWclose(source);
+    return undecodable;
+  }
+  SDL_RWclose(source);
   return sound;
 }
 

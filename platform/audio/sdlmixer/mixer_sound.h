@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/audio/sdlmixer/sound_stream.h"
+#include "platform/system/result.h"
 
 struct Mix_Chunk;
 
@@ -16,8 +17,8 @@ namespace plat {
 class MixerSound {
  public:
   // Streams the file when it plays longer than streamAboveFrames and decodes as the mixer plays,
-  // else decodes it whole; empty when it does not load. Needs the mixer opened.
-  static MixerSound load(const std::string& path, MixerFormat format, long long streamAboveFrames);
+  // else decodes it whole; fails with SDL_mixer's reason when it does not load. Needs the mixer opened.
+  static Result<MixerSound> load(const std::string& path, MixerFormat format, long long streamAboveFrames);
   MixerSound() = default;
   MixerSound(MixerSound&& other) noexcept;
   MixerSound& operator=(MixerSound&& other) noexcept;

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -27,20 +28,13 @@ long long steadyNs() {
 
 SdlMixerAudio* SdlMixerAudio::current_ = nullptr;
 
-std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(const std::string& contentDir, std::string& error,
-                                                   double streamAboveMs) {
-  if (current_) {
-    error = "the mixer is already open";
-    return nullptr;
-  }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+Result<std::unique_ptr<SdlMixerAudio>> SdlMixerAudio::open(const std::string& contentDir, double streamAboveMs) {
+  if (current_) return Failure{"the mixer is already open", EBUSY};
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failure{SDL_GetError(), ENODEV};
   if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-    error = Mix_GetError();
+    const Failure refused{Mix_GetError(), ENODEV};
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return refused;
   }
   int rate = kRate, channels = 2;
   Uint16 format = AUDIO_S16SYS;
@@ -112,23 +106,24 @@ double SdlMixerAudio::outputLatencyMs() const {
   return kBufferFrames * 1000.0 / format_.rate;
 }
 
-SoundId SdlMixerAudio::adopt(MixerSound sound, const std::string& path) {
-  if (!sound) return 0;
+Result<SoundId> SdlMixerAudio::adopt(Result<MixerSound> sound, const std::string& path) {
+  if (!sound) return sound.failure();
   SoundId id = nextSound_++;
-  const long long frames = static_cast<long long>(sound.chunk()->alen) / bytesPerFrame_;
-  sounds_[id] = {std::move(sound), frames, path};
+  const long long frames = static_cast<long long>(sound->chunk()->alen) / bytesPerFrame_;
+  sounds_[id] = {std::move(sound).value(), frames, path};
   return id;
 }
 
-SoundId SdlMixerAudio::load(const std::string& path) {
-  const SoundId id = adopt(MixerSound::load(resolveSoundPath(contentDir_, path), format_, streamAboveFrames_), path);
+Result<SoundId> SdlMixerAudio::load(const std::string& path) {
+  Result<SoundId> id = adopt(MixerSound::load(resolveSoundPath(contentDir_, path), format_, streamAboveFrames_), path);
   returnFreedMemory();  // decoding whole frees as much as it keeps
   return id;
 }
 
-void SdlMixerAudio::loadAsync(const std::string& path, std::function<void(SoundId)> done) {
-  loader_->request(resolveSoundPath(contentDir_, path),
-                   [this, path, done = std::move(done)](MixerSound sound) { done(adopt(std::move(sound), path)); });
+void SdlMixerAudio::loadAsync(const std::string& path, std::function<void(Result<SoundId>)> done) {
+  loader_->request(resolveSoundPath(contentDir_, path), [this, path, done = std::move(done)](Result<MixerSound> sound) {
+    done(adopt(std::move(sound), path));
+  });
 }
 
 void SdlMixerAudio::release(SoundId sound) {
@@ -139,19 +134,20 @@ void SdlMixerAudio::release(SoundId sound) {
   sounds_.erase(it);
 }
 
-bool SdlMixerAudio::play(int channel, SoundId sound, int loops, std::function<void(bool)> onComplete) {
+Result<> SdlMixerAudio::play(int channel, SoundId sound, int loops, std::function<void(bool)> onComplete) {
   return start(channel, sound, loops, 0, -1, std::move(onComplete));
 }
 
-bool SdlMixerAudio::playPart(int channel, SoundId sound, double fromMs, double untilMs,
-                             std::function<void(bool)> onComplete) {
+Result<> SdlMixerAudio::playPart(int channel, SoundId sound, double fromMs, double untilMs,
+                                 std::function<void(bool)> onComplete) {
   auto it = sounds_.find(sound);
-  if (it == sounds_.end()) return false;
+  if (it == sounds_.end()) return noSuchSound(sound);
   const auto frameAt = [&](double ms) {
     return std::clamp(static_cast<long long>(ms * format_.rate / 1000), 0ll, it->second.frames);
   };
   const long long first = frameAt(fromMs), end = frameAt(untilMs);
-  return end > first && start(channel, sound, 0, first, end - first, std::move(onComplete));
+  if (end <= first) return emptyPart(fromMs, untilMs);
+  return start(channel, sound, 0, first, end - first, std::move(onComplete));
 }
 
 void SdlMixerAudio::ChunkFree::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
@@ -163,10 +159,11 @@ void SdlMixerAudio::forgetPlay(int mix) {
   partFrames_[mix].reset();
 }
 
-bool SdlMixerAudio::start(int channel, SoundId sound, int loops, long long first, long long frames,
-                          std::function<void(bool)> onComplete) {
+Result<> SdlMixerAudio::start(int channel, SoundId sound, int loops, long long first, long long frames,
+                              std::function<void(bool)> onComplete) {
+  if (!validChannel(channel)) return noSuchChannel(channel);
   auto it = sounds_.find(sound);
-  if (!validChannel(channel) || it == sounds_.end()) return false;
+  if (it == sounds_.end()) return noSuchSound(sound);
   int mix = channel - 1;
   // Halting first ends the previous play (queued as stopped) before this play is marked live,
   // so no finished callback of the old play can be taken for the new one; and once the audio
@@ -179,13 +176,14 @@ bool SdlMixerAudio::start(int channel, SoundId sound, int loops, long long first
     // The part is a chunk of its own over the sound's samples (a streamed sound's unwritten
     // pages, which its stream fills from the part's first frame on).
     parts_[mix].reset(Mix_QuickLoad_RAW(chunk->abuf + first * bytesPerFrame_, static_cast<Uint32>(frames * bytesPerFrame_)));
-    if (!parts_[mix]) return false;
+    if (!parts_[mix]) return Failure{Mix_GetError(), EIO};
     chunk = parts_[mix].get();
     partFrames_[mix] = std::pair(first, first + frames);
   }
   if (chosen.loaded.encoded()) {
-    streams_[mix] = SoundStream::open(chosen.loaded.encoded(), format_.channels);
-    if (!streams_[mix]) return false;
+    Result<std::unique_ptr<SoundStream>> stream = SoundStream::open(chosen.loaded.encoded(), format_.channels);
+    if (!stream) return stream.failure();
+    streams_[mix] = std::move(stream).value();
     streams_[mix]->seek(first);
   }
   unsigned long play = nextPlay_++;
@@ -202,13 +200,14 @@ bool SdlMixerAudio::start(int channel, SoundId sound, int loops, long long first
   Mix_RegisterEffect(mix, &SdlMixerAudio::countPlayed, nullptr, this);
   if (streams_[mix]) Mix_RegisterEffect(mix, &SdlMixerAudio::fillFromStream, nullptr, streams_[mix].get());
   if (Mix_PlayChannel(mix, chunk, loops < 0 ? -1 : loops) < 0) {
+    const Failure refused{Mix_GetError(), EIO};
     std::lock_guard lock(mutex_);
     livePlay_[mix] = 0;
-    return false;
+    return refused;
   }
   channelSound_[mix] = sound;
   if (onComplete) onComplete_[play] = std::move(onComplete);
-  return true;
+  return {};
 }
 
 void SdlMixerAudio::pause(int channel) {
@@ -297,11 +296,11 @@ void SdlMixerAudio::pump() {
 }
 
 std::unique_ptr<Audio> makeSdlMixerAudio(const std::string& contentDir) {
-  std::string error;
-  if (auto audio = SdlMixerAudio::open(contentDir, error)) return audio;
+  Result<std::unique_ptr<SdlMixerAudio>> audio = SdlMixerAudio::open(contentDir);
+  if (audio) return std::move(audio).value();
   static bool told = false;
   if (!told) {
-    std::fprintf(stderr, "pebblelite: no audio device (%s); running silent\n", error.c_str());
+    std::fprintf(stderr, "pebblelite: no audio device (%s); running silent\n", audio.reason().c_str());
     told = true;
   }
   auto clock = std::make_unique<RealClock>();

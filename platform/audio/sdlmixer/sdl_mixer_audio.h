@@ -25,16 +25,16 @@ class SdlMixerAudio : public Audio {
  public:
   // Sounds playing longer than this are decoded while they play, shorter ones whole at load.
   static constexpr double kStreamAboveMs = 10000;
-  // Opens the device at 44100 Hz, 16-bit stereo; nullptr (with the reason in error) when none opens.
-  static std::unique_ptr<SdlMixerAudio> open(const std::string& contentDir, std::string& error,
-                                             double streamAboveMs = kStreamAboveMs);
+  // Opens the device at 44100 Hz, 16-bit stereo; fails with SDL's reason when none opens.
+  static Result<std::unique_ptr<SdlMixerAudio>> open(const std::string& contentDir,
+                                                     double streamAboveMs = kStreamAboveMs);
   ~SdlMixerAudio() override;
 
-  SoundId load(const std::string& path) override;
-  void loadAsync(const std::string& path, std::function<void(SoundId)> done) override;
+  Result<SoundId> load(const std::string& path) override;
+  void loadAsync(const std::string& path, std::function<void(Result<SoundId>)> done) override;
   void release(SoundId sound) override;
-  bool play(int channel, SoundId sound, int loops, std::function<void(bool)> onComplete) override;
-  bool playPart(int channel, SoundId sound, double fromMs, double untilMs, std::function<void(bool)> onComplete) override;
+  Result<> play(int channel, SoundId sound, int loops, std::function<void(bool)> onComplete) override;
+  Result<> playPart(int channel, SoundId sound, double fromMs, double untilMs, std::function<void(bool)> onComplete) override;
   void pause(int channel) override;
   void resume(int channel) override;
   void stop(int channel) override;
@@ -70,9 +70,9 @@ class SdlMixerAudio : public Audio {
   static void channelFinished(int mixChannel);
   static void countPlayed(int mixChannel, void* stream, int len, void* self);
   static void fillFromStream(int mixChannel, void* stream, int len, void* soundStream);
-  SoundId adopt(MixerSound sound, const std::string& path);
+  Result<SoundId> adopt(Result<MixerSound> sound, const std::string& path);
   // Frames [first, first + frames) of sound on channel, loops extra times; frames < 0: the whole.
-  bool start(int channel, SoundId sound, int loops, long long first, long long frames, std::function<void(bool)> onComplete);
+  Result<> start(int channel, SoundId sound, int loops, long long first, long long frames, std::function<void(bool)> onComplete);
   // After the channel is halted: what its last play held goes.
   void forgetPlay(int mix);
   struct ChunkFree {

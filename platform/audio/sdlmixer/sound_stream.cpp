@@ -6,6 +6,8 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/audio/sound_file.h"
+
 namespace plat {
 
 namespace {
@@ -74,12 +76,12 @@ std::shared_ptr<const EncodedSound> EncodedSound::read(const std::string& path, 
 SoundStream::SoundStream(std::shared_ptr<const EncodedSound> sound, int outChannels)
     : source_{std::move(sound)}, outChannels_(outChannels) {}
 
-std::unique_ptr<SoundStream> SoundStream::open(std::shared_ptr<const EncodedSound> sound, int outChannels) {
-  if (!sound || outChannels <= 0) return nullptr;
+Result<std::unique_ptr<SoundStream>> SoundStream::open(std::shared_ptr<const EncodedSound> sound, int outChannels) {
+  if (!sound || outChannels <= 0) return Failure{"no sound to stream", EINVAL};
   std::unique_ptr<SoundStream> stream(new SoundStream(std::move(sound), outChannels));
   SF_INFO info;
   stream->file_ = openSource(stream->source_, info);
-  if (!stream->file_) return nullptr;
+  if (!stream->file_) return soundFileFailure();
   // Reserved here so that the audio thread never allocates.
   stream->scratch_.resize(static_cast<std::size_t>(kScratchFrames * info.channels));
   return stream;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/result.h"
+
 namespace plat {
 
 // What the mixer was opened with: 16-bit samples at rate, channels interleaved.
@@ -35,8 +37,8 @@ class EncodedSound {
 // One play's decoder over an encoded sound. fill() runs on the audio thread, nothing else does.
 class SoundStream {
  public:
-  // nullptr when the bytes do not open as a sound.
-  static std::unique_ptr<SoundStream> open(std::shared_ptr<const EncodedSound> sound, int outChannels);
+  // Fails with libsndfile's reason when the bytes do not open as a sound.
+  static Result<std::unique_ptr<SoundStream>> open(std::shared_ptr<const EncodedSound> sound, int outChannels);
   ~SoundStream();
   SoundStream(const SoundStream&) = delete;
   SoundStream& operator=(const SoundStream&) = delete;

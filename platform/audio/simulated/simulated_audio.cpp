@@ -10,15 +10,15 @@ namespace plat {
 SimulatedAudio::SimulatedAudio(const Clock& clock, std::string contentDir, std::unique_ptr<Clock> ownedClock)
     : ownedClock_(std::move(ownedClock)), clock_(ownedClock_ ? *ownedClock_ : clock), contentDir_(std::move(contentDir)) {}
 
-SoundId SimulatedAudio::load(const std::string& path) {
-  auto ms = soundFileDurationMs(resolveSoundPath(contentDir_, path));
-  if (!ms) return 0;
+Result<SoundId> SimulatedAudio::load(const std::string& path) {
+  const Result<double> ms = soundFileDurationMs(resolveSoundPath(contentDir_, path));
+  if (!ms) return ms.failure();
   SoundId id = nextSound_++;
   sounds_[id] = {*ms, path};
   return id;
 }
 
-void SimulatedAudio::loadAsync(const std::string& path, std::function<void(SoundId)> done) {
+void SimulatedAudio::loadAsync(const std::string& path, std::function<void(Result<SoundId>)> done) {
   // Reading the length is quick; the answer still arrives on a later pump, as a real decode would.
   loaded_.emplace_back(std::move(done), load(path));
 }
@@ -38,9 +38,10 @@ const SimulatedAudio::Channel* SimulatedAudio::channelAt(int channel) const {
   return channel >= 1 && channel <= kChannels ? &channels_[channel - 1] : nullptr;
 }
 
-bool SimulatedAudio::play(int channel, SoundId sound, int loops, std::function<void(bool)> onComplete) {
+Result<> SimulatedAudio::play(int channel, SoundId sound, int loops, std::function<void(bool)> onComplete) {
   Channel* c = channelAt(channel);
-  if (!c || !sounds_.count(sound)) return false;
+  if (!c) return noSuchChannel(channel);
+  if (!sounds_.count(sound)) return noSuchSound(sound);
   if (c->sound) finish(*c, false);
   c->sound = sound;
   c->loopsLeft = loops < 0 ? -1 : loops;
@@ -48,17 +49,18 @@ bool SimulatedAudio::play(int channel, SoundId sound, int loops, std::function<v
   c->resumedAtMs = clock_.nowMs();
   c->paused = false;
   c->onComplete = std::move(onComplete);
-  return true;
+  return {};
 }
 
-bool SimulatedAudio::playPart(int channel, SoundId sound, double fromMs, double untilMs,
-                              std::function<void(bool)> onComplete) {
+Result<> SimulatedAudio::playPart(int channel, SoundId sound, double fromMs, double untilMs,
+                                  std::function<void(bool)> onComplete) {
+  if (!sounds_.count(sound)) return noSuchSound(sound);
   const double whole = durationMs(sound);
-  fromMs = std::clamp(fromMs, 0.0, whole);
-  untilMs = std::clamp(untilMs, fromMs, whole);
-  if (untilMs <= fromMs || !play(channel, sound, 0, std::move(onComplete))) return false;
-  channelAt(channel)->part = std::pair(fromMs, untilMs);
-  return true;
+  const double from = std::clamp(fromMs, 0.0, whole), until = std::clamp(untilMs, from, whole);
+  if (until <= from) return emptyPart(fromMs, untilMs);
+  if (Result<> played = play(channel, sound, 0, std::move(onComplete)); !played) return played;
+  channelAt(channel)->part = std::pair(from, until);
+  return {};
 }
 
 void SimulatedAudio::pause(int channel) {
@@ -167,7 +169,7 @@ void SimulatedAudio::pump() {
   loaded_.clear();
   auto completions = std::move(completions_);
   completions_.clear();
-  for (auto& [done, id] : loaded) done(id);
+  for (auto& [done, id] : loaded) done(std::move(id));
   for (auto& [f, completed] : completions) f(completed);
 }
 

@@ -21,11 +21,11 @@ class SimulatedAudio : public Audio {
   // ownedClock, when given, is the clock followed and is kept alive with the mixer.
   SimulatedAudio(const Clock& clock, std::string contentDir, std::unique_ptr<Clock> ownedClock = nullptr);
 
-  SoundId load(const std::string& path) override;
-  void loadAsync(const std::string& path, std::function<void(SoundId)> done) override;
+  Result<SoundId> load(const std::string& path) override;
+  void loadAsync(const std::string& path, std::function<void(Result<SoundId>)> done) override;
   void release(SoundId sound) override;
-  bool play(int channel, SoundId sound, int loops, std::function<void(bool)> onComplete) override;
-  bool playPart(int channel, SoundId sound, double fromMs, double untilMs, std::function<void(bool)> onComplete) override;
+  Result<> play(int channel, SoundId sound, int loops, std::function<void(bool)> onComplete) override;
+  Result<> playPart(int channel, SoundId sound, double fromMs, double untilMs, std::function<void(bool)> onComplete) override;
   void pause(int channel) override;
   void resume(int channel) override;
   void stop(int channel) override;
@@ -70,7 +70,7 @@ class SimulatedAudio : public Audio {
   SoundId nextSound_ = 1;
   std::array<Channel, kChannels> channels_;
   std::vector<std::pair<std::function<void(bool)>, bool>> completions_;
-  std::vector<std::pair<std::function<void(SoundId)>, SoundId>> loaded_;
+  std::vector<std::pair<std::function<void(Result<SoundId>)>, Result<SoundId>>> loaded_;
 };
 
 }  // namespace plat

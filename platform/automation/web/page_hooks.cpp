@@ -6,11 +6,13 @@
 #include "platform/runtime/runtime.h"
 
 // Module._pebble_dump_now(): the current scene's dump in /tmp/page-dump.json; 1 when written.
-extern "C" EMSCRIPTEN_KEEPALIVE int pebble_dump_now() { return plat::Runtime::get().writeDump("/tmp/page-dump.json"); }
+extern "C" EMSCRIPTEN_KEEPALIVE int pebble_dump_now() {
+  return plat::Runtime::get().writeDump("/tmp/page-dump.json").ok();
+}
 
 // Module._pebble_screenshot_now(): the screen as it stands in /tmp/page-screenshot.png.
 extern "C" EMSCRIPTEN_KEEPALIVE int pebble_screenshot_now() {
-  return plat::Runtime::get().writeScreenshot("/tmp/page-screenshot.png");
+  return plat::Runtime::get().writeScreenshot("/tmp/page-screenshot.png").ok();
 }
 
 // Module._pebble_frames_drawn(): frames drawn so far (0 until the first is on the screen).

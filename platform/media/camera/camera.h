@@ -6,14 +6,17 @@
 
 #include "platform/media/overlay/modal_host.h"
 #include "platform/media/photos/pixel_image.h"
+#include "platform/system/result.h"
 
 namespace plat {
 
 class Camera {
  public:
   virtual ~Camera() = default;
+  // Whether a camera opens now (a machine without one has none, which is said nowhere).
   virtual bool available() = 0;
-  // Modal: live preview, shutter, cancel. Calls back once.
+  // Modal: live preview, shutter, cancel. Calls back once; with none at once, the reason named
+  // on stderr, when the camera does not open.
   virtual void pick(PictureCallback done) = 0;
 };
 
@@ -27,10 +30,11 @@ class FrameSource {
   virtual bool ended() const { return false; }
 };
 
-// A camera over any frame source: openSource gives nullptr when there is no camera.
-// host gives where the picker shows; without one, the running app's stage.
-std::unique_ptr<Camera> makeCamera(std::function<std::unique_ptr<FrameSource>()> openSource,
-                                   std::function<ModalHost()> host = {});
+// Opens a camera's frames, or says why there are none (ENODEV: there is no camera).
+using FrameSourceOpener = std::function<Result<std::unique_ptr<FrameSource>>()>;
+// A camera over any frame source; host gives where the picker shows; without one, the running
+// app's stage.
+std::unique_ptr<Camera> makeCamera(FrameSourceOpener openSource, std::function<ModalHost()> host = {});
 // The first Video4Linux2 capture device (/dev/video*) that opens.
 std::unique_ptr<Camera> makeV4l2Camera();
 std::unique_ptr<Camera> makeNoCamera();

@@ -2,6 +2,11 @@
 
 #include <time.h>
 
+#include <cerrno>
+#include <string>
+
+#include "platform/system/atomic_file.h"
+
 namespace plat {
 
 namespace {
@@ -20,5 +25,12 @@ bool DecodeBudget::spent() const {
   if (cancel_ && cancel_->load(std::memory_order_relaxed)) return true;
   return threadCpuTime() - start_ > kMaxDecodeTime;
 }
+
+Failure DecodeBudget::stopped() const {
+  if (cancel_ && cancel_->load(std::memory_order_relaxed)) return {"no longer wanted", ECANCELED};
+  return {"decoding it takes longer than " + std::to_string(kMaxDecodeTime.count() / 1000) + " s", ETIMEDOUT};
+}
+
+Failure DecodeBudget::tooLarge() { return {"decoding it would hold more than " + sizeText(kMaxDecodeBytes), EFBIG}; }
 
 }  // namespace plat

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstddef>
 
+#include "platform/system/result.h"
+
 namespace plat {
 
 // Two decodes run side by side on the photo workers. The largest phone photo fits in one: a
@@ -22,8 +24,12 @@ class DecodeBudget {
   // True once the picture is no longer wanted or the time is used up: decoders ask between rows,
   // scans and passes and stop at once.
   bool spent() const;
+  // Why a decode stopped once spent() said so: ECANCELED when nobody wants it, ETIMEDOUT otherwise.
+  Failure stopped() const;
   // Whether holding that many bytes at once keeps within the budget.
   static bool fits(double bytes) { return bytes >= 0 && bytes <= static_cast<double>(kMaxDecodeBytes); }
+  // Why a picture that does not fit is refused.
+  static Failure tooLarge();
 
  private:
   const std::atomic<bool>* cancel_;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 
+#include "platform/automation/event_script.h"
 #include "platform/display/shapes.h"
 #include "platform/display/widgets.h"
 #include "platform/input/events.h"
@@ -20,6 +23,12 @@ constexpr int kRows = 2;
 constexpr std::size_t kMaxTiles = 120;  // the newest; bounds the memory the gallery holds
 constexpr int kMaxThumbnailPixels = 256;
 const Color kPlaceholder{0.26f, 0.26f, 0.3f, 1};
+
+// The parent's line for a photo that cannot be shown; its tile says "not readable".
+void sayUnreadable(const std::string& file, const Failure& why) {
+  std::fprintf(stderr, "pebblelite: the photo %s cannot be shown (%s)\n", escapedForTerminal(file).c_str(),
+               why.reason.c_str());
+}
 
 struct Tile {
   std::string file;
@@ -47,14 +56,20 @@ class Gallery : public std::enable_shared_from_this<Gallery> {
         std::optional<ThumbnailCache::Entry> kept;
         if (stamp) kept = cache.find(file, *stamp, box);
         std::shared_ptr<PixelImage> thumb;
+        std::optional<Failure> why;
         if (kept) {
           thumb = kept->thumbnail;
+          if (!thumb) why = Failure{"it could not be read when last tried, and has not changed since", EILSEQ};
         } else {
-          thumb = decodePhotoFile(file, box, &cancelled);
+          Result<std::shared_ptr<PixelImage>> decoded = decodePhotoFile(file, box, &cancelled);
           if (cancelled) return PhotoJobs::Answer{};
-          if (stamp) cache.store(file, *stamp, box, thumb.get());
+          if (!decoded) why = decoded.failure();
+          thumb = std::move(decoded).valueOr(nullptr);
+          // A thumbnail not kept is decoded again at the next opening, as with no cache at all.
+          if (stamp) (void)cache.store(file, *stamp, box, thumb.get());
         }
-        return PhotoJobs::Answer([weak, i, thumb] {
+        return PhotoJobs::Answer([weak, i, thumb, why, file] {
+          if (why) sayUnreadable(file, *why);
           if (auto g = weak.lock()) g->showThumbnail(i, thumb);
         });
       });
@@ -70,12 +85,14 @@ class Gallery : public std::enable_shared_from_this<Gallery> {
     if (!o || o->finished() || busy->shown() || tiles[i].unreadable) return;
     busy->show();
     std::weak_ptr<Gallery> weak = shared_from_this();
-    picking_.run([weak, i, file = tiles[i].file, box = picture_](const std::atomic<bool>& cancelled) {
-      auto picture = decodePhotoFile(file, box, &cancelled);
-      return PhotoJobs::Answer([weak, i, picture] {
-        if (auto g = weak.lock()) g->picked(i, picture);
-      });
-    }, true);
+    picking_.run(
+        [weak, i, file = tiles[i].file, box = picture_](const std::atomic<bool>& cancelled) {
+          Result<std::shared_ptr<PixelImage>> picture = decodePhotoFile(file, box, &cancelled);
+          return PhotoJobs::Answer([weak, i, picture = std::move(picture), file] {
+            if (auto g = weak.lock()) g->picked(i, picture, file);
+          });
+        },
+        true);
   }
 
   void stop() {
@@ -93,12 +110,14 @@ class Gallery : public std::enable_shared_from_this<Gallery> {
     image->setHitTestable(false);
   }
 
-  void picked(std::size_t i, std::shared_ptr<PixelImage> picture) {
+  void picked(std::size_t i, const Result<std::shared_ptr<PixelImage>>& picture, const std::string& file) {
     busy->hide();
     auto o = overlay_.lock();
     if (!o || o->finished()) return;
-    if (picture) return o->finish(std::move(picture));
-    markUnreadable(tiles[i]);  // it decoded as a thumbnail but not whole: say so, and stay open
+    if (picture) return o->finish(*picture);
+    // It decoded as a thumbnail but not whole: say so, and stay open.
+    sayUnreadable(file, picture.failure());
+    markUnreadable(tiles[i]);
   }
 
   static void markUnreadable(Tile& t) {

@@ -1,7 +1,8 @@
 #pragma once
 // The photo library's modal gallery: a tile per file in a sideways-scrolling grid, shown at once
 // with placeholders and filled with thumbnails as workers decode them, in the files' order
-// (newest first). A file that cannot be shown keeps its tile, marked as not readable.
+// (newest first). A file that cannot be shown keeps its tile, marked as not readable, and is
+// named on stderr with the reason.
 
 #include <string>
 #include <vector>

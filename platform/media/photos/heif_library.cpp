@@ -1,7 +1,6 @@
 #include "platform/media/photos/heif_library.h"
 
-#include <cstdio>
-#include <string>
+#include <cerrno>
 
 #include "platform/system/shared_library.h"
 
@@ -9,13 +8,10 @@ namespace plat {
 
 namespace {
 
-const HeifLibrary* open() {
-  std::string why;
-  void* lib = openLibrary({"libheif.so.1", "libheif.so"}, why);
-  if (!lib) {
-    std::fprintf(stderr, "pebblelite: HEIC photos cannot be shown: %s\n", why.c_str());
-    return nullptr;
-  }
+Result<const HeifLibrary*> open() {
+  const Result<void*> loaded = openLibrary({"libheif.so.1", "libheif.so"});
+  if (!loaded) return Failure{"libheif cannot be loaded: " + loaded.reason(), ENOSYS};
+  void* lib = *loaded;
   static HeifLibrary h;
   const bool all =
       resolve(lib, "heif_context_alloc", h.contextAlloc) && resolve(lib, "heif_context_free", h.contextFree) &&
@@ -34,17 +30,14 @@ const HeifLibrary* open() {
       resolve(lib, "heif_image_get_plane_readonly", h.planeReadonly) &&
       resolve(lib, "heif_image_get_width", h.imageWidth) && resolve(lib, "heif_image_get_height", h.imageHeight) &&
       resolve(lib, "heif_image_get_bits_per_pixel", h.bitsPerPixel);
-  if (!all) {
-    std::fprintf(stderr, "pebblelite: HEIC photos cannot be shown: this libheif lacks a function the decoder needs\n");
-    return nullptr;
-  }
+  if (!all) return Failure{"this libheif lacks a function the decoder needs", ENOSYS};
   return &h;
 }
 
 }  // namespace
 
-const HeifLibrary* heifLibrary() {
-  static const HeifLibrary* lib = open();
+const Result<const HeifLibrary*>& heifLibrary() {
+  static const Result<const HeifLibrary*> lib = open();
   return lib;
 }
 

@@ -4,6 +4,8 @@
 
 #include <libheif/heif.h>
 
+#include "platform/system/result.h"
+
 namespace plat {
 
 struct HeifLibrary {
@@ -28,8 +30,8 @@ struct HeifLibrary {
   decltype(&heif_image_get_bits_per_pixel) bitsPerPixel;
 };
 
-// The library, opened on the first call from any thread (and kept open); nullptr when it cannot
-// be loaded, said once.
-const HeifLibrary* heifLibrary();
+// The library, opened on the first call from any thread (and kept open); fails, the same way on
+// every call, when it cannot be loaded or lacks a function the decoder needs.
+const Result<const HeifLibrary*>& heifLibrary();
 
 }  // namespace plat

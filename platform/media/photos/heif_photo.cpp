@@ -6,6 +6,7 @@
 // starts: the canvas the file's own boxes ask for, each side and its area, the coded pictures
 // it is made of, and the budget.
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -20,14 +21,17 @@ namespace {
 // HEVC codes whole blocks of up to 64 pixels a side and crops to the picture.
 constexpr long long kCodedPadding = 64;
 
+// Only made once the library has loaded.
+const HeifLibrary& heif() { return **heifLibrary(); }
+
 struct ContextFree {
-  void operator()(heif_context* c) const { heifLibrary()->contextFree(c); }
+  void operator()(heif_context* c) const { heif().contextFree(c); }
 };
 struct HandleFree {
-  void operator()(heif_image_handle* h) const { heifLibrary()->handleRelease(h); }
+  void operator()(heif_image_handle* h) const { heif().handleRelease(h); }
 };
 struct ImageFree {
-  void operator()(heif_image* i) const { heifLibrary()->imageRelease(i); }
+  void operator()(heif_image* i) const { heif().imageRelease(i); }
 };
 using Handle = std::unique_ptr<heif_image_handle, HandleFree>;
 
@@ -68,43 +72,47 @@ bool affordable(const HeifCanvas& c, int outBytes, const PhotoBox& box) {
          c.codedPixels * c.sampleBytes <= 2.0 * kMaxDecodeBytes;
 }
 
+// libheif's own words for what went wrong.
+Failure refusal(const heif_error& e) { return {e.message && *e.message ? e.message : "libheif refused it", EILSEQ}; }
+
 }  // namespace
 
-PixelImage decodeHeifPhoto(const std::string& bytes, const PhotoBox& box, const DecodeBudget& budget) {
-  const HeifLibrary* lib = heifLibrary();
-  if (!lib) return {};
-  const HeifLibrary& heif = *lib;
+Result<PixelImage> decodeHeifPhoto(const std::string& bytes, const PhotoBox& box, const DecodeBudget& budget) {
+  const Result<const HeifLibrary*>& lib = heifLibrary();
+  if (!lib) return lib.failure();
+  const HeifLibrary& heif = **lib;
   std::unique_ptr<heif_context, ContextFree> ctx(heif.contextAlloc());
-  if (!ctx || heif.readFromMemoryWithoutCopy(ctx.get(), bytes.data(), bytes.size(), nullptr).code != heif_error_Ok)
-    return {};
+  if (!ctx) return Failure{"libheif could not start", ENOMEM};
+  if (heif_error e = heif.readFromMemoryWithoutCopy(ctx.get(), bytes.data(), bytes.size(), nullptr);
+      e.code != heif_error_Ok)
+    return refusal(e);
   heif_item_id primaryId = 0;
   heif_image_handle* p = nullptr;
-  if (heif.primaryImageId(ctx.get(), &primaryId).code != heif_error_Ok ||
-      heif.primaryImageHandle(ctx.get(), &p).code != heif_error_Ok || !p)
-    return {};
+  if (heif_error e = heif.primaryImageId(ctx.get(), &primaryId); e.code != heif_error_Ok) return refusal(e);
+  if (heif_error e = heif.primaryImageHandle(ctx.get(), &p); e.code != heif_error_Ok || !p) return refusal(e);
   Handle primary(p);
   Source thumb = thumbnailFor(heif, primary.get(), box);
   heif_image_handle* source = thumb.handle ? thumb.handle.get() : primary.get();
   const auto canvas = heifCanvas(bytes, thumb.handle ? thumb.id : primaryId);
   const bool alpha = heif.hasAlpha(source) != 0;
   const int outBytes = alpha ? 4 : 3;  // no alpha: a quarter less to hold
-  if (!canvas || !affordable(*canvas, outBytes, box) || budget.spent()) return {};
+  if (!canvas) return Failure{"its boxes do not say how large its picture is", EILSEQ};
+  if (!affordable(*canvas, outBytes, box)) return DecodeBudget::tooLarge();
+  if (budget.spent()) return budget.stopped();
   // libheif's own limit takes one value for both sides; the canvas above is held to both.
   heif.setMaximumImageSizeLimit(ctx.get(), static_cast<int>(std::max(canvas->width, canvas->height) + kCodedPadding + 1));
   heif_image* decoded = nullptr;
-  if (heif.decodeImage(source, &decoded, heif_colorspace_RGB,
-                       alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr)
-              .code != heif_error_Ok ||
-      !decoded)
-    return {};
+  const heif_error e = heif.decodeImage(source, &decoded, heif_colorspace_RGB,
+                                        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
+  if (e.code != heif_error_Ok || !decoded) return refusal(e);
   std::unique_ptr<heif_image, ImageFree> image(decoded);
-  if (budget.spent()) return {};
+  if (budget.spent()) return budget.stopped();
   int stride = 0;
   const std::uint8_t* pixels = heif.planeReadonly(decoded, heif_channel_interleaved, &stride);
   const int iw = heif.imageWidth(decoded, heif_channel_interleaved), ih = heif.imageHeight(decoded, heif_channel_interleaved);
   if (!pixels || iw <= 0 || ih <= 0 || stride < iw * outBytes || heif.bitsPerPixel(decoded, heif_channel_interleaved) != outBytes * 8 ||
       static_cast<long long>(iw) * ih > canvas->width * canvas->height)
-    return {};
+    return Failure{"libheif decoded it to another picture than its boxes describe", EILSEQ};
   const PhotoBox size = fitInto(iw, ih, box);
   return shrinkRows(pixels, iw, ih, static_cast<std::size_t>(stride), outBytes, size.width, size.height, budget);
 }

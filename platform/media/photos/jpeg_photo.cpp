@@ -6,8 +6,10 @@
 #include <cstdio>  // jpeglib.h wants FILE declared
 #include <jpeglib.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/media/photos/exif_orientation.h"
@@ -28,6 +30,7 @@ struct JpegState {
   jpeg_error_mgr errors{};
   jpeg_progress_mgr progress{};
   std::jmp_buf failed;
+  Failure why;  // what stopped it, set before the jump
   const DecodeBudget* budget = nullptr;
   bool created = false;
   std::vector<JSAMPLE> row;
@@ -39,15 +42,30 @@ struct JpegState {
 
 JpegState& stateOf(j_common_ptr c) { return *static_cast<JpegState*>(c->client_data); }
 
-[[noreturn]] void fail(j_common_ptr c) { std::longjmp(stateOf(c).failed, 1); }
+// The jump skips destructors: whatever it leaves behind is the state's, set before it.
+[[noreturn]] void jump(j_common_ptr c) { std::longjmp(stateOf(c).failed, 1); }
+// libjpeg's own errors, in its words.
+[[noreturn]] void fail(j_common_ptr c) {
+  char message[JMSG_LENGTH_MAX];
+  (*c->err->format_message)(c, message);
+  stateOf(c).why = Failure{message, EILSEQ};
+  jump(c);
+}
 // Warnings (a photo cut short, a stray byte) are not failures: libjpeg fills in what is missing.
 void quiet(j_common_ptr, int) {}
 void silent(j_common_ptr) {}
 
 // Called by libjpeg between rows of every scan it reads and every row it gives out.
 void checkBudget(j_common_ptr c) {
-  const JpegState& s = stateOf(c);
-  if (s.budget->spent() || s.info.input_scan_number > kMaxScans) fail(c);
+  JpegState& s = stateOf(c);
+  if (s.budget->spent()) {
+    s.why = s.budget->stopped();
+    jump(c);
+  }
+  if (s.info.input_scan_number > kMaxScans) {
+    s.why = Failure{"more than " + std::to_string(kMaxScans) + " scans", EFBIG};
+    jump(c);
+  }
 }
 
 // The bytes of the whole-picture coefficient buffer libjpeg makes for a picture of several scans.
@@ -72,9 +90,9 @@ void chooseScale(jpeg_decompress_struct& info, int wantW, int wantH) {
   jpeg_calc_output_dimensions(&info);
 }
 
-// Fills s.shrink; false on an error libjpeg reports, a picture over the budget, or a stop.
-bool readRows(JpegState& s, const std::string& bytes, const ImageHeader& header, const PhotoBox& box) {
-  if (setjmp(s.failed)) return false;
+// Fills s.shrink; fails on an error libjpeg reports, a picture over the budget, or a stop.
+Result<> readRows(JpegState& s, const std::string& bytes, const ImageHeader& header, const PhotoBox& box) {
+  if (setjmp(s.failed)) return s.why;
   jpeg_decompress_struct& info = s.info;
   info.err = jpeg_std_error(&s.errors);
   s.errors.error_exit = fail;
@@ -86,10 +104,11 @@ bool readRows(JpegState& s, const std::string& bytes, const ImageHeader& header,
   s.progress.progress_monitor = checkBudget;
   info.progress = &s.progress;
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
-  if (info.image_width != header.width || info.image_height != header.height || info.jpeg_color_space == JCS_CMYK ||
-      info.jpeg_color_space == JCS_YCCK)
-    return false;
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return Failure{"it holds no picture", EILSEQ};
+  if (info.image_width != header.width || info.image_height != header.height)
+    return Failure{"its frame and its header disagree on its size", EILSEQ};
+  if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
+    return Failure{"its colours are CMYK, for print", EILSEQ};
   const int orientation = jpegOrientation(bytes);
   const bool swap = swapsSides(orientation);
   const int w = static_cast<int>(info.image_width), h = static_cast<int>(info.image_height);
@@ -101,25 +120,26 @@ bool readRows(JpegState& s, const std::string& bytes, const ImageHeader& header,
   const int sw = static_cast<int>(info.output_width), sh = static_cast<int>(info.output_height);
   const double held = (jpeg_has_multiple_scans(&info) ? coefficientBytes(info) : 0) + static_cast<double>(sw) * 4 * 16 +
                       static_cast<double>(wantW) * wantH * 4;
-  if (!DecodeBudget::fits(held)) return false;
+  if (!DecodeBudget::fits(held)) return DecodeBudget::tooLarge();
   jpeg_start_decompress(&info);  // reads every scan first when there are several
   s.shrink = std::make_unique<RowShrinker>(sw, sh, std::min(wantW, sw), std::min(wantH, sh), orientation);
   s.row.resize(static_cast<std::size_t>(sw) * 4);
   JSAMPROW rows[1] = {s.row.data()};
   while (info.output_scanline < info.output_height) {
-    if (jpeg_read_scanlines(&info, rows, 1) != 1) return false;
+    if (jpeg_read_scanlines(&info, rows, 1) != 1) return Failure{"its rows end early", EILSEQ};
     s.shrink->addRow(s.row.data());
   }
-  return true;  // what follows the last row is not read: destroying the decompressor ends it
+  return {};  // what follows the last row is not read: destroying the decompressor ends it
 }
 
 }  // namespace
 
-PixelImage decodeJpegPhoto(const std::string& bytes, const ImageHeader& header, const PhotoBox& box, const DecodeBudget& budget) {
-  if (header.width * header.height > kMaxStreamedPixels) return {};
+Result<PixelImage> decodeJpegPhoto(const std::string& bytes, const ImageHeader& header, const PhotoBox& box,
+                                   const DecodeBudget& budget) {
+  if (header.width * header.height > kMaxStreamedPixels) return tooManyPixels();
   JpegState s;
   s.budget = &budget;
-  if (!readRows(s, bytes, header, box)) return {};
+  if (Result<> read = readRows(s, bytes, header, box); !read) return read.failure();
   return s.shrink->take();
 }
 

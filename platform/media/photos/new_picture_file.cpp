@@ -33,12 +33,10 @@ long stagedPictureWriter(const std::string& name) {
 int openFolder(const std::string& folder, int& error) {
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0 && errno == ENOENT) {
-    errno = 0;
-    const bool made = ensureFolder(folder);
-    const int why = errno;
+    const Result<> made = ensureFolder(folder);
     dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // The folder's own error (a read-only parent) says more than "no such file".
-    if (dir < 0) error = !made && why != 0 ? why : errno;
+    if (dir < 0) error = !made && made.failure().error != 0 ? made.failure().error : errno;
     return dir;
   }
   if (dir < 0) error = errno;
@@ -49,9 +47,8 @@ int openFolder(const std::string& folder, int& error) {
 int writeExclusively(int dir, const std::string& name, const std::string& data) {
   const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
-  int error = 0;
-  errno = 0;
-  if (!writeAll(fd, data.data(), data.size()) || ::fsync(fd) != 0) error = errno != 0 ? errno : ENOSPC;  // a write that took nothing
+  const Result<> written = writeAll(fd, data.data(), data.size());
+  int error = !written ? written.failure().error : ::fsync(fd) != 0 ? errno : 0;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) ::unlinkat(dir, name.c_str(), 0);
   return error;
@@ -66,12 +63,15 @@ bool lacksTheWay(Publish way, int error) {
 
 }  // namespace
 
-NewFile writeNewPicture(const std::string& folder, const std::string& data, const std::function<std::string(int)>& nameFor,
-                        Publish first) {
+Result<std::string> writeNewPicture(const std::string& folder, const std::string& data,
+                                    const std::function<std::string(int)>& nameFor, Publish first) {
   static std::atomic<unsigned> counter{0};
-  NewFile out;
+  struct {
+    std::string path;
+    int error = 0;
+  } out;
   const int dir = openFolder(folder, out.error);
-  if (dir < 0) return out;
+  if (dir < 0) return systemFailure(out.error);
   // The whole file is written under a hidden name first and then given its own, so the name
   // never shows a part-written picture; only the last fallback writes under the name itself.
   const std::string staged = kStagedPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++) + kStagedSuffix;
@@ -83,7 +83,8 @@ NewFile writeNewPicture(const std::string& folder, const std::string& data, cons
     switch (way) {
       case Publish::HardLink: result = ::linkat(dir, staged.c_str(), dir, name.c_str(), 0) == 0 ? 0 : errno; break;
       case Publish::RenameNoReplace:
-        result = renameNoReplace(dir, staged.c_str(), name.c_str());
+        if (const Result<> renamed = renameNoReplace(dir, staged.c_str(), name.c_str()); !renamed)
+          result = renamed.failure().error;
         break;
       case Publish::ExclusiveCreate: result = writeExclusively(dir, name, data); break;
     }
@@ -101,7 +102,8 @@ NewFile writeNewPicture(const std::string& folder, const std::string& data, cons
   if (first != Publish::ExclusiveCreate) ::unlinkat(dir, staged.c_str(), 0);  // gone already after a rename
   if (!out.path.empty()) ::fsync(dir);
   ::close(dir);
-  return out;
+  if (out.error != 0) return systemFailure(out.error);
+  return out.path;
 }
 
 int sweepStalePictureParts(const std::string& folder) { return sweepTemporariesOfDeadWriters(folder, stagedPictureWriter); }

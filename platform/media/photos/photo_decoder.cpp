@@ -1,6 +1,7 @@
 #include "platform/media/photos/photo_decoder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "platform/media/photos/photo_formats.h"
@@ -17,21 +18,26 @@ PhotoBox fitInto(int width, int height, const PhotoBox& box) {
           std::clamp(static_cast<int>(std::lround(height * k)), 1, height), true};
 }
 
-PixelImage shrinkRows(const unsigned char* pixels, int width, int height, std::size_t stride, int bytesPerPixel, int dstW, int dstH,
-                      const DecodeBudget& budget) {
+Failure tooManyPixels() {
+  return {"larger than " + std::to_string(kMaxStreamedPixels / 1'000'000) + " megapixels", EFBIG};
+}
+
+Result<PixelImage> shrinkRows(const unsigned char* pixels, int width, int height, std::size_t stride, int bytesPerPixel, int dstW,
+                              int dstH, const DecodeBudget& budget) {
   RowShrinker shrink(width, height, dstW, dstH);
   for (int y = 0; y < height; ++y) {
-    if (y % 64 == 0 && budget.spent()) return {};
+    if (y % 64 == 0 && budget.spent()) return budget.stopped();
     shrink.addRow(pixels + static_cast<std::size_t>(y) * stride, bytesPerPixel);
   }
   return shrink.take();
 }
 
-std::shared_ptr<PixelImage> decodePhotoBytes(const std::string& bytes, const PhotoBox& box, const std::atomic<bool>* cancel) {
+Result<std::shared_ptr<PixelImage>> decodePhotoBytes(const std::string& bytes, const PhotoBox& box, const std::atomic<bool>* cancel) {
   const DecodeBudget budget(cancel);
   auto format = sniffImageFormat(bytes);
-  if (!format || budget.spent()) return nullptr;
-  PixelImage img;
+  if (!format) return Failure{"not a JPEG, HEIC, WebP, PNG or BMP picture", EILSEQ};
+  if (budget.spent()) return budget.stopped();
+  Result<PixelImage> img = Failure{"not a picture it decodes", EILSEQ};
   if (*format == ImageFormat::Webp) {
     img = decodeWebpPhoto(bytes, box, budget);
   } else if (*format == ImageFormat::Heif) {
@@ -39,9 +45,10 @@ std::shared_ptr<PixelImage> decodePhotoBytes(const std::string& bytes, const Pho
   } else {
     // The header's size is checked before anything is decoded, so no file can ask for huge buffers.
     auto header = readImageHeader(bytes);
-    if (!header || header->format != *format || header->width <= 0 || header->height <= 0 ||
-        header->width > kMaxPhotoSide || header->height > kMaxPhotoSide)
-      return nullptr;
+    if (!header || header->format != *format || header->width <= 0 || header->height <= 0)
+      return Failure{"its header is malformed", EILSEQ};
+    if (header->width > kMaxPhotoSide || header->height > kMaxPhotoSide)
+      return Failure{"wider or taller than " + std::to_string(kMaxPhotoSide) + " pixels", EFBIG};
     switch (header->format) {
       case ImageFormat::Jpeg: img = decodeJpegPhoto(bytes, *header, box, budget); break;
       case ImageFormat::Png: img = decodePngPhoto(bytes, *header, box, budget); break;
@@ -49,15 +56,16 @@ std::shared_ptr<PixelImage> decodePhotoBytes(const std::string& bytes, const Pho
       default: break;
     }
   }
-  if (budget.spent() || img.width <= 0 || img.height <= 0 ||
-      img.rgba.size() != static_cast<std::size_t>(img.width) * img.height)
-    return nullptr;
-  return std::make_shared<PixelImage>(std::move(img));
+  if (budget.spent()) return budget.stopped();
+  if (!img) return img.failure();
+  if (img->width <= 0 || img->height <= 0 || img->rgba.size() != static_cast<std::size_t>(img->width) * img->height)
+    return Failure{"it decodes to no picture", EILSEQ};
+  return std::make_shared<PixelImage>(std::move(img).value());
 }
 
-std::shared_ptr<PixelImage> decodePhotoFile(const std::string& path, const PhotoBox& box, const std::atomic<bool>* cancel) {
-  auto bytes = readWholeFile(path, kMaxPhotoFileBytes);
-  if (!bytes) return nullptr;
+Result<std::shared_ptr<PixelImage>> decodePhotoFile(const std::string& path, const PhotoBox& box, const std::atomic<bool>* cancel) {
+  const Result<std::string> bytes = readFile(path, kMaxPhotoFileBytes);
+  if (!bytes) return bytes.failure();
   return decodePhotoBytes(*bytes, box, cancel);
 }
 

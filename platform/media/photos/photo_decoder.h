@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/media/photos/pixel_image.h"
+#include "platform/system/result.h"
 
 namespace plat {
 
@@ -25,13 +26,14 @@ struct PhotoBox {
 
 // The size, in pixels, a width x height picture is decoded to for the box (never larger).
 PhotoBox fitInto(int width, int height, const PhotoBox& box);
-// The file decoded upright into the box; nullptr when it cannot be shown (corrupt, unknown, over
-// the budget) or when cancel became true meanwhile, which every decoder but libheif's and a
-// single step of libwebp's notices within milliseconds.
-std::shared_ptr<PixelImage> decodePhotoFile(const std::string& path, const PhotoBox& box,
-                                            const std::atomic<bool>* cancel = nullptr);
+// The file decoded upright into the box. Fails with why it cannot be shown (it cannot be read, is
+// of no format known here, is corrupt or over the budget), and with ECANCELED when cancel became
+// true meanwhile, which every decoder but libheif's and a single step of libwebp's notices
+// within milliseconds.
+Result<std::shared_ptr<PixelImage>> decodePhotoFile(const std::string& path, const PhotoBox& box,
+                                                    const std::atomic<bool>* cancel = nullptr);
 // The same for file bytes already in memory.
-std::shared_ptr<PixelImage> decodePhotoBytes(const std::string& bytes, const PhotoBox& box,
-                                             const std::atomic<bool>* cancel = nullptr);
+Result<std::shared_ptr<PixelImage>> decodePhotoBytes(const std::string& bytes, const PhotoBox& box,
+                                                     const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace plat

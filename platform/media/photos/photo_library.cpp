@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
@@ -35,19 +35,23 @@ bool isPictureName(const std::filesystem::path& p) {
 PhotoLibrary::PhotoLibrary(std::string folder, std::string cacheFolder)
     : folder_(std::move(folder)), thumbnailFolder_(cacheFolder.empty() ? "" : cacheFolder + "/thumbnails") {}
 
-PhotoLibrary::Saved PhotoLibrary::save(const PixelImage& img) {
-  std::optional<std::string> png = encodePng(img);
-  if (!png) return {"", "the picture could not be encoded"};
-  const NewFile file = writeNewPicture(folder_, *png, timestampName);
-  if (file.error != 0) return {"", std::strerror(file.error)};
-  if (!offerFile(file.path, Offer::Picture)) return {"", "the picture could not be handed over"};
-  return {file.path, ""};
+Result<std::string> PhotoLibrary::save(const PixelImage& img) {
+  const Result<std::string> png = encodePng(img);
+  if (!png) return Failure{"the picture could not be encoded: " + png.reason(), png.failure().error};
+  Result<std::string> file = writeNewPicture(folder_, *png, timestampName);
+  if (!file) return file;
+  if (const Result<> offered = offerFile(*file, Offer::Picture); !offered)
+    return Failure{"the picture could not be handed over: " + offered.reason(), offered.failure().error};
+  return file;
 }
 
-std::vector<std::string> PhotoLibrary::list() const {
+Result<std::vector<std::string>> PhotoLibrary::list() const {
   std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+  std::filesystem::directory_iterator it(folder_, ec);
+  if (ec == std::errc::no_such_file_or_directory) return std::vector<std::string>{};
+  if (ec) return Failure{ec.message(), ec.value()};
+  for (std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
     std::error_code fileError;
     if (!it->is_regular_file(fileError) || !isPictureName(it->path())) continue;
     auto when = it->last_write_time(fileError);

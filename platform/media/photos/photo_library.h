@@ -7,6 +7,7 @@
 
 #include "platform/media/overlay/modal_host.h"
 #include "platform/media/photos/pixel_image.h"
+#include "platform/system/result.h"
 
 namespace plat {
 
@@ -16,16 +17,12 @@ class PhotoLibrary {
   // cacheFolder keeps the gallery's thumbnails between openings; empty: they are decoded anew.
   explicit PhotoLibrary(std::string folder, std::string cacheFolder = "");
   const std::string& folder() const { return folder_; }
-  // What a save came to: the new picture, or why there is none.
-  struct Saved {
-    std::string path;   // empty on failure
-    std::string error;  // e.g. "No space left on device"; empty on success
-    explicit operator bool() const { return !path.empty(); }
-  };
-  // Saves under a new unique name, never overwriting; nothing half-written is left on failure.
-  Saved save(const PixelImage& img);
-  // Image files in the folder (JPEG, HEIC/HEIF, AVIF, WebP, PNG, BMP), newest first.
-  std::vector<std::string> list() const;
+  // Saves under a new unique name, never overwriting: the new picture's path. Fails with why there
+  // is none ("No space left on device"); nothing half-written is left then.
+  Result<std::string> save(const PixelImage& img);
+  // Image files in the folder (JPEG, HEIC/HEIF, AVIF, WebP, PNG, BMP), newest first; none while
+  // there is no folder. Fails with the reason the folder cannot be read.
+  Result<std::vector<std::string>> list() const;
   // Modal picker: on the desktop the in-app gallery of the folder (thumbnails in a scrollable
   // grid, a tap picks), in a browser the browser's own file chooser (the device's photos and
   // camera roll); cancel returns none. The picture comes back no larger than shownWidth x

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/media/photos/photo_decoder.h"
@@ -45,8 +46,8 @@ int memClose(SDL_RWops* rw) {
   return 0;
 }
 
+// The image's pixels as they lie, for an image checked to be whole.
 SDL_Surface* surfaceOf(const PixelImage& img) {
-  if (img.width <= 0 || img.height <= 0 || img.rgba.size() != static_cast<std::size_t>(img.width) * img.height) return nullptr;
   // 0xRRGGBBAA words are SDL's packed RGBA8888.
   return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(img.rgba.data()), img.width, img.height, 32,
                                             img.width * 4, SDL_PIXELFORMAT_RGBA8888);
@@ -54,14 +55,16 @@ SDL_Surface* surfaceOf(const PixelImage& img) {
 
 }  // namespace
 
-std::optional<std::string> encodePng(const PixelImage& img) {
+Result<std::string> encodePng(const PixelImage& img) {
+  if (img.width <= 0 || img.height <= 0 || img.rgba.size() != static_cast<std::size_t>(img.width) * img.height)
+    return Failure{"the picture is empty or its pixels do not fill it", EINVAL};
   SDL_Surface* surface = surfaceOf(img);
-  if (!surface) return std::nullopt;
+  if (!surface) return Failure{SDL_GetError(), ENOMEM};
   MemoryWriter out;
   SDL_RWops* rw = SDL_AllocRW();
   if (!rw) {
     SDL_FreeSurface(surface);
-    return std::nullopt;
+    return Failure{SDL_GetError(), ENOMEM};
   }
   rw->size = memSize;
   rw->seek = memSeek;
@@ -70,18 +73,20 @@ std::optional<std::string> encodePng(const PixelImage& img) {
   rw->close = memClose;
   rw->type = SDL_RWOPS_UNKNOWN;
   rw->hidden.unknown.data1 = &out;
-  bool ok = IMG_SavePNG_RW(surface, rw, 1) == 0;
+  const bool encoded = IMG_SavePNG_RW(surface, rw, 1) == 0;
   SDL_FreeSurface(surface);
-  if (!ok || out.bytes.empty()) return std::nullopt;
+  if (!encoded) return Failure{IMG_GetError(), EIO};
+  if (out.bytes.empty()) return Failure{"the PNG encoder wrote nothing", EIO};
   return std::move(out.bytes);
 }
 
-bool savePngAtomically(const PixelImage& img, const std::string& path) {
-  auto png = encodePng(img);
-  return png && writeFileAtomically(path, *png);
+Result<> savePngAtomically(const PixelImage& img, const std::string& path) {
+  const Result<std::string> png = encodePng(img);
+  if (!png) return png.failure();
+  return writeFileAtomically(path, *png);
 }
 
-std::shared_ptr<PixelImage> loadImageDefensively(const std::string& path, int maxSide) {
+Result<std::shared_ptr<PixelImage>> loadImageDefensively(const std::string& path, int maxSide) {
   return decodePhotoFile(path, PhotoBox{std::max(maxSide, 1), std::max(maxSide, 1), true});
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/result.h"
+
 namespace plat {
 
 struct PixelImage {
@@ -19,11 +21,11 @@ struct PixelImage {
 // What a picker calls back once with: the picture picked, or nullptr for none.
 using PictureCallback = std::function<void(std::shared_ptr<PixelImage>)>;
 
-// The image as PNG file bytes; nothing for an empty or inconsistent image.
-std::optional<std::string> encodePng(const PixelImage& img);
-// Writes a PNG through a temporary file renamed into place; false on any failure.
-bool savePngAtomically(const PixelImage& img, const std::string& path);
-// Any photo file (see photo_decoder.h), upright and fitted within maxSide; nullptr for anything that does not decode.
-std::shared_ptr<PixelImage> loadImageDefensively(const std::string& path, int maxSide = 8192);
+// The image as PNG file bytes; fails (EINVAL) for an empty or inconsistent image.
+Result<std::string> encodePng(const PixelImage& img);
+// Writes a PNG through a temporary file renamed into place; fails with the reason it could not.
+Result<> savePngAtomically(const PixelImage& img, const std::string& path);
+// Any photo file (see photo_decoder.h), upright and fitted within maxSide; fails as the decoder does.
+Result<std::shared_ptr<PixelImage>> loadImageDefensively(const std::string& path, int maxSide = 8192);
 
 }  // namespace plat

@@ -115,27 +115,30 @@ std::optional<ThumbnailCache::Entry> ThumbnailCache::find(const std::string& pho
   // The whole key is in the entry: another photo whose key hashes alike is not taken for this one.
   if (!bytes || bytes->compare(0, head.size(), head) != 0) return std::nullopt;
   if (bytes->size() == head.size()) return Entry{nullptr};
-  auto thumb = decodePhotoBytes(bytes->substr(head.size()), box);
-  if (!thumb) return std::nullopt;
-  return Entry{std::move(thumb)};
+  Result<std::shared_ptr<PixelImage>> thumb = decodePhotoBytes(bytes->substr(head.size()), box);
+  if (!thumb) return std::nullopt;  // decoded afresh, as if it were not kept
+  return Entry{std::move(thumb).value()};
 }
 
-bool ThumbnailCache::store(const std::string& photo, const FileStamp& stamp, const PhotoBox& box, const PixelImage* thumbnail) const {
-  if (folder_.empty() || stampOf(photo) != stamp || !PrivateFolder::prepare(folder_).isOpen()) return false;
+Result<> ThumbnailCache::store(const std::string& photo, const FileStamp& stamp, const PhotoBox& box,
+                               const PixelImage* thumbnail) const {
+  if (folder_.empty()) return Failure{"no folder keeps thumbnails", ENOENT};
+  if (stampOf(photo) != stamp) return Failure{"the photo changed while it decoded", EAGAIN};
+  if (const Result<PrivateFolder> folder = PrivateFolder::prepare(folder_); !folder) return folder.failure();
   std::string bytes = kMagic + keyOf(photo, stamp, box);
   const std::string path = entryPath(bytes);
   if (thumbnail) {
     // Lossless WebP: a tenth of the raw pixels, alpha kept, and libwebp is safe on any thread.
     if (thumbnail->width <= 0 || thumbnail->height <= 0 ||
         thumbnail->rgba.size() != static_cast<std::size_t>(thumbnail->width) * thumbnail->height)
-      return false;
+      return Failure{"the thumbnail is empty or its pixels do not fill it", EINVAL};
     std::vector<std::uint8_t> rgba;
     rgba.reserve(thumbnail->rgba.size() * 4);
     for (std::uint32_t p : thumbnail->rgba)
       for (int shift = 24; shift >= 0; shift -= 8) rgba.push_back(static_cast<std::uint8_t>(p >> shift));
     std::uint8_t* webp = nullptr;
     const std::size_t size = WebPEncodeLosslessRGBA(rgba.data(), thumbnail->width, thumbnail->height, thumbnail->width * 4, &webp);
-    if (size == 0) return false;
+    if (size == 0) return Failure{"libwebp could not encode it", EIO};
     bytes.append(reinterpret_cast<const char*>(webp), size);
     WebPFree(webp);
   }
@@ -144,8 +147,8 @@ bool ThumbnailCache::store(const std::string& photo, const FileStamp& stamp, con
 
 void ThumbnailCache::prune() const {
   if (folder_.empty()) return;
-  const PrivateFolder folder = PrivateFolder::check(folder_);
-  if (!folder.isOpen()) return;
+  const Result<PrivateFolder> folder = PrivateFolder::check(folder_);
+  if (!folder) return;
   sweepTemporariesOfDeadWriters(folder_, [](const std::string& name) {
     const auto t = parseTemporaryName(name);
     return t && t->base.ends_with(kEntrySuffix) ? t->writer : 0L;
@@ -163,7 +166,7 @@ void ThumbnailCache::prune() const {
     if (!bytes) continue;  // a link, or someone else's: not ours to judge
     const auto header = readHeader(*bytes);
     const auto now = header ? stampOf(header->photo) : std::nullopt;
-    if (!now || now->text != header->stamp) folder.remove(name);
+    if (!now || now->text != header->stamp) (void)folder->remove(name);
   }
 }
 

@@ -32,9 +32,10 @@ class ThumbnailCache {
   // The kept entry for the file as stamp says it is, or none.
   std::optional<Entry> find(const std::string& photo, const FileStamp& stamp, const PhotoBox& box) const;
   // Keeps the entry (thumbnail nullptr for an unreadable photo) decoded from the file as stamp
-  // says it was; false, keeping nothing, when the file has changed since (it was replaced while
+  // says it was; fails, keeping nothing, when the file has changed since (it was replaced while
   // it decoded) or the entry could not be written.
-  bool store(const std::string& photo, const FileStamp& stamp, const PhotoBox& box, const PixelImage* thumbnail) const;
+  Result<> store(const std::string& photo, const FileStamp& stamp, const PhotoBox& box,
+                 const PixelImage* thumbnail) const;
   // Removes the entries of photos that are gone or have changed since, and the temporary files
   // of writers that died mid-write.
   void prune() const;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <vector>
 
@@ -53,53 +54,61 @@ void toExtended80(double value, std::uint8_t out[10]) {
 }
 
 AiffWriter::~AiffWriter() {
-  if (fd_ >= 0) finish();
+  if (fd_ >= 0) (void)finish();  // what was written is kept, whatever the last steps make of it
 }
 
-bool AiffWriter::open(int fd, int sampleRate, int channels) {
-  if (fd < 0) return false;
+Result<> AiffWriter::open(int fd, int sampleRate, int channels) {
+  if (fd < 0) return Failure{"no file to write into", EBADF};
   if (fd_ >= 0 || sampleRate <= 0 || channels <= 0) {
     ::close(fd);
-    return false;
+    return Failure{fd_ >= 0 ? "a file is open already" : "no sample rate or channels to write", EINVAL};
   }
   fd_ = fd;
   rate_ = sampleRate;
   channels_ = channels;
   samples_ = 0;
-  failed_ = false;
+  failed_.reset();
   auto h = header(rate_, channels_, 0);
-  if (!writeAll(fd_, h.data(), h.size())) {
+  if (Result<> written = writeAll(fd_, h.data(), h.size()); !written) {
     ::close(fd_);
     fd_ = -1;
-    return false;
+    return written;
   }
-  return true;
+  return {};
 }
 
-bool AiffWriter::append(const std::int16_t* samples, std::size_t count) {
-  if (fd_ < 0 || failed_) return false;
+Result<> AiffWriter::append(const std::int16_t* samples, std::size_t count) {
+  if (fd_ < 0) return Failure{"no file is open", EBADF};
+  if (failed_) return *failed_;
   std::vector<std::uint8_t> be;
   be.reserve(count * 2);
   for (std::size_t i = 0; i < count; ++i) putBE(be, static_cast<std::uint16_t>(samples[i]), 2);
-  if (!writeAll(fd_, be.data(), be.size())) failed_ = true;
-  else samples_ += static_cast<long long>(count);
-  return !failed_;
+  if (Result<> written = writeAll(fd_, be.data(), be.size()); !written) {
+    failed_ = written.failure();
+    return written;
+  }
+  samples_ += static_cast<long long>(count);
+  return {};
 }
 
-bool AiffWriter::commit() {
-  if (fd_ < 0) return false;
+Result<> AiffWriter::commit() {
+  if (fd_ < 0) return Failure{"no file is open", EBADF};
   // Whole frames only, and only those written in full: after a failed append (a full disk) the
   // header still describes a good file that ends early.
   auto h = header(rate_, channels_, static_cast<std::uint32_t>(frames()));
-  return ::pwrite(fd_, h.data(), h.size(), 0) == static_cast<ssize_t>(h.size());
+  const ssize_t n = ::pwrite(fd_, h.data(), h.size(), 0);
+  if (n < 0) return systemFailure(errno);
+  if (n != static_cast<ssize_t>(h.size())) return systemFailure(ENOSPC);
+  return {};
 }
 
-bool AiffWriter::finish() {
-  if (fd_ < 0) return false;
-  bool ok = samples_ % channels_ == 0 && commit() && ::fsync(fd_) == 0;
-  ok = ::close(fd_) == 0 && ok;
+Result<> AiffWriter::finish() {
+  if (fd_ < 0) return Failure{"no file is open", EBADF};
+  Result<> made = samples_ % channels_ == 0 ? commit() : Failure{"its last frame is cut short", EIO};
+  if (made && ::fsync(fd_) != 0) made = systemFailure(errno);
+  if (::close(fd_) != 0 && made) made = systemFailure(errno);
   fd_ = -1;
-  return ok;
+  return made;
 }
 
 }  // namespace plat

@@ -4,17 +4,19 @@
 #include <memory>
 #include <string>
 
+#include "platform/system/result.h"
+
 namespace plat {
 
 class Recorder {
  public:
   virtual ~Recorder() = default;
-  // false when there is no microphone, the path's folder is not ours alone (a real folder, owned
-  // by us, mode 0700) or the file cannot be made in it; nothing is recorded then. What is heard
-  // reaches the file as it comes, so an ended process leaves a readable file.
-  virtual bool start(const std::string& path) = 0;
-  // Finishes the file; true when a playable file was written.
-  virtual bool stop() = 0;
+  // Fails, recording nothing, when there is no microphone, the path's folder is not ours alone (a
+  // real folder, owned by us, mode 0700) or the file cannot be made in it, saying which. What is
+  // heard reaches the file as it comes, so an ended process leaves a readable file.
+  virtual Result<> start(const std::string& path) = 0;
+  // Finishes the file; fails, leaving no file, when nothing playable was written.
+  virtual Result<> stop() = 0;
   virtual bool isRecording() const = 0;
   // Whether there is a microphone to record from (or one is recording now); start may still be
   // refused for the folder or the file.

@@ -1,6 +1,7 @@
 #include "platform/media/recorder/recording_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 #include "platform/system/system.h"
@@ -16,28 +17,32 @@ constexpr auto kFlushEvery = std::chrono::milliseconds(250);
 }  // namespace
 
 RecordingFile::~RecordingFile() {
-  if (isOpen()) finish();
+  if (isOpen()) (void)finish();  // what was heard stays in the file
 }
 
-bool RecordingFile::prepare(const std::string& path) {
-  if (isOpen()) return false;
+Result<> RecordingFile::prepare(const std::string& path) {
+  if (isOpen()) return Failure{"it is recording already", EBUSY};
   const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return false;
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (slash == std::string::npos || !isPlainFileName(name)) return Failure{"not a file in a folder: " + path, EINVAL};
   // The file is made only inside a folder that is ours alone, relative to its descriptor.
-  PrivateFolder folder = PrivateFolder::check(slash == 0 ? "/" : path.substr(0, slash));
-  std::string name = path.substr(slash + 1);
-  if (!folder.isOpen() || !isPlainFileName(name)) return false;
-  folder_ = std::move(folder);
+  Result<PrivateFolder> checked = PrivateFolder::check(slash == 0 ? "/" : path.substr(0, slash));
+  if (!checked) return Failure{"its folder cannot be used: " + checked.reason(), checked.failure().error};
+  folder_ = std::move(checked).value();
   name_ = std::move(name);
-  return true;
+  return {};
 }
 
-bool RecordingFile::open(int rate, int channels) {
-  if (isOpen() || !folder_.isOpen() || rate <= 0 || channels <= 0) return false;
-  if (!writer_.open(folder_.createFresh(name_), rate, channels)) {
-    folder_.remove(name_);
+Result<> RecordingFile::open(int rate, int channels) {
+  if (isOpen()) return Failure{"it is recording already", EBUSY};
+  if (!folder_.isOpen()) return Failure{"no file was prepared", EINVAL};
+  if (rate <= 0 || channels <= 0) return Failure{"the microphone gives no sound to keep", EINVAL};
+  const Result<int> fd = folder_.createFresh(name_);
+  const Result<> opened = fd ? writer_.open(*fd, rate, channels) : fd.failure();
+  if (!opened) {
+    if (fd) (void)folder_.remove(name_);
     folder_ = PrivateFolder();
-    return false;
+    return Failure{"the file cannot be made: " + opened.reason(), opened.failure().error};
   }
   {
     std::lock_guard lock(mutex_);
@@ -47,7 +52,7 @@ bool RecordingFile::open(int rate, int channels) {
     limit_ = kMaxSeconds * static_cast<std::size_t>(rate) * static_cast<std::size_t>(channels);
   }
   writerThread_ = std::thread([this] { drain(); });
-  return true;
+  return {};
 }
 
 void RecordingFile::take(const std::int16_t* samples, std::size_t count) {
@@ -58,10 +63,10 @@ void RecordingFile::take(const std::int16_t* samples, std::size_t count) {
   heard_ += count;
 }
 
-bool RecordingFile::finish() {
+Result<> RecordingFile::finish() {
   if (!isOpen()) {
     folder_ = PrivateFolder();
-    return false;
+    return Failure{"nothing is recording", EINVAL};
   }
   {
     std::lock_guard lock(mutex_);
@@ -70,12 +75,13 @@ bool RecordingFile::finish() {
   wake_.notify_one();
   writerThread_.join();  // everything heard is in the file now
   const bool heardSomething = writer_.frames() > 0;
-  const bool ok = writer_.finish() && heardSomething;
+  Result<> made = writer_.finish();
+  if (made && !heardSomething) made = Failure{"nothing was heard", ENODATA};
   // Nothing heard, or a broken file: none that cannot be played. A disk that filled up keeps
   // what fitted.
-  if (!ok) folder_.remove(name_);
+  if (!made) (void)folder_.remove(name_);
   folder_ = PrivateFolder();
-  return ok;
+  return made;
 }
 
 void RecordingFile::drain() {
@@ -88,8 +94,10 @@ void RecordingFile::drain() {
       batch.swap(pending_);
     }
     if (batch.empty()) continue;
-    writer_.append(batch.data(), batch.size());
-    writer_.commit();
+    // A write that fails (a full disk) ends the appending; what was written stays, and the
+    // header still says so.
+    (void)writer_.append(batch.data(), batch.size());
+    (void)writer_.commit();
     batch.clear();
   }
 }

@@ -13,6 +13,7 @@
 
 #include "platform/media/recorder/aiff_writer.h"
 #include "platform/system/private_folder.h"
+#include "platform/system/result.h"
 
 namespace plat {
 
@@ -23,18 +24,18 @@ class RecordingFile {
   RecordingFile& operator=(const RecordingFile&) = delete;
   ~RecordingFile();  // finishes a file still being written
 
-  // Checks path's folder and name: false when no file may be made there. Nothing is made yet.
-  bool prepare(const std::string& path);
+  // Checks path's folder and name: fails with why no file may be made there. Nothing is made yet.
+  Result<> prepare(const std::string& path);
   // Makes the prepared file afresh for samples at rate, interleaved in channels, and starts its
-  // writer; false (and nothing left behind) when it cannot be made.
-  bool open(int rate, int channels);
+  // writer; fails with why it cannot be made, nothing left behind.
+  Result<> open(int rate, int channels);
   bool isOpen() const { return writerThread_.joinable(); }
   // Samples as they are heard; past the length a recording may have, they are dropped.
   void take(const std::int16_t* samples, std::size_t count);
-  // Waits for everything taken to be written; true when a playable file was made. A file that
-  // holds nothing, or could not be made good, is removed; a full disk keeps what fitted. Before
-  // open, it only lets go of the prepared folder (false).
-  bool finish();
+  // Waits for everything taken to be written; done when a playable file was made. A file that
+  // holds nothing (ENODATA), or could not be made good, is removed; a full disk keeps what
+  // fitted. Before open, it only lets go of the prepared folder (and fails, EINVAL).
+  Result<> finish();
 
  private:
   void drain();

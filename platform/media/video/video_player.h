@@ -1,17 +1,20 @@
 #pragma once
-// A full-screen player for remote videos with its own controls. onDone runs exactly once,
-// on the event thread, when playback ends, the child closes it or loading fails.
+// A full-screen player for remote videos with its own controls. onDone runs exactly once, on the
+// event thread: when playback ends or the child closes it, and with why when loading fails.
 
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/system/result.h"
 
 namespace plat {
 
 class VideoPlayer {
  public:
   virtual ~VideoPlayer() = default;
-  virtual void play(const std::string& url, std::function<void()> onDone) = 0;
+  using Done = std::function<void(const Result<>&)>;
+  virtual void play(const std::string& url, Done onDone) = 0;
   virtual bool isShowing() const = 0;
   virtual const std::string& url() const = 0;
   // Closes a shown player (calls back as if the child closed it).
@@ -22,7 +25,7 @@ class VideoPlayer {
 
 // libmpv full screen over the app, with mpv's own controls; networkTimeoutS replaces mpv's 60 s.
 // A server on this machine is fetched from only when it is this user's own (video_source_check.h);
-// otherwise the refusal is printed and the video ends as a failed load does.
+// otherwise the video ends as a failed load does, with the refusal as the reason.
 // Headless plays with no window and no sound (tests). wake is called from mpv's threads when it
 // has events for pump(); by default it wakes the running app's loop. nullptr without libmpv.
 std::unique_ptr<VideoPlayer> makeMpvPlayer(double networkTimeoutS, bool headless = false, std::function<void()> wake = {});

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -125,7 +126,7 @@ std::optional<std::vector<Listener>> machineListeners() {
   return all;
 }
 
-SourceVerdict refuse(std::string why) { return {false, std::move(why)}; }
+Failure refuse(std::string why) { return {std::move(why), EACCES}; }
 
 }  // namespace
 
@@ -154,9 +155,9 @@ std::vector<Listener> parseListeners(std::string_view procText, bool isV6) {
   return out;
 }
 
-SourceVerdict judgeSource(const std::vector<IpAddress>& targets, std::uint16_t port,
-                          const std::vector<IpAddress>& ownInterfaces,
-                          const std::optional<std::vector<Listener>>& listeners, uid_t self) {
+Result<> judgeSource(const std::vector<IpAddress>& targets, std::uint16_t port,
+                     const std::vector<IpAddress>& ownInterfaces, const std::optional<std::vector<Listener>>& listeners,
+                     uid_t self) {
   std::optional<IpAddress> firstHere;
   bool oursListens = false;
   for (const IpAddress& answer : targets) {
@@ -176,10 +177,10 @@ SourceVerdict judgeSource(const std::vector<IpAddress>& targets, std::uint16_t p
   }
   if (firstHere && !oursListens)
     return refuse("no server of this user listens at " + addressText(*firstHere) + ":" + std::to_string(port));
-  return {true, ""};
+  return {};
 }
 
-SourceVerdict checkVideoSource(const std::string& url) {
+Result<> checkVideoSource(const std::string& url) {
   const std::size_t schemeEnd = url.find("://");
   if (schemeEnd == std::string::npos) return refuse("it is not an http or https address");
   const std::string scheme = url.substr(0, schemeEnd);

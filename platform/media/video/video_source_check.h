@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/result.h"
+
 namespace plat {
 
 // An IPv4 or IPv6 address; an IPv4-mapped IPv6 address is kept as the IPv4 one it stands for.
@@ -29,20 +31,16 @@ struct Listener {
   uid_t uid = 0;
 };
 
-struct SourceVerdict {
-  bool allowed = false;
-  std::string why;  // on refusal, a clause for the console
-};
-
 // The listening sockets in the text of /proc/net/tcp (v6 false) or /proc/net/tcp6 (v6 true).
 std::vector<Listener> parseListeners(std::string_view procText, bool v6);
 // Judges a connection to port at any of targets (the resolver's answers), given the addresses of
-// this machine's interfaces, what listens here (nullopt when that cannot be read) and who we are.
-SourceVerdict judgeSource(const std::vector<IpAddress>& targets, std::uint16_t port,
-                          const std::vector<IpAddress>& ownInterfaces,
-                          const std::optional<std::vector<Listener>>& listeners, uid_t self);
+// this machine's interfaces, what listens here (nullopt when that cannot be read) and who we are:
+// a refusal (EACCES) says why, as a clause for the console.
+Result<> judgeSource(const std::vector<IpAddress>& targets, std::uint16_t port,
+                     const std::vector<IpAddress>& ownInterfaces, const std::optional<std::vector<Listener>>& listeners,
+                     uid_t self);
 // The verdict for an http or https address as it stands now: resolves its host as the player
 // would and reads the machine's listening sockets. May block on the resolver: not for the event thread.
-SourceVerdict checkVideoSource(const std::string& url);
+Result<> checkVideoSource(const std::string& url);
 
 }  // namespace plat

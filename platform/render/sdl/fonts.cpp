@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -29,7 +30,8 @@ bool plainName(const std::string& name) {
 Fonts::Fonts(std::string contentDir) : contentDir_(std::move(contentDir)) { TTF_Init(); }
 
 Fonts::~Fonts() {
-  for (auto& [key, font] : open_) TTF_CloseFont(font);
+  for (auto& [key, font] : open_)
+    if (font) TTF_CloseFont(*font);
   TTF_Quit();
 }
 
@@ -53,23 +55,27 @@ std::string Fonts::fileFor(const std::string& name) {
   return file;
 }
 
-TTF_Font* Fonts::open(const std::string& name, int pixelSize) {
+Result<TTF_Font*> Fonts::open(const std::string& name, int pixelSize) {
   std::string file = fileFor(name);
-  if (file.empty()) return nullptr;
+  if (file.empty()) return Failure{"no font file for '" + name + "'", ENOENT};
   pixelSize = std::clamp(pixelSize, 1, 2048);
   auto key = std::make_pair(file, pixelSize);
   auto it = open_.find(key);
   if (it != open_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
-  if (!font) std::fprintf(stderr, "pebblelite: cannot open font %s: %s\n", file.c_str(), TTF_GetError());
-  open_[key] = font;
+  TTF_Font* opened = TTF_OpenFont(file.c_str(), pixelSize);
+  const Result<TTF_Font*> font = opened ? Result<TTF_Font*>(opened)
+                                        : Result<TTF_Font*>(Failure{TTF_GetError(), EILSEQ});
+  if (!font) std::fprintf(stderr, "pebblelite: cannot open font %s: %s\n", file.c_str(), font.reason().c_str());
+  open_.emplace(key, font);
   return font;
 }
 
 Point TtfTextMeasurer::measure(const std::string& font, float size, const std::string& text) {
   constexpr float kOversample = 2;
-  TTF_Font* f = fonts_.open(font, static_cast<int>(std::lround(std::max(size, 0.5f) * kOversample)));
-  if (!f) return {0.6f * size * static_cast<float>(text.size()), 1.33f * size};
+  const Result<TTF_Font*> opened = fonts_.open(font, static_cast<int>(std::lround(std::max(size, 0.5f) * kOversample)));
+  // Measured as a font of that size would be, give or take, so layouts stay whole without one.
+  if (!opened) return {0.6f * size * static_cast<float>(text.size()), 1.33f * size};
+  TTF_Font* f = *opened;
   int w = 0, h = TTF_FontHeight(f);
   if (!text.empty() && TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) w = 0;
   return {static_cast<float>(w) / kOversample, static_cast<float>(h) / kOversample};

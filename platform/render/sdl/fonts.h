@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/display/shapes.h"
+#include "platform/system/result.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -19,15 +20,16 @@ class Fonts {
   ~Fonts();
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
-  // The font at a pixel size, or nullptr when neither it nor any fallback opens.
-  TTF_Font* open(const std::string& name, int pixelSize);
+  // The font at a pixel size; fails when neither it nor any fallback opens. Drawing and measuring
+  // ask for it again and again: each font that does not open is named on stderr once, here.
+  Result<TTF_Font*> open(const std::string& name, int pixelSize);
   // The file a font name stands for (the first that exists of its own file and the fallbacks).
   std::string fileFor(const std::string& name);
 
  private:
   std::string contentDir_;
   std::map<std::string, std::string> files_;
-  std::map<std::pair<std::string, int>, TTF_Font*> open_;
+  std::map<std::pair<std::string, int>, Result<TTF_Font*>> open_;
 };
 
 // Measures with SDL_ttf at twice the content size, so half-unit sizes are honoured.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -43,11 +44,15 @@ ImageDecoder::Decoded decode(std::string file) {
   ImageDecoder::Decoded d;
   d.file = std::move(file);
   // Converted here too, so the event thread only copies pixels into a texture.
+  SDL_Surface* converted = nullptr;
   if (SDL_Surface* s = IMG_Load(d.file.c_str())) {
-    d.surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
   }
-  if (!d.surface) d.error = SDL_GetError();
+  if (converted)
+    d.surface = converted;
+  else
+    d.surface = Failure{SDL_GetError(), EILSEQ};
   return d;
 }
 
@@ -66,7 +71,7 @@ struct Prefetch {
 
 void deliver(ImageDecoder::Inbox& inbox, ImageDecoder::Decoded d) {
   if (inbox.closed) {
-    if (d.surface) SDL_FreeSurface(d.surface);
+    if (d.surface) SDL_FreeSurface(*d.surface);
   } else {
     inbox.done.push_back(std::move(d));
   }
@@ -109,7 +114,7 @@ class Pool {
         it->second.done = true;
         it->second.result = std::move(d);
       } else if (d.surface) {  // dropped while it was being decoded
-        SDL_FreeSurface(d.surface);
+        SDL_FreeSurface(*d.surface);
       }
       finished.notify_all();
     }
@@ -142,7 +147,7 @@ void ImageDecoder::dropPrefetched() {
       ++it;
       continue;
     }
-    if (p.done && p.result.surface) SDL_FreeSurface(p.result.surface);
+    if (p.done && p.result.surface) SDL_FreeSurface(*p.result.surface);
     // One not started yet is decoded for nobody; one being decoded is freed as it lands.
     std::erase_if(pool.queue, [&](const Job& j) { return !j.inbox && j.file == it->first; });
     it = pool.prefetched.erase(it);
@@ -164,7 +169,7 @@ ImageDecoder::~ImageDecoder() {
     }
   }
   for (Decoded& d : inbox_->done)
-    if (d.surface) SDL_FreeSurface(d.surface);
+    if (d.surface) SDL_FreeSurface(*d.surface);
   inbox_->done.clear();
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/result.h"
+
 struct SDL_Surface;
 
 namespace plat {
@@ -17,8 +19,7 @@ class ImageDecoder {
  public:
   struct Decoded {
     std::string file;
-    SDL_Surface* surface = nullptr;  // the caller frees it; nullptr when the file did not load
-    std::string error;
+    Result<SDL_Surface*> surface = Failure{"not decoded yet"};  // the caller frees it
   };
   struct Inbox;
 

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -164,19 +165,19 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     if (skipped_ > 0) markFrameDirty();
   }
 
-  std::optional<PixelImage> readPixels() override {
+  Result<PixelImage> readPixels() override {
     completeFrame();
     return read({0, 0, vp_.pixelWidth, vp_.pixelHeight});
   }
 
-  std::optional<PixelImage> capture(Bounds contentRect) override {
+  Result<PixelImage> capture(Bounds contentRect) override {
     completeFrame();
     Point a = vp_.toPixels({contentRect.xMin, contentRect.yMin});
     Point b = vp_.toPixels({contentRect.xMax, contentRect.yMax});
     int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), y0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
     int x1 = static_cast<int>(std::lround(std::max(a.x, b.x))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
     SDL_Rect rect = intersect({x0, y0, x1 - x0, y1 - y0}, {0, 0, vp_.pixelWidth, vp_.pixelHeight});
-    if (rect.w <= 0 || rect.h <= 0) return std::nullopt;
+    if (rect.w <= 0 || rect.h <= 0) return Failure{"the rectangle is off the screen", EINVAL};
     return read(rect);
   }
 
@@ -306,8 +307,8 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     }
   }
 
-  std::optional<PixelImage> read(const SDL_Rect& rect) {
-    if (!frame_ || !frame_->ready()) return std::nullopt;
+  Result<PixelImage> read(const SDL_Rect& rect) {
+    if (!frame_ || !frame_->ready()) return Failure{"no frame has been kept to read", EIO};
     batch_.flush(r_);
     PixelImage img;
     img.width = rect.w;
@@ -315,8 +316,9 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     img.rgba.resize(static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h));
     SDL_SetRenderTarget(r_, frame_->target());
     int rc = SDL_RenderReadPixels(r_, &rect, SDL_PIXELFORMAT_RGBA8888, img.rgba.data(), rect.w * 4);
+    const Failure unread = rc != 0 ? Failure{SDL_GetError(), EIO} : Failure{};
     SDL_SetRenderTarget(r_, targets_.empty() ? nullptr : targets_.back().texture);
-    if (rc != 0) return std::nullopt;
+    if (rc != 0) return unread;
     return img;
   }
 
@@ -531,8 +533,8 @@ class SdlRenderer final : public Renderer, public DestroyListener, public ImageU
     if (!e.texture || e.text != t.text() || e.font != t.font() || e.pixelSize != px) {
       if (e.texture) stretched_.forget(e.texture.get());
       e = {t.text(), t.font(), px, nullptr};
-      if (TTF_Font* f = fonts_.open(t.font(), px)) {
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text().c_str(), {255, 255, 255, 255})) {
+      if (const Result<TTF_Font*> f = fonts_.open(t.font(), px)) {
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(*f, t.text().c_str(), {255, 255, 255, 255})) {
           e.texture.reset(SDL_CreateTextureFromSurface(r_, s));
           if (e.texture) SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
           SDL_FreeSurface(s);
@@ -712,7 +714,7 @@ bool softwareFirst(const RendererOptions& options, const std::vector<int>& order
 
 }  // namespace
 
-std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options) {
+Result<std::unique_ptr<Renderer>> makeSdlRenderer(const RendererOptions& options) {
   limitSoftwareGlThreads();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // Picking a driver by index turns SDL's batching off unless asked for; every state change here
@@ -744,10 +746,7 @@ std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options) {
   if (!order.empty() && isGlDriver(order.front()))
     made = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags | SDL_WINDOW_OPENGL);
   if (!made) made = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
-  if (!made) {
-    std::fprintf(stderr, "pebblelite: cannot open a window: %s\n", SDL_GetError());
-    return nullptr;
-  }
+  if (!made) return Failure{std::string("cannot open a window: ") + SDL_GetError(), ENODEV};
   SharedWindow window(made, WindowFree{});
   RendererOptions o = options;
   if (const char* full = std::getenv("PEBBLE_FULL_REDRAW"); full && std::string(full) == "1") o.fullRedraw = true;
@@ -758,9 +757,10 @@ std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Renderer* r = createSdlRenderer(made, softwareDriverIndex(), false)) {
       SDL_GetRendererOutputSize(r, &o.viewport.pixelWidth, &o.viewport.pixelHeight);
-      return std::make_unique<SdlRenderer>(window, r, o, "software", nullptr, order.front());
+      return std::unique_ptr<Renderer>(std::make_unique<SdlRenderer>(window, r, o, "software", nullptr, order.front()));
     }
   }
+  std::string refused = "no render driver";
   for (int index : order) {
     SDL_RendererInfo info{};
     SDL_GetRenderDriverInfo(index, &info);
@@ -768,11 +768,12 @@ std::unique_ptr<Renderer> makeSdlRenderer(const RendererOptions& options) {
     if (SDL_Renderer* r = createSdlRenderer(made, index, options.headless)) {
       pinGlDriver();  // even the software renderer presents through GL on some video drivers
       if (!options.headless) SDL_GetRendererOutputSize(r, &o.viewport.pixelWidth, &o.viewport.pixelHeight);
-      return std::make_unique<SdlRenderer>(window, r, o, name);
+      return std::unique_ptr<Renderer>(std::make_unique<SdlRenderer>(window, r, o, name));
     }
-    std::fprintf(stderr, "pebblelite: renderer %s unavailable: %s\n", name.c_str(), SDL_GetError());
+    refused = "renderer " + name + " unavailable: " + SDL_GetError();
+    std::fprintf(stderr, "pebblelite: %s\n", refused.c_str());
   }
-  return nullptr;
+  return Failure{"no renderer can be made: " + refused, ENODEV};
 }
 
 }  // namespace plat

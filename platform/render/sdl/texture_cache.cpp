@@ -133,14 +133,14 @@ const ImageTexture* TextureCache::image(const std::string& path, bool highRes) {
 
 void TextureCache::land(ImageDecoder::Decoded& d) {
   auto it = files_.find(d.file);
-  Surface s(d.surface);
+  Surface s(d.surface.valueOr(nullptr));
   if (it == files_.end() || !it->second.pending) return;  // let go of while it was being decoded
   FileEntry& e = it->second;
   e.pending = false;
   if (!makeTexture(e, s.get())) {
     if (reported_.insert(e.path).second)
       std::fprintf(stderr, "pebblelite: missing image %s (%s)\n", e.path.c_str(),
-                   s ? SDL_GetError() : d.error.c_str());
+                   s ? SDL_GetError() : d.surface.reason().c_str());
     e.tex = {placeholder(), 0, 0, true};
   }
   if (keepSurfaces_) e.kept = std::move(s);

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cerrno>
+
 namespace plat {
 
 namespace {
@@ -39,6 +41,9 @@ EM_JS(int, offerToPage, (const char* pathText, int picture), {
 
 }  // namespace
 
-bool offerFile(const std::string& path, Offer kind) { return offerToPage(path.c_str(), kind == Offer::Picture) != 0; }
+Result<> offerFile(const std::string& path, Offer kind) {
+  if (offerToPage(path.c_str(), kind == Offer::Picture) != 0) return {};
+  return Failure{"the page could not read it back", EIO};
+}
 
 }  // namespace plat

@@ -6,6 +6,6 @@ namespace plat {
 
 // The browser's in-memory filesystem has no exclusive rename; callers fall back to creating the
 // file exclusively under its name.
-int renameNoReplace(int, const char*, const char*) { return ENOSYS; }
+Result<> renameNoReplace(int, const char*, const char*) { return systemFailure(ENOSYS); }
 
 }  // namespace plat

@@ -55,8 +55,9 @@ void eachPixelUnder(const plat::Image& img, const Art& art, plat::Bounds box, F 
 // Where a word's letters put ink, in content units, as the renderer draws them at a scale.
 template <class F>
 void eachInkPoint(plat::Fonts& fonts, const WordText& word, float scale, F f) {
-  TTF_Font* font = fonts.open(word.font(), static_cast<int>(std::lround(word.size() * scale)));
-  ASSERT_NE(font, nullptr);
+  const plat::Result<TTF_Font*> opened = fonts.open(word.font(), static_cast<int>(std::lround(word.size() * scale)));
+  ASSERT_TRUE(opened) << opened.reason();
+  TTF_Font* font = *opened;
   SDL_Surface* raw = TTF_RenderUTF8_Blended(font, word.text().c_str(), {255, 255, 255, 255});
   ASSERT_NE(raw, nullptr);
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);

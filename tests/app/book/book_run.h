@@ -40,7 +40,7 @@ class BookRun {
       ADD_FAILURE() << "no dump " << name << "; the run said:\n" << out_;
       return nullptr;
     }
-    return plat::decodeJson(dir_.read(name)).value_or(nullptr);
+    return plat::decodeJson(dir_.read(name)).valueOr(nullptr);
   }
 
  private:

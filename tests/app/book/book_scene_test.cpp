@@ -395,7 +395,7 @@ class MissingNarration : public ::testing::Test {
     c.folders.temp = docs_.file("tmp");
     c.device.platformName = "Linux";
     c.viewport = viewportFor(chooseContentArea("iPhone1,1", 480, 320), 480, 320);
-    rt_ = std::make_unique<plat::Runtime>(std::move(c));
+    rt_ = plat::Runtime::open(std::move(c)).value();
     shell_ = startApp(*rt_);
     rt_->start();
     rt_->step(kFrame);

@@ -63,7 +63,7 @@ class FollowMyVoiceBook : public ::testing::Test {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
-    return plat::decodeJson(text.str()).value_or(nullptr);
+    return plat::decodeJson(text.str()).valueOr(nullptr);
   }
 
   // Records the child's whole reading through the panel and waits for its alignment.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sndfile.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,14 +28,14 @@ using testing::kFrame;
 // A microphone that hears one second of tone: start writes it whole, stop reports it written.
 class ToneRecorder : public plat::Recorder {
  public:
-  bool start(const std::string& path) override {
+  plat::Result<> start(const std::string& path) override {
     testsounds::writeWavMs(path, 1000);
     recording_ = true;
-    return true;
+    return {};
   }
-  bool stop() override {
+  plat::Result<> stop() override {
     recording_ = false;
-    return true;
+    return {};
   }
   bool isRecording() const override { return recording_; }
   bool available() override { return true; }
@@ -175,8 +176,10 @@ TEST(RecordPanel, TheRecordButtonAnswersOverItsWholeBoxAboveTheLoweredAirship) {
 // A microphone that is there until it is asked to record: the folder was refused, or it went.
 class RefusingRecorder : public plat::Recorder {
  public:
-  bool start(const std::string&) override { return false; }
-  bool stop() override { return false; }
+  plat::Result<> start(const std::string&) override {
+    return plat::Failure{"its folder cannot be used: it belongs to another user", EPERM};
+  }
+  plat::Result<> stop() override { return plat::Failure{"nothing is recording", EINVAL}; }
   bool isRecording() const override { return false; }
   bool available() override { return true; }
 };
@@ -202,13 +205,19 @@ TEST(RecordPanel, WithNothingToRecordWithThePanelSaysSoAndTheNarratorReads) {
     EXPECT_EQ(panel.record_off->alpha(), off);
     EXPECT_EQ(panel.no_microphone->alpha(), off);
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     b.tap(*panel.record);
     EXPECT_EQ(panel.record_stop->alpha(), 1 - off);
     EXPECT_EQ(panel.record_status->alpha(), 1 - off);
     EXPECT_EQ(std::filesystem::exists(file), c.knownAtOpening);  // an offer that cannot record deletes nothing
     b.step(500 + kFrame);
-    // No "Recording", no stop button and no "recording" light: the panel shows it cannot record.
+    // No "Recording", no stop button and no "recording" light: the panel shows it cannot record,
+    // and the parent's line why, where a take was tried.
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              c.knownAtOpening
+                  ? ""
+                  : "pebblelite: cannot record page 2 (its folder cannot be used: it belongs to another user)\n");
     EXPECT_EQ(panel.record_stop->alpha(), 0);
     EXPECT_EQ(panel.record_status->alpha(), 0);
     EXPECT_EQ(panel.record_off->alpha(), 1);

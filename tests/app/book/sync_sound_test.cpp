@@ -359,7 +359,7 @@ TEST_P(HeardReadingTest, HighlightFollowsTheSoundHeardNotTheAppsClock) {
   testsounds::DeviceClock device(rig.clock, rate);
   testsounds::HeardAudio audio(device, dir.path.string());
   audio.latencyMs = 30;
-  const plat::SoundId narration = audio.load(testsounds::writeWavMs(dir.file("narration.wav"), 45000));
+  const plat::SoundId narration = audio.load(testsounds::writeWavMs(dir.file("narration.wav"), 45000)).valueOr(0);
   auto block = rig.engine.addSentence(options(table));
   ASSERT_TRUE(audio.play(15, narration, 0, {}));
   auto heard = plat::heardClock(audio, 15, rig.clock);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -173,9 +174,9 @@ TEST_P(RecordingAlignment, FindsEveryWordWhereTheReaderSaysIt) {
   const auto spoken = test_support::makeReading(rec, work_.string());
   ASSERT_TRUE(spoken) << "the synthesiser or sox did not make the recording";
   plat::speech::ForcedAligner aligner(storyModel());
-  ASSERT_TRUE(aligner.ready());
+  ASSERT_TRUE(aligner.ready()) << aligner.ready().reason();
   const auto aligned = alignToRecording(table, aligner, spoken->samples);
-  ASSERT_TRUE(aligned) << "no alignment, or too little of the page heard";
+  ASSERT_TRUE(aligned) << aligned.reason();
   EXPECT_TRUE(timingProblems(rec.page, aligned->table).empty()) << timingProblems(rec.page, aligned->table).front();
   EXPECT_EQ(aligned->litRecords, table.size()) << "the reading went to the end of the page";
 
@@ -199,21 +200,26 @@ TEST(RecordingAlignmentFallback, AReadingOfAnotherPageOrNoiseIsNotTrusted) {
   fs::remove_all(work);
   ASSERT_TRUE(other);
   plat::speech::ForcedAligner aligner(storyModel());
-  EXPECT_FALSE(alignToRecording(wordTable(3), aligner, other->samples));
+  // Each is a reading not followed (ENODATA), not a fault of the aligner: the book says nothing of it.
+  const auto ofAnotherPage = alignToRecording(wordTable(3), aligner, other->samples);
+  ASSERT_FALSE(ofAnotherPage);
+  EXPECT_EQ(ofAnotherPage.failure().error, ENODATA) << ofAnotherPage.reason();
 
   std::mt19937 random(7);
   std::normal_distribution<double> hiss(0, 3000);
   std::vector<int16_t> noise(plat::speech::kAlignRate * 20);
   for (int16_t& s : noise) s = static_cast<int16_t>(std::clamp(hiss(random), -32000.0, 32000.0));
-  EXPECT_FALSE(alignToRecording(wordTable(3), aligner, noise));
-  EXPECT_FALSE(alignToRecording(wordTable(3), aligner, std::vector<int16_t>{}));
+  const auto ofNoise = alignToRecording(wordTable(3), aligner, noise);
+  ASSERT_FALSE(ofNoise);
+  EXPECT_EQ(ofNoise.failure().error, ENODATA) << ofNoise.reason();
+  EXPECT_EQ(alignToRecording(wordTable(3), aligner, std::vector<int16_t>{}).reason(), "the recording holds no sound");
 }
 
 TEST(RecordingAlignmentFallback, ACancelStopsTheAlignment) {
   std::vector<int16_t> silence(plat::speech::kAlignRate * 5);
   std::atomic<bool> cancel{true};
   plat::speech::ForcedAligner aligner(storyModel());
-  EXPECT_FALSE(aligner.align(silence, {"hello"}, &cancel));
+  EXPECT_EQ(aligner.align(silence, {"hello"}, &cancel).reason(), "no longer wanted");
 }
 
 }  // namespace

@@ -83,7 +83,10 @@ TEST_F(VoiceFollowerTest, ANewRecordingOrAFailedOneLeavesNoTable) {
   f->align(3, (work_ / "missing.aif").string());
   EXPECT_EQ(f->tableFor(3, recording_), nullptr) << "a new recording drops the old table at once";
   waitFor(*f);
-  events_.runAll();
+  ::testing::internal::CaptureStderr();
+  events_.runAll();  // the parent's line comes on the event thread, with why
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "pebblelite: the reading of page 3 cannot be followed (No such file or directory)\n");
   EXPECT_EQ(f->tableFor(3, (work_ / "missing.aif").string()), nullptr);
 }
 

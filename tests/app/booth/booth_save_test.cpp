@@ -56,7 +56,7 @@ TEST_F(BoothSave, ThePictureIsTheWorkAreaOnWhiteWithTheLogoAndWithoutTheControls
   tap(*ui().save_button);
   const std::vector<std::string> files = saved(pictures());
   ASSERT_EQ(files.size(), 1u);
-  std::shared_ptr<plat::PixelImage> png = plat::loadImageDefensively(files[0]);
+  std::shared_ptr<plat::PixelImage> png = plat::loadImageDefensively(files[0]).valueOr(nullptr);
   ASSERT_NE(png, nullptr);
   EXPECT_NEAR(png->width, 382, 1);
   EXPECT_NEAR(png->height, 242, 1);
@@ -80,7 +80,7 @@ TEST_F(BoothSave, ThePictureIsTheWorkAreaOnWhiteWithTheLogoAndWithoutTheControls
                                        static_cast<const plat::DisplayObject*>(ui().controls.AudioIcon.group),
                                        static_cast<const plat::DisplayObject*>(ui().trash)})
     EXPECT_EQ(c->alpha(), 1) << c->name();
-  std::optional<plat::PixelImage> screen = app_->rt->capture(work);
+  plat::Result<plat::PixelImage> screen = app_->rt->capture(work);
   ASSERT_TRUE(screen);
   EXPECT_NE(pixelAt(*screen, trashSpot), kWhite);
 }

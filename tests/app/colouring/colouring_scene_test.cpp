@@ -281,12 +281,12 @@ TEST_F(SaveTest, TheSavedPictureHoldsExactlyTheDrawingAreaWithTheLogoInItsCorner
   // A dot whose left half spills past the picture's box into the white of the drawing area.
   app_->rt->tap(pic.xMin + 3, y);
   app_->step(1000.0 / 60);
-  std::optional<plat::PixelImage> frame = app_->rt->renderer().readPixels();
+  plat::Result<plat::PixelImage> frame = app_->rt->renderer().readPixels();
   ASSERT_TRUE(frame);
   app_->tap(*ui().Save);
-  const std::vector<std::string> files = app_->rt->photos().list();
+  const std::vector<std::string> files = app_->rt->photos().list().valueOr({});
   ASSERT_EQ(files.size(), 1u);
-  std::shared_ptr<plat::PixelImage> saved = plat::loadImageDefensively(files[0]);
+  std::shared_ptr<plat::PixelImage> saved = plat::loadImageDefensively(files[0]).valueOr(nullptr);
   ASSERT_TRUE(saved);
 
   const plat::Bounds area = ui().colorGroup.rect->contentBounds();  // 77..403 x 22.8..246
@@ -324,7 +324,7 @@ TEST_F(SaveTest, AnUnwritablePicturesFolderSavesNothingAndThePopupSaysSo) {
   EXPECT_EQ(popup(), 1);
   EXPECT_EQ(ui().NotSaved->alpha(), 1);
   EXPECT_EQ(ui().Saved->alpha(), 0);
-  EXPECT_TRUE(app_->rt->photos().list().empty());
+  EXPECT_TRUE(app_->rt->photos().list().valueOr({}).empty());
   EXPECT_FALSE(std::filesystem::is_directory(docs_.file("pictures")));
   app_->step(1100);
   EXPECT_EQ(popup(), 0);

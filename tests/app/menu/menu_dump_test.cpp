@@ -79,8 +79,8 @@ TEST(MenuDumpTest, EveryObjectWhereTheLayoutPutsItOnNarrowAndWideDevices) {
     AppHarness app(docs.str(), c.device);
     app.start();
     ASSERT_TRUE(app.rt->writeDump(docs.file("menu.json")));
-    const std::optional<plat::Json> dump = plat::decodeJson(docs.read("menu.json"), 64);
-    ASSERT_TRUE(dump.has_value());
+    const plat::Result<plat::Json> dump = plat::decodeJson(docs.read("menu.json"), 64);
+    ASSERT_TRUE(dump) << dump.reason();
     EXPECT_EQ((*dump)["scene"], "content.page.menu");
     const plat::Json* group = layoutGroup((*dump)["root"]);
     ASSERT_NE(group, nullptr);

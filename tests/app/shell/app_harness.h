@@ -53,7 +53,7 @@ class TempFolder {
 class AppHarness {
  public:
   explicit AppHarness(const std::string& documents, EmulatedDevice device = {}) {
-    rt = std::make_unique<plat::Runtime>(headlessAppConfig(PEBBLE_TEST_CONTENT_DIR, documents, device));
+    rt = plat::Runtime::open(headlessAppConfig(PEBBLE_TEST_CONTENT_DIR, documents, device)).value();
     shell = startApp(*rt);
   }
   ~AppHarness() { rt.reset(); }

@@ -94,7 +94,21 @@ TEST(CommandLineTest, AScriptedDumpThatCannotBeWrittenEndsWithItsOwnStatus) {
   docs.write("events.txt", "at 100 dump " + docs.file("missing/dump.json") + "  # no such folder\nat 200 quit\n");
   const RunResult r = runApp(headless(docs) + "--events '" + docs.file("events.txt") + "'");
   EXPECT_EQ(r.code, kExitScriptOutput) << r.out;
-  EXPECT_NE(r.out.find("cannot write the dump"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("pebblelite: line 1: cannot write the dump " + docs.file("missing/dump.json") +
+                       " (No such file or directory)\n"),
+            std::string::npos)
+      << r.out;
+}
+
+// A window that cannot be opened is named with SDL's reason and a status of its own, not a crash.
+TEST(CommandLineTest, AWindowThatCannotOpenEndsWithWhyAndItsOwnStatus) {
+  TempFolder docs("cli");
+  const RunResult r = runApp("--content '" PEBBLE_TEST_CONTENT_DIR "' --documents '" + docs.str() + "' --temp '" +
+                                 docs.file("tmp") + "' --pictures '" + docs.file("pictures") + "' --video-server none",
+                             "env SDL_VIDEODRIVER=no-such-driver ");
+  EXPECT_EQ(r.code, kExitNoWindow) << r.out;
+  EXPECT_NE(r.out.find("pebblelite: cannot start SDL video: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("no-such-driver"), std::string::npos) << "SDL's words name the driver: " << r.out;
 }
 
 TEST(CommandLineTest, AMalformedScriptLineIsNamedAndFails) {
@@ -128,8 +142,8 @@ TEST(CommandLineTest, MutedThenExitedComesBackMuted) {
 
   const RunResult second = runApp(headless(docs) + "--window 1024x640 --events '" + docs.file("look.txt") + "'");
   ASSERT_EQ(second.code, 0) << second.out;
-  const std::optional<plat::Json> dump = plat::decodeJson(docs.read("menu.json"), 64);
-  ASSERT_TRUE(dump.has_value()) << second.out;
+  const plat::Result<plat::Json> dump = plat::decodeJson(docs.read("menu.json"), 64);
+  ASSERT_TRUE(dump) << second.out;
   EXPECT_EQ((*dump)["scene"], "content.page.menu");
   const plat::Json* on = findField((*dump)["root"], "audio_on");
   ASSERT_NE(on, nullptr);
@@ -347,6 +361,26 @@ TEST(CommandLineTest, ASettingsFileThatIsALinkIsWrittenThrough) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(docs.file("dotfiles")), {}), 1) << "no temporary left";
 }
 
+// A folder that cannot be made is named at start with the reason, and the run goes on.
+TEST(CommandLineTest, AFolderThatCannotBeMadeIsNamedWithWhy) {
+  TempFolder docs("cli");
+  docs.write("in-the-way", "a file where folders were to go");
+  docs.write("quit.txt", "at 100 quit\n");
+  const std::string blocked = docs.file("in-the-way");
+  const RunResult r = runApp("--headless --content '" PEBBLE_TEST_CONTENT_DIR "' --documents '" + blocked +
+                             "/documents' --temp '" + docs.file("tmp") + "' --pictures '" + blocked +
+                             "/pictures' --video-server none --events '" + docs.file("quit.txt") + "'");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("pebblelite: cannot create the folder " + blocked + "/documents (" + blocked +
+                       " is not a folder); settings will not be saved\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("pebblelite: cannot create the folder " + blocked + "/pictures (" + blocked +
+                       " is not a folder)\n"),
+            std::string::npos)
+      << r.out;
+}
+
 // As an ordinary user: a temporary folder someone else made first, or one open to others, is
 // refused at start with one line, and recording is off for the run; nothing is written into it.
 TEST(CommandLineTest, ATemporaryFolderOthersCanReachTurnsRecordingOff) {
@@ -446,10 +480,13 @@ TEST(CommandLineTest, AlignPrintsWherePageWordsAreSaidOrRefusesWithStatusTwo) {
       {"--align 0 '" + wav + "'", lastPage},
       {"--align " + std::to_string(book::kPageCount + 1) + " '" + wav + "'", lastPage},
       {"--align three '" + wav + "'", lastPage},
-      {"--align 3 '" + work.file("missing.aif") + "'", "cannot read the recording"},
-      {"--align 3 /etc/hostname", "cannot read the recording"},
-      {"--align 3 '" + work.str() + "'", "cannot read the recording"},
-      {"--align 3 '" + work.file("fifo.wav") + "'", "cannot read the recording"},  // never waited on
+      {"--align 3 '" + work.file("missing.aif") + "'",
+       "cannot read the recording " + work.file("missing.aif") +
+           ": No such file or directory (AIFF or WAV, at most 10 minutes)"},
+      {"--align 3 /etc/hostname", "cannot read the recording /etc/hostname: Format not recognised (AIFF or WAV"},
+      {"--align 3 '" + work.str() + "'", "cannot read the recording " + work.str() + ": not a regular file"},
+      {"--align 3 '" + work.file("fifo.wav") + "'",
+       "cannot read the recording " + work.file("fifo.wav") + ": not a regular file"},  // never waited on
   };
   ASSERT_EQ(::mkfifo(work.file("fifo.wav").c_str(), 0644), 0);
   for (const auto& r : refused) {
@@ -476,7 +513,8 @@ TEST(CommandLineTest, AlignPrintsWherePageWordsAreSaidOrRefusesWithStatusTwo) {
   }
   const RunResult quiet = runApp(content + "--align 3 '" + silence + "'");
   EXPECT_EQ(quiet.code, kExitTooLittleHeard) << quiet.out;
-  EXPECT_NE(quiet.out.find("too little of page 3 was heard"), std::string::npos) << quiet.out;
+  EXPECT_NE(quiet.out.find("too little of page 3 was heard in " + silence + " to follow it ("), std::string::npos)
+      << quiet.out;
 }
 
 // A child who stops before the end of the page: what was read is followed, the rest left unlit.

@@ -7,8 +7,9 @@
 #include "app/menu/menu_scene.h"
 #include "app/shell/globals.h"
 #include "app/shell/music.h"
-#include "tests/app/shell/app_harness.h"
 #include "platform/render/renderer.h"
+#include "platform/time/clock.h"
+#include "tests/app/shell/app_harness.h"
 
 namespace app {
 namespace {
@@ -78,6 +79,24 @@ TEST(MuteToggleTest, TheWholeGroupIsOneTarget) {
   EXPECT_EQ(app.shell->Appdb.volume(), 0);
   app.tapAt(b.xMax - 1, b.yMax - 1);
   EXPECT_EQ(app.shell->Appdb.volume(), 1);
+}
+
+// A tune that cannot be loaded is named with the reason; the app runs on without it.
+TEST(MusicTableTest, ATuneThatDoesNotLoadIsNamedWithWhy) {
+  TempFolder content("no-tune");
+  plat::VirtualClock clock;
+  const std::unique_ptr<plat::Audio> audio = plat::makeSimulatedAudio(clock, content.str());
+  AppRecord Appdb;
+  Music music(*audio, Appdb);
+  music.loadTune();
+  music.startTune();
+  ::testing::internal::CaptureStderr();
+  audio->pump();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said,
+            "pebblelite: the background tune content/audio/main.mp3 could not be loaded (No such file or directory)\n");
+  EXPECT_EQ(music.loadedTune(), 0);
+  EXPECT_FALSE(audio->isPlaying(kMusicChannel));
 }
 
 TEST(MusicTableTest, VideosSilenceThenRestoreTheTune) {

@@ -64,8 +64,8 @@ TEST(SaveToLibraryRun, NoticesAndPopupsAreNoPartOfThePicture) {
     std::vector<std::string> names = entries(docs.file("pictures"));
     ASSERT_EQ(names.size(), 2u);
     std::sort(names.begin(), names.end());
-    const auto first = plat::loadImageDefensively(docs.file("pictures/" + names[0]));
-    const auto second = plat::loadImageDefensively(docs.file("pictures/" + names[1]));
+    const auto first = plat::loadImageDefensively(docs.file("pictures/" + names[0])).valueOr(nullptr);
+    const auto second = plat::loadImageDefensively(docs.file("pictures/" + names[1])).valueOr(nullptr);
     ASSERT_TRUE(first && second);
     ASSERT_EQ(first->width, second->width);
     ASSERT_EQ(first->height, second->height);
@@ -187,7 +187,7 @@ TEST(SaveToLibraryRun, WithoutHardLinksThePictureStillLandsUnderANewName) {
     for (const std::string& n : names) {
       if (n == "earlier.png") continue;
       EXPECT_TRUE(n.starts_with("pebblelite-") && n.ends_with(".png")) << n;
-      EXPECT_NE(plat::loadImageDefensively(pictures + "/" + n), nullptr) << n << " is a whole picture";
+      EXPECT_NE(plat::loadImageDefensively(pictures + "/" + n).valueOr(nullptr), nullptr) << n << " is a whole picture";
     }
   }
 }

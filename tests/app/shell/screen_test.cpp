@@ -226,9 +226,11 @@ class LoadingScreen : public LayoutScreen<Layout> {
   LoadingScreen() : LayoutScreen("test.loading") {}
   // Loads a sound whose landing is added to *landed.
   SoundLoad load(std::vector<plat::SoundId>* landed) {
-    return loadSoundAsync("content/audio/page1.mp3", [landed](plat::SoundId s) { landed->push_back(s); });
+    return loadSoundAsync("content/audio/page1.mp3",
+                          [landed](const plat::Result<plat::SoundId>& s) { landed->push_back(s.valueOr(0)); });
   }
   using Screen::cancelSoundLoad;
+  using Screen::loadSound;
 
  private:
   void onCreate(plat::Group& view) override { beginLayout(view, contentArea(), ui_); }
@@ -290,6 +292,16 @@ TEST_F(LoadingScreenTest, LoadsOffTheEventThreadAreTrackedCancelledOrDroppedAfte
   EXPECT_EQ(landed.size(), 1u) << "nothing lands past the visit";
   EXPECT_EQ(app_->audio().durationMs(landed[0]), 0) << "the visit's sound is released on exit";
   EXPECT_EQ(liveSounds(), before);
+}
+
+// A sound that does not load is none, and the line on stderr says which and why.
+TEST_F(LoadingScreenTest, ASoundThatDoesNotLoadIsNamedWithWhy) {
+  ::testing::internal::CaptureStderr();
+  const plat::SoundId none = screen_->loadSound("content/audio/none.mp3");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(none, 0);
+  EXPECT_EQ(said.rfind("pebblelite: the sound content/audio/none.mp3 could not be loaded (", 0), 0u) << said;
+  EXPECT_NE(said.find("No such file or directory)\n"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -39,6 +39,30 @@ class SettingsFileTest : public ::testing::Test {
   fs::path dir_;
 };
 
+// While it lives, no file may grow past the given size: a write fails part-way, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &oldAction_);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit small = old_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    sigaction(SIGXFSZ, &oldAction_, nullptr);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  struct sigaction oldAction_ {};
+};
+
 constexpr const char* kDefaults = R"({"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1})";
 
 // File in, record out (nullptr: the file holds no usable record and the defaults stay), and the
@@ -145,18 +169,11 @@ TEST_F(SettingsFileTest, FailedWriteLeavesThePreviousFileWhole) {
   writeFile(before);
   AppRecord rec;
   rec.setBookMark(8);
-  // A file-size limit makes the write fail part-way, as a full disk would.
-  struct sigaction ignore {}, old {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &old);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 16;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const bool written = writeSettings(folder(), rec);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  sigaction(SIGXFSZ, &old, nullptr);
+  bool written = true;
+  {
+    const FileSizeLimit limit(16);
+    written = writeSettings(folder(), rec);
+  }
 
   EXPECT_FALSE(written);
   EXPECT_EQ(readFile(), before);
@@ -184,18 +201,51 @@ AppRecord bookmarked(int page) {
   return r;
 }
 
+// A save that fails past every check (a full disk, a size limit) says why, once a run; the
+// previous file stays whole and the next save tries again.
+TEST_F(SettingsFileTest, AFailedSaveSaysWhyOnce) {
+  // Larger than the limit below, which the captured line must stay within.
+  const std::string before = R"({"Appdb":{"volume":0,"bookMark":7,"colorlevel":1,"puzzlelevel":1,"pad":")" +
+                             std::string(4096, 'p') + "\"}}";
+  writeFile(before);
+  SettingsFile file(folder());
+  std::optional<AppRecord> rec = file.read();
+  ASSERT_TRUE(rec);
+  ::testing::internal::CaptureStderr();
+  bool first = true, second = true;
+  {
+    const FileSizeLimit limit(1024);
+    rec->setBookMark(8);
+    first = file.write(*rec);
+    rec->setBookMark(9);
+    second = file.write(*rec);
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(readFile(), before);
+  EXPECT_EQ(said, "pebblelite: cannot save the settings file " + folder() + "/pebblelite.json (File too large)\n");
+  EXPECT_TRUE(file.write(*rec));
+  EXPECT_EQ(readSettings(folder())->bookMark(), 9);
+}
+
 // A file the family had is never lost to a save: what could not be decoded is kept beside it
 // before the first save of the run, and said so once.
 TEST_F(SettingsFileTest, AnInvalidFileIsKeptAsBadBeforeTheFirstSave) {
-  const std::pair<const char*, std::string> cases[] = {
-      {"a trailing comma", R"({"Appdb":{"volume":0,"bookMark":9,}})"},
-      {"a comment", "{\"Appdb\":{\"bookMark\":9}} // ours"},
-      {"a stray byte", "\xff{\"Appdb\":{\"bookMark\":9}}"},
-      {"a number too big", R"({"Appdb":{"bookMark":1e999}})"},
-      {"over the size limit", "[\"" + std::string(plat::JsonStore::kMaxBytes, 'x') + "\"]"},
-      {"over the depth limit", std::string(300, '[') + std::string(300, ']')},
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* why;  // as the line gives it
   };
-  for (const auto& [what, text] : cases) {
+  const Case cases[] = {
+      {"a trailing comma", R"({"Appdb":{"volume":0,"bookMark":9,}})", "invalid JSON at byte 35"},
+      {"a comment", "{\"Appdb\":{\"bookMark\":9}} // ours", "invalid JSON at byte 26"},
+      {"a stray byte", "\xff{\"Appdb\":{\"bookMark\":9}}", "invalid JSON at byte 1"},
+      {"a number too big", R"({"Appdb":{"bookMark":1e999}})", "invalid JSON at byte 26"},
+      {"over the size limit", "[\"" + std::string(plat::JsonStore::kMaxBytes, 'x') + "\"]", "larger than 1 MB"},
+      {"over the depth limit", std::string(300, '[') + std::string(300, ']'), "nested deeper than 256 levels"},
+  };
+  for (const auto& [what, text, why] : cases) {
     SCOPED_TRACE(what);
     fs::remove(dir_ / "pebblelite.json.bad");
     writeFile(text);
@@ -208,7 +258,10 @@ TEST_F(SettingsFileTest, AnInvalidFileIsKeptAsBadBeforeTheFirstSave) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(slurp(dir_ / "pebblelite.json.bad") == text);
     EXPECT_EQ(readSettings(folder())->bookMark(), 4);
-    EXPECT_NE(said.find("kept as " + folder() + "/pebblelite.json.bad"), std::string::npos) << said;
+    EXPECT_NE(said.find("the settings file " + folder() + "/pebblelite.json was not valid (" + why +
+                        "); it is kept as " + folder() + "/pebblelite.json.bad"),
+              std::string::npos)
+        << said;
     EXPECT_EQ(said.find("kept as", said.find("kept as") + 1), std::string::npos) << "said once: " << said;
   }
   // The newest bad file replaces an older one; a good file leaves the last one alone.

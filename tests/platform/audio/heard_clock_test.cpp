@@ -16,7 +16,7 @@ struct HeardClockTest : ::testing::Test {
   VirtualClock app;
   DeviceClock device{app, 0.99};
   HeardAudio audio{device, dir.path.string()};
-  SoundId sound = audio.load(testsounds::writeWavMs(dir.file("two-seconds.wav"), 2000));
+  SoundId sound = audio.load(testsounds::writeWavMs(dir.file("two-seconds.wav"), 2000)).valueOr(0);
 
   // The app's clock moves on by ms; the device plays 0.99 ms of sound in each.
   void wait(double ms) { app.advance(ms); }
@@ -66,7 +66,7 @@ TEST_F(HeardClockTest, CarriesOnAtTheAppsPaceOnceTheSoundIsNoLongerHeardAndNever
 
 TEST_F(HeardClockTest, NoneWhereNothingIsHeard) {
   SimulatedAudio silent(app, dir.path.string());
-  const SoundId s = silent.load(dir.file("two-seconds.wav"));
+  const SoundId s = silent.load(dir.file("two-seconds.wav")).valueOr(0);
   ASSERT_TRUE(silent.play(15, s, 0, {}));
   EXPECT_EQ(heardClock(silent, 15, app), nullptr);
   EXPECT_EQ(heardClock(audio, 15, app), nullptr) << "nothing is playing on the channel";

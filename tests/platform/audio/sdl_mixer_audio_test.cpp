@@ -25,9 +25,9 @@ class SdlMixerAudioTest : public ::testing::TestWithParam<double> {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    audio = SdlMixerAudio::open(dir.path.string(), error, GetParam());
-    if (!audio) GTEST_SKIP() << "the dummy audio driver did not open: " << error;
+    Result<std::unique_ptr<SdlMixerAudio>> opened = SdlMixerAudio::open(dir.path.string(), GetParam());
+    if (!opened) GTEST_SKIP() << "the dummy audio driver did not open: " << opened.reason();
+    audio = std::move(opened).value();
   }
   // Pumps until pred holds or the deadline passes.
   template <class Pred>
@@ -58,7 +58,7 @@ struct Outcome {
 };
 
 TEST_P(SdlMixerAudioTest, NaturalEndIsDeliveredOnlyByPumpOnTheCallingThread) {
-  SoundId quick = audio->load(testsounds::writeWavMs(dir.file("quick.wav"), 100));
+  SoundId quick = audio->load(testsounds::writeWavMs(dir.file("quick.wav"), 100)).valueOr(0);
   ASSERT_NE(quick, 0);
   EXPECT_NEAR(audio->durationMs(quick), 100, 0.05);
   Outcome out;
@@ -75,7 +75,7 @@ TEST_P(SdlMixerAudioTest, NaturalEndIsDeliveredOnlyByPumpOnTheCallingThread) {
 }
 
 TEST_P(SdlMixerAudioTest, StopAndReplayEachCallBackForTheirOwnPlay) {
-  SoundId longSound = audio->load(testsounds::writeWavMs(dir.file("long.wav"), 3000));
+  SoundId longSound = audio->load(testsounds::writeWavMs(dir.file("long.wav"), 3000)).valueOr(0);
   Outcome first, second;
   ASSERT_TRUE(audio->play(4, longSound, 0, first.record()));
   ASSERT_TRUE(audio->play(4, longSound, 0, second.record()));  // re-used before any pump
@@ -93,9 +93,9 @@ TEST_P(SdlMixerAudioTest, StopAndReplayEachCallBackForTheirOwnPlay) {
 }
 
 TEST_P(SdlMixerAudioTest, PauseHoldsTheSoundAndItsPosition) {
-  SoundId sound = audio->load(testsounds::writeWavMs(dir.file("s.wav"), 300));
+  SoundId sound = audio->load(testsounds::writeWavMs(dir.file("s.wav"), 300)).valueOr(0);
   Outcome out;
-  audio->play(2, sound, 0, out.record());
+  EXPECT_TRUE(audio->play(2, sound, 0, out.record()));
   std::this_thread::sleep_for(100ms);
   audio->pause(2);
   double held = audio->positionMs(2);
@@ -113,7 +113,7 @@ TEST_P(SdlMixerAudioTest, PauseHoldsTheSoundAndItsPosition) {
 }
 
 TEST_P(SdlMixerAudioTest, HeardSoundTrailsThePlayedCountSmoothlyAndCatchesUpWhilePaused) {
-  SoundId sound = audio->load(testsounds::writeWavMs(dir.file("s.wav"), 3000));
+  SoundId sound = audio->load(testsounds::writeWavMs(dir.file("s.wav"), 3000)).valueOr(0);
   EXPECT_FALSE(audio->heardMs(3)) << "nothing plays on the channel";
   ASSERT_TRUE(audio->play(3, sound, 0, {}));
   std::this_thread::sleep_for(300ms);
@@ -141,9 +141,9 @@ TEST_P(SdlMixerAudioTest, HeardSoundTrailsThePlayedCountSmoothlyAndCatchesUpWhil
 }
 
 TEST_P(SdlMixerAudioTest, ReleaseStopsItsChannelsAndBadInputIsRefused) {
-  SoundId sound = audio->load(testsounds::writeWavMs(dir.file("s.wav"), 2000));
+  SoundId sound = audio->load(testsounds::writeWavMs(dir.file("s.wav"), 2000)).valueOr(0);
   Outcome out;
-  audio->play(7, sound, -1, out.record());
+  EXPECT_TRUE(audio->play(7, sound, -1, out.record()));
   audio->setVolume(7, 0.5f);
   EXPECT_NEAR(audio->volume(7), 0.5f, 0.01f);
   audio->release(sound);
@@ -151,27 +151,35 @@ TEST_P(SdlMixerAudioTest, ReleaseStopsItsChannelsAndBadInputIsRefused) {
   audio->pump();
   EXPECT_EQ(out.calls, 1);
   EXPECT_FALSE(out.completed);
-  EXPECT_FALSE(audio->play(7, sound));
-  EXPECT_FALSE(audio->play(7, 0));
-  EXPECT_FALSE(audio->play(17, audio->load(dir.file("s.wav"))));
-  EXPECT_EQ(audio->load(dir.file("absent.mp3")), 0);
+  EXPECT_EQ(audio->play(7, sound).reason(), "no sound " + std::to_string(sound) + " is loaded");
+  EXPECT_EQ(audio->play(7, 0).reason(), "no sound 0 is loaded");
+  EXPECT_EQ(audio->play(17, audio->load(dir.file("s.wav")).valueOr(0)).reason(), "there is no channel 17");
+  const Result<SoundId> absent = audio->load(dir.file("absent.mp3"));
+  ASSERT_FALSE(absent);
+  EXPECT_EQ(absent.reason(), "No such file or directory");
+  std::ofstream(dir.file("text.wav")) << "not a sound";
+  const Result<SoundId> text = audio->load(dir.file("text.wav"));
+  ASSERT_FALSE(text);
+  EXPECT_FALSE(text.reason().empty()) << "SDL_mixer's reason";
 }
 
 TEST_P(SdlMixerAudioTest, LoadAsyncHandsTheSoundOverInPump) {
   testsounds::writeWavMs(dir.file("a.wav"), 750);
-  std::vector<SoundId> got;
-  audio->loadAsync(dir.file("a.wav"), [&](SoundId id) { got.push_back(id); });
-  audio->loadAsync(dir.file("absent.wav"), [&](SoundId id) { got.push_back(id); });
+  std::vector<Result<SoundId>> got;
+  audio->loadAsync(dir.file("a.wav"), [&](Result<SoundId> id) { got.push_back(std::move(id)); });
+  audio->loadAsync(dir.file("absent.wav"), [&](Result<SoundId> id) { got.push_back(std::move(id)); });
   ASSERT_TRUE(pumpUntil([&] { return got.size() == 2; }));
-  EXPECT_NEAR(audio->durationMs(got[0]), 750, 0.05);
-  EXPECT_EQ(got[1], 0);
-  EXPECT_TRUE(audio->play(1, got[0]));
+  ASSERT_TRUE(got[0]) << got[0].reason();
+  EXPECT_NEAR(audio->durationMs(*got[0]), 750, 0.05);
+  ASSERT_FALSE(got[1]);
+  EXPECT_EQ(got[1].reason(), "No such file or directory");
+  EXPECT_TRUE(audio->play(1, *got[0]));
 }
 
 // Streams play at the mixer's rate as they stand: a file at another rate is resampled whole.
 TEST_P(SdlMixerAudioTest, AFileAtAnotherRateKeepsItsLength) {
   const std::string path = testsounds::writeWav(dir.file("slow.wav"), testsounds::tone(11025, 22050), 22050);
-  const SoundId sound = audio->load(path);
+  const SoundId sound = audio->load(path).valueOr(0);
   ASSERT_NE(sound, 0);
   EXPECT_NEAR(audio->durationMs(sound), 500, 1);
   Outcome out;
@@ -181,7 +189,8 @@ TEST_P(SdlMixerAudioTest, AFileAtAnotherRateKeepsItsLength) {
 }
 
 TEST_P(SdlMixerAudioTest, APartPlaysOnceFromItsStartAndTellsWhereItStands) {
-  const SoundId sound = audio->load(testsounds::writeWavMs(dir.file("long.wav"), 3000));
+  const SoundId sound = audio->load(testsounds::writeWavMs(dir.file("long.wav"), 3000)).valueOr(0);
+  ASSERT_NE(sound, 0);
   Outcome out;
   ASSERT_TRUE(audio->playPart(3, sound, 1000, 1300, out.record()));
   const auto part = audio->partMs(3);
@@ -196,8 +205,9 @@ TEST_P(SdlMixerAudioTest, APartPlaysOnceFromItsStartAndTellsWhereItStands) {
   // A whole play after it is the whole again; an empty or reversed part plays nothing.
   ASSERT_TRUE(audio->play(3, sound));
   EXPECT_FALSE(audio->partMs(3));
-  EXPECT_FALSE(audio->playPart(4, sound, 500, 500));
+  EXPECT_EQ(audio->playPart(4, sound, 500, 500).reason(), "the part 500-500 ms holds none of the sound");
   EXPECT_FALSE(audio->playPart(4, sound, 600, 100));
+  EXPECT_EQ(audio->playPart(4, 0, 0, 100).reason(), "no sound 0 is loaded");
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeAndStreamed, SdlMixerAudioTest, ::testing::Values(SdlMixerAudio::kStreamAboveMs, 0.0),
@@ -222,11 +232,11 @@ TEST(SdlMixerStreaming, TheDeviceHearsTheFileSampleForSampleAcrossALoop) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
   {
-    std::string error;
-    auto audio = SdlMixerAudio::open(dir.path.string(), error, 100);
+    Result<std::unique_ptr<SdlMixerAudio>> opened = SdlMixerAudio::open(dir.path.string(), 100);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!audio) GTEST_SKIP() << "the disk audio driver did not open: " << error;
-    const SoundId sound = audio->load(wav);
+    if (!opened) GTEST_SKIP() << "the disk audio driver did not open: " << opened.reason();
+    const std::unique_ptr<SdlMixerAudio>& audio = *opened;
+    const SoundId sound = audio->load(wav).valueOr(0);
     ASSERT_NE(sound, 0);
     EXPECT_NEAR(audio->durationMs(sound), 13000 / 44.1, 0.05);
     bool ended = false;
@@ -270,11 +280,12 @@ TEST(SdlMixerStreaming, TheDeviceHearsAPartSampleForSample) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     {
-      std::string error;
-      auto audio = SdlMixerAudio::open(dir.path.string(), error, streamAboveMs);
+      Result<std::unique_ptr<SdlMixerAudio>> opened = SdlMixerAudio::open(dir.path.string(), streamAboveMs);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
-      if (!audio) GTEST_SKIP() << "the disk audio driver did not open: " << error;
-      const SoundId sound = audio->load(wav);
+      if (!opened) GTEST_SKIP() << "the disk audio driver did not open: " << opened.reason();
+      const std::unique_ptr<SdlMixerAudio>& audio = *opened;
+      const SoundId sound = audio->load(wav).valueOr(0);
+      ASSERT_NE(sound, 0);
       bool ended = false;
       ASSERT_TRUE(audio->playPart(5, sound, 100, 200, [&](bool completed) { ended = completed; }));
       const auto limit = std::chrono::steady_clock::now() + 3s;
@@ -303,7 +314,7 @@ TEST(SdlMixerFallback, NoDeviceMeansTheSimulatedMixer) {
   ASSERT_NE(audio, nullptr);
   EXPECT_NE(dynamic_cast<SimulatedAudio*>(audio.get()), nullptr);
   TempDir dir;
-  SoundId s = audio->load(testsounds::writeWavMs(dir.file("x.wav"), 50));
+  SoundId s = audio->load(testsounds::writeWavMs(dir.file("x.wav"), 50)).valueOr(0);
   EXPECT_TRUE(audio->play(1, s));
 }
 

@@ -25,7 +25,7 @@ class SimulatedAudioTest : public ::testing::Test {
   TempDir dir;
   VirtualClock clock;
   std::unique_ptr<Audio> audio = makeSimulatedAudio(clock, dir.path.string());
-  SoundId half = audio->load(testsounds::writeWavMs(dir.file("half.wav"), 500));
+  SoundId half = audio->load(testsounds::writeWavMs(dir.file("half.wav"), 500)).valueOr(0);
   // Steps the clock frame by frame as the runtime does, pumping after each.
   void run(double ms) {
     for (double t = 0; t < ms; t += 10) {
@@ -38,25 +38,35 @@ class SimulatedAudioTest : public ::testing::Test {
 TEST_F(SimulatedAudioTest, DurationComesFromTheDecodedFile) {
   ASSERT_NE(half, 0);
   EXPECT_NEAR(audio->durationMs(half), 500.0, 0.05);
-  SoundId other = audio->load(testsounds::writeWav(dir.file("r22.wav"), testsounds::tone(11025, 22050), 22050));
+  SoundId other =
+      audio->load(testsounds::writeWav(dir.file("r22.wav"), testsounds::tone(11025, 22050), 22050)).valueOr(0);
   EXPECT_NEAR(audio->durationMs(other), 500.0, 0.05);
 }
 
-TEST_F(SimulatedAudioTest, BrokenOrMissingFilesLoadAsNothing) {
+// A file that is broken or missing fails to load with the decoder's reason; a play of nothing,
+// or on a channel that is not there, is refused saying which.
+TEST_F(SimulatedAudioTest, BrokenOrMissingFilesFailToLoadSayingWhy) {
   std::ofstream(dir.file("junk.mp3")) << "this is not a sound at all, just text";
-  EXPECT_EQ(audio->load(dir.file("junk.mp3")), 0);
-  EXPECT_EQ(audio->load(dir.file("missing.wav")), 0);
-  EXPECT_EQ(audio->load("content/audio/none.mp3"), 0);
-  EXPECT_FALSE(audio->play(1, 0));
-  EXPECT_FALSE(audio->play(0, half));
-  EXPECT_FALSE(audio->play(kChannels + 1, half));
+  const std::pair<std::string, const char*> files[] = {
+      {dir.file("junk.mp3"), "Format not recognised"},
+      {dir.file("missing.wav"), "No such file or directory"},
+      {"content/audio/none.mp3", "No such file or directory"},
+  };
+  for (const auto& [file, why] : files) {
+    const Result<SoundId> loaded = audio->load(file);
+    ASSERT_FALSE(loaded) << file;
+    EXPECT_NE(loaded.reason().find(why), std::string::npos) << file << ": " << loaded.reason();
+  }
+  EXPECT_EQ(audio->play(1, 0).reason(), "no sound 0 is loaded");
+  EXPECT_EQ(audio->play(0, half).reason(), "there is no channel 0");
+  EXPECT_EQ(audio->play(kChannels + 1, half).reason(), "there is no channel 17");
   EXPECT_FALSE(audio->isPlaying(1));
 }
 
 TEST_F(SimulatedAudioTest, ContentPathsResolveInsideTheContentFolder) {
   std::filesystem::create_directories(dir.path / "audio");
   testsounds::writeWavMs(dir.file("audio/page1.wav"), 250);
-  SoundId id = audio->load("content/audio/page1.wav");
+  SoundId id = audio->load("content/audio/page1.wav").valueOr(0);
   ASSERT_NE(id, 0);
   EXPECT_NEAR(audio->durationMs(id), 250.0, 0.05);
 }
@@ -92,7 +102,8 @@ TEST_F(SimulatedAudioTest, APartPlaysFromItsStartToItsEndOnce) {
   ASSERT_TRUE(audio->playPart(14, half, 400, 900));
   EXPECT_EQ(audio->partMs(14), std::pair(400.0, 500.0));
   EXPECT_FALSE(audio->playPart(13, half, 300, 300));
-  EXPECT_FALSE(audio->playPart(13, half, 600, 700));
+  EXPECT_EQ(audio->playPart(13, half, 600, 700).reason(), "the part 600-700 ms holds none of the sound");
+  EXPECT_EQ(audio->playPart(17, half, 0, 100).reason(), "there is no channel 17");
   // A whole play on the channel is whole again.
   ASSERT_TRUE(audio->play(14, half));
   EXPECT_FALSE(audio->partMs(14));
@@ -120,7 +131,7 @@ TEST_F(SimulatedAudioTest, EndlessLoopPositionWrapsWithinTheSound) {
 
 TEST_F(SimulatedAudioTest, PauseDelaysTheCompletion) {
   Calls calls;
-  audio->play(2, half, 0, calls.record());
+  EXPECT_TRUE(audio->play(2, half, 0, calls.record()));
   run(200);
   audio->pause(2);
   run(5000);
@@ -137,7 +148,7 @@ TEST_F(SimulatedAudioTest, PauseDelaysTheCompletion) {
 
 TEST_F(SimulatedAudioTest, StopCallsBackStoppedOnTheNextPump) {
   Calls calls;
-  audio->play(2, half, 0, calls.record());
+  EXPECT_TRUE(audio->play(2, half, 0, calls.record()));
   run(100);
   audio->stop(2);
   EXPECT_FALSE(audio->isPlaying(2));
@@ -151,9 +162,9 @@ TEST_F(SimulatedAudioTest, StopCallsBackStoppedOnTheNextPump) {
 
 TEST_F(SimulatedAudioTest, ReplayingAChannelEndsTheOldPlayOnlyWithItsOwnCallback) {
   Calls first, second;
-  audio->play(2, half, 0, first.record());
+  EXPECT_TRUE(audio->play(2, half, 0, first.record()));
   run(100);
-  audio->play(2, half, 0, second.record());
+  EXPECT_TRUE(audio->play(2, half, 0, second.record()));
   audio->pump();
   EXPECT_EQ(first.results, std::vector<bool>{false});
   EXPECT_TRUE(second.results.empty());
@@ -166,8 +177,8 @@ TEST_F(SimulatedAudioTest, ReplayingAChannelEndsTheOldPlayOnlyWithItsOwnCallback
 
 TEST_F(SimulatedAudioTest, ReleaseWhilePlayingStopsAndForgetsTheSound) {
   Calls calls;
-  audio->play(1, half, -1, calls.record());
-  audio->play(2, half, 0);
+  EXPECT_TRUE(audio->play(1, half, -1, calls.record()));
+  EXPECT_TRUE(audio->play(2, half, 0));
   run(100);
   audio->release(half);
   EXPECT_FALSE(audio->isPlaying(1));
@@ -181,9 +192,9 @@ TEST_F(SimulatedAudioTest, ReleaseWhilePlayingStopsAndForgetsTheSound) {
 
 TEST_F(SimulatedAudioTest, CallbackMayStartTheNextSound) {
   // A completion handler that plays on another channel (a finishing sound after the last piece).
-  SoundId quick = audio->load(testsounds::writeWavMs(dir.file("quick.wav"), 100));
+  SoundId quick = audio->load(testsounds::writeWavMs(dir.file("quick.wav"), 100)).valueOr(0);
   Calls finish;
-  audio->play(2, quick, 0, [&](bool) { audio->play(1, half, 0, finish.record()); });
+  EXPECT_TRUE(audio->play(2, quick, 0, [&](bool) { EXPECT_TRUE(audio->play(1, half, 0, finish.record())); }));
   run(110);
   EXPECT_TRUE(audio->isPlaying(1));
   run(500);
@@ -195,23 +206,25 @@ TEST_F(SimulatedAudioTest, VolumeIsClampedAndKeptPerChannelAcrossPlays) {
   audio->setVolume(10, 0);
   audio->setVolume(11, 0.25f);
   audio->setVolume(12, 7);
-  audio->play(10, half, -1);
+  EXPECT_TRUE(audio->play(10, half, -1));
   audio->stop(10);
-  audio->play(10, half, -1);
+  EXPECT_TRUE(audio->play(10, half, -1));
   EXPECT_EQ(audio->volume(10), 0.0f);
   EXPECT_EQ(audio->volume(11), 0.25f);
   EXPECT_EQ(audio->volume(12), 1.0f);
 }
 
 TEST_F(SimulatedAudioTest, LoadAsyncAnswersOnALaterPump) {
-  std::vector<SoundId> got;
-  audio->loadAsync(dir.file("half.wav"), [&](SoundId id) { got.push_back(id); });
-  audio->loadAsync(dir.file("nothing.wav"), [&](SoundId id) { got.push_back(id); });
+  std::vector<Result<SoundId>> got;
+  audio->loadAsync(dir.file("half.wav"), [&](Result<SoundId> id) { got.push_back(std::move(id)); });
+  audio->loadAsync(dir.file("nothing.wav"), [&](Result<SoundId> id) { got.push_back(std::move(id)); });
   EXPECT_TRUE(got.empty());
   audio->pump();
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_NEAR(audio->durationMs(got[0]), 500, 0.05);
-  EXPECT_EQ(got[1], 0);
+  ASSERT_TRUE(got[0]);
+  EXPECT_NEAR(audio->durationMs(*got[0]), 500, 0.05);
+  ASSERT_FALSE(got[1]);
+  EXPECT_NE(got[1].reason().find("No such file or directory"), std::string::npos) << got[1].reason();
 }
 
 }  // namespace

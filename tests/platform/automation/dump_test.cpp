@@ -124,8 +124,8 @@ struct SoundFiles {
 void playAndCheck(Audio& audio, const SoundFiles& files, const std::function<void(double)>& wait,
                   double tolerance) {
   EXPECT_EQ(dumpAudio(audio).dump(), R"({"channels":[]})");
-  SoundId page = audio.load("content/audio/page3.mp3");
-  SoundId own = audio.load(files.recording);
+  SoundId page = audio.load("content/audio/page3.mp3").valueOr(0);
+  SoundId own = audio.load(files.recording).valueOr(0);
   ASSERT_NE(page, 0);
   ASSERT_NE(own, 0);
   ASSERT_TRUE(audio.play(10, page, -1));
@@ -174,9 +174,9 @@ TEST(DumpAudio, SimulatedMixerListsEveryChannelHoldingASound) {
 TEST(DumpAudio, SdlMixerListsEveryChannelHoldingASound) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   SoundFiles files;
-  std::string error;
-  auto audio = SdlMixerAudio::open(files.dir.path.string(), error);
-  if (!audio) GTEST_SKIP() << "the dummy audio driver did not open: " << error;
+  Result<std::unique_ptr<SdlMixerAudio>> opened = SdlMixerAudio::open(files.dir.path.string());
+  if (!opened) GTEST_SKIP() << "the dummy audio driver did not open: " << opened.reason();
+  const std::unique_ptr<SdlMixerAudio>& audio = *opened;
   playAndCheck(
       *audio, files,
       [&](double ms) {

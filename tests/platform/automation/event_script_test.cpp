@@ -26,10 +26,10 @@ TEST(EventScript, ParsesEveryCommand) {
       "at 100 quit\n"
       "at 110 key back down\n"
       "at 120 key back up #\n";
-  ParsedScript s = parseEventScript(text, "events.txt");
-  ASSERT_FALSE(s.error) << s.error->message;
-  ASSERT_EQ(s.commands.size(), 15u);
-  const auto& c = s.commands;
+  const Result<std::vector<ScriptCommand>> s = parseEventScript(text, "events.txt");
+  ASSERT_TRUE(s) << s.reason();
+  ASSERT_EQ(s->size(), 15u);
+  const auto& c = *s;
   EXPECT_EQ(c[0].type, T::Tap);
   EXPECT_EQ(c[0].x, 240);
   EXPECT_EQ(c[0].y, 160);
@@ -62,13 +62,14 @@ TEST(EventScript, ParsesEveryCommand) {
 }
 
 TEST(EventScript, SortsByTimeKeepingTheOrderOfEqualTimes) {
-  ParsedScript s = parseEventScript("at 50 quit\nat 10 tap 1 1\nat 10 tap 2 2\nat 0 suspend\n", "e");
-  ASSERT_FALSE(s.error);
-  ASSERT_EQ(s.commands.size(), 4u);
-  EXPECT_EQ(s.commands[0].type, T::Suspend);
-  EXPECT_EQ(s.commands[1].x, 1);
-  EXPECT_EQ(s.commands[2].x, 2);
-  EXPECT_EQ(s.commands[3].type, T::Quit);
+  const Result<std::vector<ScriptCommand>> s =
+      parseEventScript("at 50 quit\nat 10 tap 1 1\nat 10 tap 2 2\nat 0 suspend\n", "e");
+  ASSERT_TRUE(s) << s.reason();
+  ASSERT_EQ(s->size(), 4u);
+  EXPECT_EQ((*s)[0].type, T::Suspend);
+  EXPECT_EQ((*s)[1].x, 1);
+  EXPECT_EQ((*s)[2].x, 2);
+  EXPECT_EQ((*s)[3].type, T::Quit);
 }
 
 TEST(EventScript, MalformedLinesNameTheFileAndLine) {
@@ -97,11 +98,10 @@ TEST(EventScript, MalformedLinesNameTheFileAndLine) {
   };
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);
-    ParsedScript s = parseEventScript(std::string("at 0 tap 1 1\n") + line + "\nat 9 quit\n", "events.txt");
-    ASSERT_TRUE(s.error);
-    EXPECT_EQ(s.error->line, 2);
-    EXPECT_EQ(s.error->message, message);
-    EXPECT_TRUE(s.commands.empty());
+    const Result<std::vector<ScriptCommand>> s =
+        parseEventScript(std::string("at 0 tap 1 1\n") + line + "\nat 9 quit\n", "events.txt");
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.reason(), message);
   }
 }
 
@@ -116,20 +116,18 @@ TEST(EventScript, ControlBytesAreRefusedAndShownEscaped) {
   };
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(escapedForTerminal(line));
-    ParsedScript s = parseEventScript("at 0 tap 1 1\n" + line + "\nat 9 quit\n", "events.txt");
-    ASSERT_TRUE(s.error);
-    EXPECT_EQ(s.error->line, 2);
-    EXPECT_EQ(s.error->message, message);
-    EXPECT_TRUE(s.commands.empty());
+    const Result<std::vector<ScriptCommand>> s =
+        parseEventScript("at 0 tap 1 1\n" + line + "\nat 9 quit\n", "events.txt");
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.reason(), message);
   }
   // The file's name is printed too.
-  ParsedScript named = parseEventScript("at 5 jump\n", "ev\x1b]0;x\x07.txt");
-  ASSERT_TRUE(named.error);
-  EXPECT_EQ(named.error->message, "ev\\x1b]0;x\\x07.txt:1: unknown command 'jump'");
+  const Result<std::vector<ScriptCommand>> named = parseEventScript("at 5 jump\n", "ev\x1b]0;x\x07.txt");
+  EXPECT_EQ(named.reason(), "ev\\x1b]0;x\\x07.txt:1: unknown command 'jump'");
   // Tabs between words, a closing CR and the last moment of a day stay good.
-  ParsedScript fine = parseEventScript("at\t86400000\tquit\r\n", "events.txt");
-  ASSERT_FALSE(fine.error) << fine.error->message;
-  EXPECT_EQ(fine.commands.at(0).atMs, 86400000);
+  const Result<std::vector<ScriptCommand>> fine = parseEventScript("at\t86400000\tquit\r\n", "events.txt");
+  ASSERT_TRUE(fine) << fine.reason();
+  EXPECT_EQ(fine->at(0).atMs, 86400000);
   EXPECT_EQ(escapedForTerminal("a\\b\n"), "a\\\\b\\x0a");
 }
 

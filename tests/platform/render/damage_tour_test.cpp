@@ -43,10 +43,10 @@ struct Tour {
     const std::size_t area = static_cast<std::size_t>(r.viewport().pixelWidth) * r.viewport().pixelHeight;
     if (app.rt->framesDrawn() == drawn || r.stats().redrawnPixels >= area) return;
     const std::size_t redrawn = r.stats().redrawnPixels;
-    const std::optional<plat::PixelImage> kept = r.readPixels();
+    const plat::Result<plat::PixelImage> kept = r.readPixels();
     r.redrawWhole();
     r.draw(app.rt->stage());
-    const std::optional<plat::PixelImage> whole = r.readPixels();
+    const plat::Result<plat::PixelImage> whole = r.readPixels();
     ASSERT_TRUE(kept && whole);
     ASSERT_EQ(kept->rgba.size(), whole->rgba.size());
     const std::size_t all = whole->rgba.size();

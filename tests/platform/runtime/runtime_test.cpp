@@ -45,9 +45,9 @@ class SquareScene : public Scene {
 };
 
 std::vector<ScriptCommand> script(const std::string& text) {
-  ParsedScript s = parseEventScript(text, "test-events");
-  EXPECT_FALSE(s.error) << s.error->message;
-  return s.commands;
+  Result<std::vector<ScriptCommand>> s = parseEventScript(text, "test-events");
+  EXPECT_TRUE(s) << s.reason();
+  return std::move(s).valueOr({});
 }
 
 // A runtime whose start event opens the square scene and which records its lifecycle events.
@@ -89,7 +89,7 @@ TEST(Runtime, HeadlessScriptTakesAScreenshotAndADump) {
 
   std::ifstream in(out.file("tree.json"));
   std::string text((std::istreambuf_iterator<char>(in)), {});
-  std::optional<Json> dump = decodeJson(text);
+  Result<Json> dump = decodeJson(text);
   ASSERT_TRUE(dump);
   EXPECT_EQ((*dump)["scene"], "test.square");
   EXPECT_EQ((*dump)["root"]["kind"], "group");
@@ -197,12 +197,13 @@ TEST(Runtime, ASuspendedAppStandsStillAndResumesOnlyWhatItPaused) {
   App app;
   app.h->start();
   Audio& audio = app.h->audio();
-  const SoundId page = audio.load("content/audio/page1.mp3"), tune = audio.load("content/audio/main.mp3");
+  const SoundId page = audio.load("content/audio/page1.mp3").valueOr(0),
+                tune = audio.load("content/audio/main.mp3").valueOr(0);
   ASSERT_NE(page, 0);
   ASSERT_NE(tune, 0);
   constexpr int kReading = 15, kPausedByTheApp = 10, kStartedMeanwhile = 2;
-  audio.play(kReading, page);
-  audio.play(kPausedByTheApp, tune, -1);
+  EXPECT_TRUE(audio.play(kReading, page));
+  EXPECT_TRUE(audio.play(kPausedByTheApp, tune, -1));
   audio.pause(kPausedByTheApp);
   bool fired = false;
   app.h->timers().after(300, [&] { fired = true; });
@@ -222,7 +223,7 @@ TEST(Runtime, ASuspendedAppStandsStillAndResumesOnlyWhatItPaused) {
   EXPECT_EQ(square.x(), squareAt);
   EXPECT_EQ(app.h->framesDrawn(), frames) << "an animation stood still, yet frames were drawn";
   // A sound that starts while the app is suspended waits with the rest.
-  audio.play(kStartedMeanwhile, page);
+  EXPECT_TRUE(audio.play(kStartedMeanwhile, page));
   app.h->step(20);
   EXPECT_TRUE(audio.isPaused(kStartedMeanwhile));
 
@@ -300,7 +301,7 @@ TEST(Runtime, CaptureSeesChangesMadeInTheSameEvent) {
   app.h->step(20);
   Rect& square = static_cast<Rect&>(app.h->scenes().currentView()->child(0));
   square.setFill({0, 0, 1, 1});
-  std::optional<PixelImage> cap = app.h->capture({230, 150, 250, 170});
+  Result<PixelImage> cap = app.h->capture({230, 150, 250, 170});
   ASSERT_TRUE(cap);
   EXPECT_EQ(cap->width, 40);
   EXPECT_EQ(cap->height, 40);
@@ -322,7 +323,7 @@ TEST(Runtime, TheExecutableWritesAScreenshotAndADumpHeadless) {
   EXPECT_EQ(png->h, 480);
   SDL_FreeSurface(png);
   std::ifstream in(dir.file("tree.json"));
-  std::optional<Json> dump = decodeJson(std::string((std::istreambuf_iterator<char>(in)), {}));
+  Result<Json> dump = decodeJson(std::string((std::istreambuf_iterator<char>(in)), {}));
   ASSERT_TRUE(dump);
   EXPECT_TRUE(dump->contains("scene"));
   EXPECT_EQ((*dump)["root"]["kind"], "group");

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -35,43 +36,54 @@ std::string readFile(const std::string& path) {
 
 TEST(DecodeJson, KeepsMemberOrderThroughARoundTrip) {
   const std::string text = R"({"Appdb":{"volume":1,"bookMark":1,"colorlevel":1,"puzzlelevel":1}})";
-  std::optional<Json> j = decodeJson(text);
+  Result<Json> j = decodeJson(text);
   ASSERT_TRUE(j);
   EXPECT_EQ(encodeJson(*j), text);
 }
 
-TEST(DecodeJson, RefusesHostileText) {
-  const std::pair<const char*, std::string> cases[] = {
-      {"not json", "{volume: 1"},
-      {"trailing garbage", "{} x"},
-      {"empty", ""},
-      {"too deep by one", nested(kMaxJsonDepth + 1)},
-      {"nested 100000 deep", nested(100000)},
-      {"deep objects", deepObjects(kMaxJsonDepth + 1)},
-      {"a trailing comma", R"({"Appdb":{"volume":1,}})"},
-      {"a comment", "{\"Appdb\":{} // mine\n}"},
-      {"a number too big", R"({"Appdb":{"volume":1e400}})"},
-      {"a stray byte", "{\"Appdb\":{}}\x01"},
-      {"over the size cap", "[\"" + std::string(JsonStore::kMaxBytes, 'x') + "\"]"},
+// Each refusal says what is wrong, in words the settings line passes on to the parent.
+TEST(DecodeJson, RefusesHostileTextSayingWhy) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string reason;
+    int error;
   };
-  for (const auto& [what, text] : cases) {
-    SCOPED_TRACE(what);
-    EXPECT_FALSE(decodeJson(text).has_value());
+  const Case cases[] = {
+      {"not json", "{volume: 1", "invalid JSON at byte 2", EILSEQ},
+      {"trailing garbage", "{} x", "invalid JSON at byte 4", EILSEQ},
+      {"empty", "", "invalid JSON: the text ends too soon", EILSEQ},
+      {"too deep by one", nested(kMaxJsonDepth + 1), "nested deeper than 256 levels", EILSEQ},
+      {"nested 100000 deep", nested(100000), "nested deeper than 256 levels", EILSEQ},
+      {"deep objects", deepObjects(kMaxJsonDepth + 1), "nested deeper than 256 levels", EILSEQ},
+      {"a trailing comma", R"({"Appdb":{"volume":1,}})", "invalid JSON at byte 22", EILSEQ},
+      {"a comment", "{\"Appdb\":{} // mine\n}", "invalid JSON at byte 13", EILSEQ},
+      {"a number too big", R"({"Appdb":{"volume":1e400}})", "invalid JSON at byte 24", EILSEQ},
+      {"a stray byte", "{\"Appdb\":{}}\x01", "invalid JSON at byte 13", EILSEQ},
+      {"over the size cap", "[\"" + std::string(JsonStore::kMaxBytes, 'x') + "\"]", "larger than 1 MB", EFBIG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Result<Json> j = decodeJson(c.text);
+    ASSERT_FALSE(j);
+    EXPECT_EQ(j.reason(), c.reason);
+    EXPECT_EQ(j.failure().error, c.error);
+    EXPECT_TRUE(foundNoTable(j.failure()));
   }
 }
 
 TEST(DecodeJson, AcceptsWhatIsValidWithinTheLimits) {
   // A valid file a few dozen levels deep is no attack; the limit sits far above it.
-  EXPECT_TRUE(decodeJson(nested(33)).has_value());
-  EXPECT_TRUE(decodeJson(nested(kMaxJsonDepth)).has_value());
-  EXPECT_TRUE(decodeJson(deepObjects(kMaxJsonDepth)).has_value());
-  std::optional<Json> number = decodeJson("42");
+  EXPECT_TRUE(decodeJson(nested(33)));
+  EXPECT_TRUE(decodeJson(nested(kMaxJsonDepth)));
+  EXPECT_TRUE(decodeJson(deepObjects(kMaxJsonDepth)));
+  Result<Json> number = decodeJson("42");
   ASSERT_TRUE(number);
   EXPECT_TRUE(number->is_number());
-  std::optional<Json> array = decodeJson("[1, 2]");
+  Result<Json> array = decodeJson("[1, 2]");
   ASSERT_TRUE(array);
   EXPECT_TRUE(array->is_array());
-  EXPECT_EQ(decodeJson(nested(3), 2), std::nullopt);
+  EXPECT_EQ(decodeJson(nested(3), 2).reason(), "nested deeper than 2 levels");
 }
 
 // The tree is the one the library's own parser builds, member order and repeated names included,
@@ -98,8 +110,8 @@ TEST(DecodeJson, BuildsTheTreeTheLibrarysParserBuilds) {
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.substr(0, 60));
-    const std::optional<Json> ours = decodeJson(text);
-    ASSERT_TRUE(ours.has_value());
+    const Result<Json> ours = decodeJson(text);
+    ASSERT_TRUE(ours);
     const Json theirs = Json::parse(text);
     EXPECT_EQ(*ours, theirs);
     EXPECT_EQ(encodeJson(*ours), encodeJson(theirs)) << "the same members in the same order";
@@ -114,10 +126,12 @@ TEST(JsonStore, TextOverTheSizeLimitIsNotWritten) {
   const Json justFits = Json::array({std::string(JsonStore::kMaxBytes - 4, 'x')});
   EXPECT_EQ(encodeJson(justFits).size(), JsonStore::kMaxBytes);
   ASSERT_TRUE(store.save(justFits, "pebblelite.json"));
-  EXPECT_EQ(store.load("pebblelite.json"), justFits);
+  EXPECT_EQ(store.load("pebblelite.json").valueOr({}), justFits);
   const Json tooBig = Json::array({std::string(JsonStore::kMaxBytes - 3, 'x')});
-  EXPECT_FALSE(store.save(tooBig, "pebblelite.json"));
-  EXPECT_EQ(store.load("pebblelite.json"), justFits);
+  const Result<> refused = store.save(tooBig, "pebblelite.json");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.reason(), "larger than 1 MB");
+  EXPECT_EQ(store.load("pebblelite.json").valueOr({}), justFits);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
@@ -150,7 +164,9 @@ TEST(JsonStore, ALinkIsWrittenThroughToItsTarget) {
 
   fs::create_symlink("loop-b.json", dir.file("loop-a.json"));
   fs::create_symlink("loop-a.json", dir.file("loop-b.json"));
-  EXPECT_FALSE(store.save(Json{{"x", 1}}, "loop-a.json"));
+  const Result<> looped = store.save(Json{{"x", 1}}, "loop-a.json");
+  ASSERT_FALSE(looped);
+  EXPECT_EQ(looped.failure().error, ELOOP);
   EXPECT_TRUE(fs::is_symlink(dir.file("loop-a.json")));
   EXPECT_TRUE(fs::is_symlink(dir.file("loop-b.json")));
 }
@@ -161,47 +177,46 @@ TEST(JsonStore, SavesAndLoadsATable) {
   Json table = {{"Appdb", {{"volume", 0}, {"bookMark", 5}, {"extra", "kept"}}}};
   ASSERT_TRUE(store.save(table, "pebblelite.json"));
   EXPECT_EQ(readFile(dir.file("pebblelite.json")), R"({"Appdb":{"volume":0,"bookMark":5,"extra":"kept"}})");
-  std::optional<Json> back = store.load("pebblelite.json");
+  Result<Json> back = store.load("pebblelite.json");
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, table);
   // Nothing but the file itself is left in the folder.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST(JsonStore, LoadGivesNothingForMissingBadOrOversizedFiles) {
-  testsupport::TempFolder dir;
-  JsonStore store(dir.path());
-  EXPECT_FALSE(store.load("absent.json"));
-  std::ofstream(dir.file("bad.json")) << "{\"Appdb\": ";
-  EXPECT_FALSE(store.load("bad.json"));
-  std::ofstream(dir.file("huge.json")) << "[\"" << std::string(JsonStore::kMaxBytes + 10, 'x') << "\"]";
-  EXPECT_FALSE(store.load("huge.json"));
-  std::ofstream(dir.file("deep.json")) << nested(100000);
-  EXPECT_FALSE(store.load("deep.json"));
-  std::filesystem::create_directory(dir.file("folder.json"));
-  EXPECT_FALSE(store.load("folder.json"));
-}
-
 // The settings file's policy rests on telling these apart; none of them may block.
-TEST(JsonStore, ReadTellsMissingFromUnreadableFromUndecodable) {
+TEST(JsonStore, LoadTellsMissingFromUnreadableFromNoTable) {
   testsupport::TempFolder dir;
   JsonStore store(dir.path());
   std::ofstream(dir.file("good.json")) << "{}";
   std::ofstream(dir.file("bad.json")) << "{\"Appdb\": ";
   std::ofstream(dir.file("huge.json")) << "[\"" << std::string(JsonStore::kMaxBytes + 10, 'x') << "\"]";
+  std::ofstream(dir.file("deep.json")) << nested(100000);
   std::filesystem::create_directory(dir.file("folder.json"));
   ASSERT_EQ(mkfifo(dir.file("fifo.json").c_str(), 0644), 0);
-  using S = StoredJson::State;
-  const std::pair<const char*, S> cases[] = {
-      {"good.json", S::Decoded},       {"absent.json", S::Missing},     {"bad.json", S::Undecodable},
-      {"huge.json", S::Undecodable},   {"folder.json", S::Unreadable},  {"fifo.json", S::Unreadable},
+  struct Case {
+    const char* name;
+    const char* reason;  // "" for a table
+    int error;
+    bool noTable;
   };
-  for (const auto& [name, state] : cases) {
-    SCOPED_TRACE(name);
-    const StoredJson r = store.read(name);
-    EXPECT_EQ(r.state, state);
-    EXPECT_EQ(r.json.has_value(), state == S::Decoded);
-    EXPECT_EQ(r.why.empty(), state != S::Unreadable);
+  const Case cases[] = {
+      {"good.json", "", 0, false},
+      {"absent.json", "No such file or directory", ENOENT, false},
+      {"bad.json", "invalid JSON: the text ends too soon", EILSEQ, true},
+      {"huge.json", "larger than 1 MB", EFBIG, true},
+      {"deep.json", "nested deeper than 256 levels", EILSEQ, true},
+      {"folder.json", "not a regular file", 0, false},
+      {"fifo.json", "not a regular file", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result<Json> r = store.load(c.name);
+    ASSERT_EQ(r.ok(), *c.reason == '\0');
+    if (r) continue;
+    EXPECT_EQ(r.reason(), c.reason);
+    EXPECT_EQ(r.failure().error, c.error);
+    EXPECT_EQ(foundNoTable(r.failure()), c.noTable);
   }
 }
 
@@ -267,11 +282,12 @@ TEST(JsonStore, AFailedWriteLeavesTheOldFileWhole) {
   small.rlim_cur = 64;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   Json big = {{"Appdb", {{"volume", 0}, {"padding", std::string(4096, 'p')}}}};
-  bool saved_ok = store.save(big, "pebblelite.json");
+  const Result<> written = store.save(big, "pebblelite.json");
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
 
-  EXPECT_FALSE(saved_ok);
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.reason(), "File too large");
   EXPECT_EQ(readFile(dir.file("pebblelite.json")), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary file left behind";
 }
@@ -279,7 +295,9 @@ TEST(JsonStore, AFailedWriteLeavesTheOldFileWhole) {
 TEST(JsonStore, SaveIntoAMissingFolderFails) {
   testsupport::TempFolder dir;
   JsonStore store(dir.file("nowhere"));
-  EXPECT_FALSE(store.save(Json::object(), "pebblelite.json"));
+  const Result<> saved = store.save(Json::object(), "pebblelite.json");
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.reason(), "No such file or directory");
 }
 
 }  // namespace

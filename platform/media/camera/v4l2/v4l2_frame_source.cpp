@@ -51,11 +51,17 @@ class V4l2FrameSource : public FrameSource {
 
 }  // namespace
 
-std::unique_ptr<FrameSource> openV4l2FrameSource(const std::string& devicePath) {
+Result<std::unique_ptr<FrameSource>> openV4l2FrameSource(const std::string& devicePath) {
   struct stat st {};
-  if (::stat(devicePath.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return nullptr;
+  if (::stat(devicePath.c_str(), &st) != 0) return systemFailure(errno);
+  if (!S_ISCHR(st.st_mode)) return Failure{devicePath + " is not a device", ENODEV};
   int fd = v4l2_open(devicePath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    // libv4l2 asks the device what it is as it opens it: ENOTTY is a device that is no camera.
+    if (errno == ENOTTY) return Failure{devicePath + " is not a capture device", ENODEV};
+    const Failure refused = systemFailure(errno);
+    return Failure{devicePath + ": " + refused.reason, refused.error};
+  }
   v4l2_capability cap{};
   std::uint32_t caps = 0;
   if (v4l2_ioctl(fd, VIDIOC_QUERYCAP, &cap) == 0)
@@ -66,27 +72,36 @@ std::unique_ptr<FrameSource> openV4l2FrameSource(const std::string& devicePath) 
   fmt.fmt.pix.height = 480;
   fmt.fmt.pix.pixelformat = V4L2_PIX_FMT_RGB24;  // libv4l2 converts whatever the camera sends
   fmt.fmt.pix.field = V4L2_FIELD_ANY;
-  bool ok = (caps & V4L2_CAP_VIDEO_CAPTURE) && v4l2_ioctl(fd, VIDIOC_S_FMT, &fmt) == 0 &&
-            fmt.fmt.pix.pixelformat == V4L2_PIX_FMT_RGB24 && fmt.fmt.pix.width > 0 && fmt.fmt.pix.height > 0 &&
-            fmt.fmt.pix.bytesperline >= fmt.fmt.pix.width * 3 &&
-            fmt.fmt.pix.sizeimage >= fmt.fmt.pix.bytesperline * fmt.fmt.pix.height;
-  if (!ok) {
+  const bool capture = caps & V4L2_CAP_VIDEO_CAPTURE;
+  const bool rgb = capture && v4l2_ioctl(fd, VIDIOC_S_FMT, &fmt) == 0 &&
+                   fmt.fmt.pix.pixelformat == V4L2_PIX_FMT_RGB24 && fmt.fmt.pix.width > 0 && fmt.fmt.pix.height > 0 &&
+                   fmt.fmt.pix.bytesperline >= fmt.fmt.pix.width * 3 &&
+                   fmt.fmt.pix.sizeimage >= fmt.fmt.pix.bytesperline * fmt.fmt.pix.height;
+  if (!rgb) {
     v4l2_close(fd);
-    return nullptr;
+    return Failure{devicePath + (capture ? " gives no picture libv4l2 can turn into RGB" : " is not a capture device"),
+                   ENODEV};
   }
-  return std::make_unique<V4l2FrameSource>(fd, fmt.fmt.pix);
+  return std::unique_ptr<FrameSource>(std::make_unique<V4l2FrameSource>(fd, fmt.fmt.pix));
 }
 
 #else
 
-std::unique_ptr<FrameSource> openV4l2FrameSource(const std::string&) { return nullptr; }
+Result<std::unique_ptr<FrameSource>> openV4l2FrameSource(const std::string&) {
+  return Failure{"this build has no Video4Linux2", ENOSYS};
+}
 
 #endif
 
-std::unique_ptr<FrameSource> openFirstV4l2FrameSource() {
-  for (int i = 0; i < 64; ++i)
-    if (auto source = openV4l2FrameSource("/dev/video" + std::to_string(i))) return source;
-  return nullptr;
+Result<std::unique_ptr<FrameSource>> openFirstV4l2FrameSource() {
+  Failure last{"there is no camera", ENODEV};
+  for (int i = 0; i < 64; ++i) {
+    const std::string device = "/dev/video" + std::to_string(i);
+    Result<std::unique_ptr<FrameSource>> source = openV4l2FrameSource(device);
+    if (source) return source;
+    if (source.failure().error != ENOENT) last = Failure{source.reason(), ENODEV};
+  }
+  return last;
 }
 
 }  // namespace plat

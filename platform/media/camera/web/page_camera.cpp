@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/media/camera/camera.h"
 #include "platform/media/camera/camera_picker.h"
@@ -64,10 +65,11 @@ class PageFrameSource : public FrameSource {
     }
     if (!f.rgba) return nullptr;
     const DecodeBudget budget;
-    auto img = std::make_shared<PixelImage>(shrinkRows(f.rgba, f.width, f.height, static_cast<std::size_t>(f.width) * 4,
-                                                       4, f.width, f.height, budget));
+    Result<PixelImage> img =
+        shrinkRows(f.rgba, f.width, f.height, static_cast<std::size_t>(f.width) * 4, 4, f.width, f.height, budget);
     std::free(f.rgba);
-    return img->width > 0 ? img : nullptr;
+    // A frame that does not fit is let go of: the next one may.
+    return img && img->width > 0 ? std::make_shared<PixelImage>(std::move(img).value()) : nullptr;
   }
   bool ended() const override { return ended_; }
 

@@ -5,12 +5,14 @@
 #include <emscripten.h>
 #include <emscripten/threading.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/media/photos/heif_canvas.h"
 #include "platform/media/photos/photo_formats.h"
@@ -57,20 +59,26 @@ void decodeOnPage(int id) {
   }
 }
 
-bool affordable(const HeifCanvas& c, const PhotoBox& box) {
-  if (c.width <= 0 || c.height <= 0 || c.width > kMaxPhotoSide || c.height > kMaxPhotoSide) return false;
+// Why the browser is not handed the picture, if it is not.
+Result<> affordable(const HeifCanvas& c, const PhotoBox& box) {
+  if (c.width <= 0 || c.height <= 0) return Failure{"its boxes describe an empty picture", EILSEQ};
+  if (c.width > kMaxPhotoSide || c.height > kMaxPhotoSide)
+    return Failure{"wider or taller than " + std::to_string(kMaxPhotoSide) + " pixels", EFBIG};
   const PhotoBox shown = fitInto(static_cast<int>(c.width), static_cast<int>(c.height), box);
   // The browser holds the whole picture in RGBA, and the shown one twice (its canvas and ours).
-  return DecodeBudget::fits(static_cast<double>(c.width) * c.height * 4 +
-                            static_cast<double>(shown.width) * shown.height * 8);
+  if (!DecodeBudget::fits(static_cast<double>(c.width) * c.height * 4 + static_cast<double>(shown.width) * shown.height * 8))
+    return DecodeBudget::tooLarge();
+  return {};
 }
 
 }  // namespace
 
-PixelImage decodeHeifPhoto(const std::string& bytes, const PhotoBox& box, const DecodeBudget& budget) {
+Result<PixelImage> decodeHeifPhoto(const std::string& bytes, const PhotoBox& box, const DecodeBudget& budget) {
   const auto primary = heifPrimaryItem(bytes);
   const auto canvas = primary ? heifCanvas(bytes, *primary) : std::nullopt;
-  if (!canvas || !affordable(*canvas, box) || budget.spent()) return {};
+  if (!canvas) return Failure{"its boxes do not say how large its picture is", EILSEQ};
+  if (Result<> fits = affordable(*canvas, box); !fits) return fits.failure();
+  if (budget.spent()) return budget.stopped();
   auto request = std::make_shared<Request>();
   request->file = bytes;
   request->box = box;
@@ -91,9 +99,11 @@ PixelImage decodeHeifPhoto(const std::string& bytes, const PhotoBox& box, const 
   if (!request->done || !request->pixels || budget.spent()) {
     std::free(request->pixels);
     request->pixels = nullptr;
-    return {};
+    if (budget.spent()) return budget.stopped();
+    if (!request->done) return Failure{"the browser did not decode it in time", ETIMEDOUT};
+    return Failure{"the browser does not decode it", EILSEQ};
   }
-  PixelImage img = shrinkRows(request->pixels, request->width, request->height,
+  Result<PixelImage> img = shrinkRows(request->pixels, request->width, request->height,
                               static_cast<std::size_t>(request->width) * 4, 4, request->width, request->height, budget);
   std::free(request->pixels);
   request->pixels = nullptr;

@@ -5,6 +5,8 @@
 // one, and the mark is where the child taps to choose another.
 #include <emscripten.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -77,8 +79,9 @@ class PagePick : public std::enable_shared_from_this<PagePick> {
     jobs_.run(
         [weak, file = std::make_shared<const std::string>(std::move(*bytes)),
          box = box_](const std::atomic<bool>& cancelled) {
-          auto picture = file->empty() ? nullptr : decodePhotoBytes(*file, box, &cancelled);
-          return PhotoJobs::Answer([weak, picture] {
+          Result<std::shared_ptr<PixelImage>> picture =
+              file->empty() ? Failure{"the browser could not read it", EIO} : decodePhotoBytes(*file, box, &cancelled);
+          return PhotoJobs::Answer([weak, picture = std::move(picture)] {
             if (auto p = weak.lock()) p->decoded(picture);
           });
         },
@@ -92,11 +95,12 @@ class PagePick : public std::enable_shared_from_this<PagePick> {
   }
 
  private:
-  void decoded(std::shared_ptr<PixelImage> picture) {
+  void decoded(const Result<std::shared_ptr<PixelImage>>& picture) {
     busy_->hide();
     auto o = overlay_.lock();
     if (!o || o->finished()) return;
-    if (picture) return o->finish(std::move(picture));
+    if (picture) return o->finish(*picture);
+    std::fprintf(stderr, "pebblelite: the chosen photo cannot be shown (%s)\n", picture.reason().c_str());
     if (!unreadable_) addUnreadableMark(*tile_, cell_);
     unreadable_ = true;
   }

@@ -1,13 +1,17 @@
 #include "platform/media/recorder/recorder.h"
 
+#include <cerrno>
+
 namespace plat {
 
 namespace {
 
+Failure noMicrophone() { return {"there is no microphone", ENODEV}; }
+
 class NullRecorder : public Recorder {
  public:
-  bool start(const std::string&) override { return false; }
-  bool stop() override { return false; }
+  Result<> start(const std::string&) override { return noMicrophone(); }
+  Result<> stop() override { return Failure{"nothing is recording", EINVAL}; }
   bool isRecording() const override { return false; }
   bool available() override { return false; }
 };

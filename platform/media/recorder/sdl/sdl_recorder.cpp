@@ -1,5 +1,7 @@
 #include <SDL.h>
 
+#include <cerrno>
+
 #include "platform/media/recorder/recorder.h"
 #include "platform/media/recorder/recording_file.h"
 
@@ -14,12 +16,17 @@ constexpr int kRate = 44100;
 class SdlRecorder : public Recorder {
  public:
   ~SdlRecorder() override {
-    if (device_) stop();
+    if (device_) (void)stop();  // what was heard stays in the file
   }
 
-  bool start(const std::string& path) override {
-    if (device_ || !file_.prepare(path)) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return file_.finish();
+  Result<> start(const std::string& path) override {
+    if (device_) return Failure{"it is recording already", EBUSY};
+    if (Result<> prepared = file_.prepare(path); !prepared) return prepared;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      const Failure none{SDL_GetError(), ENODEV};
+      (void)file_.finish();
+      return none;
+    }
     SDL_AudioSpec want{}, have{};
     want.freq = kRate;
     want.format = AUDIO_S16SYS;
@@ -31,19 +38,21 @@ class SdlRecorder : public Recorder {
     device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have,
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device_ == 0) {
+      const Failure none{std::string("no microphone opens: ") + SDL_GetError(), ENODEV};
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return file_.finish();
+      (void)file_.finish();
+      return none;
     }
-    if (!file_.open(have.freq, have.channels)) {
+    if (Result<> opened = file_.open(have.freq, have.channels); !opened) {
       closeDevice();
-      return false;
+      return opened;
     }
     SDL_PauseAudioDevice(device_, 0);
-    return true;
+    return {};
   }
 
-  bool stop() override {
-    if (!device_) return false;
+  Result<> stop() override {
+    if (!device_) return Failure{"nothing is recording", EINVAL};
     closeDevice();  // waits for a running callback; none comes after
     return file_.finish();
   }

@@ -2,6 +2,8 @@
 // The page hands the samples over on its own thread, the app's event thread, as they are heard.
 #include <emscripten.h>
 
+#include <cerrno>
+
 #include "platform/media/recorder/recorder.h"
 #include "platform/media/recorder/recording_file.h"
 
@@ -24,20 +26,22 @@ int lastTake = 0;
 class PageRecorder : public Recorder {
  public:
   ~PageRecorder() override {
-    if (take_) stop();
+    if (take_) (void)stop();  // what was heard stays in the file
   }
 
-  bool start(const std::string& path) override {
-    if (take_ || recording || !available() || !file_.prepare(path)) return false;
-    if (!file_.open(pebble_page_microphone_rate(), 1)) return false;
+  Result<> start(const std::string& path) override {
+    if (take_ || recording) return Failure{"it is recording already", EBUSY};
+    if (!available()) return Failure{"the page offers no microphone", ENODEV};
+    if (Result<> prepared = file_.prepare(path); !prepared) return prepared;
+    if (Result<> opened = file_.open(pebble_page_microphone_rate(), 1); !opened) return opened;
     take_ = ++lastTake;
     recording = this;
     pebble_page_microphone_open(take_);
-    return true;
+    return {};
   }
 
-  bool stop() override {
-    if (!take_) return false;
+  Result<> stop() override {
+    if (!take_) return Failure{"nothing is recording", EINVAL};
     pebble_page_microphone_close(take_);
     take_ = 0;
     recording = nullptr;

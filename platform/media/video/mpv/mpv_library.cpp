@@ -2,7 +2,7 @@
 
 #include "platform/media/video/mpv/mpv_library.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <string>
 
 #include "platform/system/shared_library.h"
@@ -13,14 +13,11 @@ namespace {
 
 bool opened = false;
 
-const MpvLibrary* open() {
+Result<const MpvLibrary*> open() {
   opened = true;
-  std::string why;
-  void* lib = openLibrary({"libmpv.so.2", "libmpv.so.1", "libmpv.so"}, why);
-  if (!lib) {
-    std::fprintf(stderr, "pebblelite: videos cannot play: %s\n", why.c_str());
-    return nullptr;
-  }
+  const Result<void*> loaded = openLibrary({"libmpv.so.2", "libmpv.so.1", "libmpv.so"});
+  if (!loaded) return Failure{"libmpv cannot be loaded: " + loaded.reason(), ENOSYS};
+  void* lib = *loaded;
   static MpvLibrary mpv;
   const bool all = resolve(lib, "mpv_create", mpv.create) && resolve(lib, "mpv_set_option_string", mpv.setOptionString) &&
                    resolve(lib, "mpv_initialize", mpv.initialize) &&
@@ -28,17 +25,15 @@ const MpvLibrary* open() {
                    resolve(lib, "mpv_command_async", mpv.commandAsync) && resolve(lib, "mpv_wait_event", mpv.waitEvent) &&
                    resolve(lib, "mpv_error_string", mpv.errorString) &&
                    resolve(lib, "mpv_terminate_destroy", mpv.terminateDestroy);
-  if (!all) {
-    std::fprintf(stderr, "pebblelite: videos cannot play: this libmpv lacks a function the player needs\n");
-    return nullptr;  // the library stays loaded: nothing of it is called
-  }
+  // The library stays loaded then: nothing of it is called.
+  if (!all) return Failure{"this libmpv lacks a function the player needs", ENOSYS};
   return &mpv;
 }
 
 }  // namespace
 
-const MpvLibrary* mpvLibrary() {
-  static const MpvLibrary* lib = open();
+const Result<const MpvLibrary*>& mpvLibrary() {
+  static const Result<const MpvLibrary*> lib = open();
   return lib;
 }
 

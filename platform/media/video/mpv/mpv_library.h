@@ -4,6 +4,8 @@
 
 #include <mpv/client.h>
 
+#include "platform/system/result.h"
+
 namespace plat {
 
 struct MpvLibrary {
@@ -17,8 +19,9 @@ struct MpvLibrary {
   decltype(&mpv_terminate_destroy) terminateDestroy;
 };
 
-// The library, opened on the first call (and kept open); nullptr when it cannot be loaded, said once.
-const MpvLibrary* mpvLibrary();
+// The library, opened on the first call (and kept open); fails, the same way on every call, when
+// it cannot be loaded or lacks a function the player needs.
+const Result<const MpvLibrary*>& mpvLibrary();
 // Whether this process has opened it yet.
 bool mpvLibraryOpened();
 

@@ -2,7 +2,7 @@
 
 #ifdef PEBBLE_HAVE_MPV
 
-#include <cstdio>
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,7 +24,7 @@ bool isRemoteAddress(const std::string& url) { return url.rfind("http://", 0) ==
 // player lets go by clearing wake; the thread then finishes alone.
 struct PendingCheck {
   std::mutex mutex;
-  std::optional<SourceVerdict> verdict;
+  std::optional<Result<>> verdict;
   std::function<void()> wake;
 };
 
@@ -35,18 +35,18 @@ class MpvPlayer : public VideoPlayer {
       : timeoutS_(networkTimeoutS), headless_(headless), wake_(std::move(wake)) {}
   ~MpvPlayer() override { destroy(); }
 
-  void play(const std::string& url, std::function<void()> onDone) override {
+  void play(const std::string& url, Done onDone) override {
     close();
     url_ = url;
     showing_ = true;
     onDone_ = std::move(onDone);
     // Only remote videos: a local path or another protocol never reaches mpv.
-    if (!isRemoteAddress(url)) return fail();
+    if (!isRemoteAddress(url)) return fail({"it is not an http or https address", EINVAL});
     // mpv starts once the server is known to be one this user may fetch from.
     pending_ = std::make_shared<PendingCheck>();
     pending_->wake = wake_;
     std::thread([pending = pending_, url] {
-      SourceVerdict verdict = checkVideoSource(url);
+      Result<> verdict = checkVideoSource(url);
       std::lock_guard lock(pending->mutex);
       pending->verdict = std::move(verdict);
       if (pending->wake) pending->wake();
@@ -63,7 +63,7 @@ class MpvPlayer : public VideoPlayer {
   void pump() override {
     if (!showing_) return;
     if (pending_) return collectVerdict();
-    bool done = failed_;
+    bool done = failed_.has_value();
     while (mpv_ && !done) {
       mpv_event* e = mpv().waitEvent(mpv_, 0);
       if (e->event_id == MPV_EVENT_NONE) break;
@@ -72,8 +72,7 @@ class MpvPlayer : public VideoPlayer {
         auto* end = static_cast<mpv_event_end_file*>(e->data);
         // A playlist or redirect goes on with its entries; every other end (eof, error, stop, quit) is final.
         if (end->reason != MPV_END_FILE_REASON_REDIRECT) done = true;
-        if (end->reason == MPV_END_FILE_REASON_ERROR)
-          std::fprintf(stderr, "pebblelite: video %s: %s\n", url_.c_str(), mpv().errorString(end->error));
+        if (end->reason == MPV_END_FILE_REASON_ERROR) failed_ = Failure{mpv().errorString(end->error), EIO};
       }
     }
     if (done) finish();
@@ -82,25 +81,26 @@ class MpvPlayer : public VideoPlayer {
  private:
   static void onWakeup(void* self) { static_cast<MpvPlayer*>(self)->wake_(); }
 
-  static const MpvLibrary& mpv() { return *mpvLibrary(); }
+  // Only called once the library has loaded.
+  static const MpvLibrary& mpv() { return **mpvLibrary(); }
 
   // Answered from pump, as every other ending is.
-  void fail() {
+  void fail(Failure why) {
     destroy();
-    failed_ = true;
+    failed_ = std::move(why);
     wake_();
   }
 
   void collectVerdict() {
-    std::optional<SourceVerdict> verdict;
+    std::optional<Result<>> verdict;
     {
       std::lock_guard lock(pending_->mutex);
       verdict = std::move(pending_->verdict);
     }
     if (!verdict) return;
     pending_.reset();
-    if (!verdict->allowed) std::fprintf(stderr, "pebblelite: video %s not played: %s\n", url_.c_str(), verdict->why.c_str());
-    if (!verdict->allowed || !startMpv()) fail();
+    if (!*verdict) return fail(verdict->failure());
+    if (Result<> started = startMpv(); !started) fail(started.failure());
   }
 
   void letGoOfCheck() {
@@ -110,10 +110,10 @@ class MpvPlayer : public VideoPlayer {
     pending_.reset();
   }
 
-  bool startMpv() {
-    if (!mpvLibrary()) return false;
+  Result<> startMpv() {
+    if (const Result<const MpvLibrary*>& lib = mpvLibrary(); !lib) return lib.failure();
     mpv_ = mpv().create();
-    if (!mpv_) return false;
+    if (!mpv_) return Failure{"mpv would not start", ENOMEM};
     const std::pair<const char*, std::string> options[] = {
         {"ytdl", "no"},  // never hand an address to a downloader script
         {"network-timeout", std::to_string(timeoutS_)},
@@ -132,11 +132,14 @@ class MpvPlayer : public VideoPlayer {
         {"force-window", headless_ ? "no" : "yes"},  // the window (and its controls) shows while loading
     };
     for (const auto& [name, value] : options)
-      if (mpv().setOptionString(mpv_, name, value.c_str()) < 0) return false;
-    if (mpv().initialize(mpv_) < 0) return false;
+      if (const int error = mpv().setOptionString(mpv_, name, value.c_str()); error < 0)
+        return Failure{std::string("mpv refused its option ") + name + ": " + mpv().errorString(error), EINVAL};
+    if (const int error = mpv().initialize(mpv_); error < 0) return Failure{mpv().errorString(error), EIO};
     mpv().setWakeupCallback(mpv_, &MpvPlayer::onWakeup, this);
     const char* command[] = {"loadfile", url_.c_str(), nullptr};
-    return mpv().commandAsync(mpv_, 0, command) >= 0;
+    if (const int error = mpv().commandAsync(mpv_, 0, command); error < 0)
+      return Failure{mpv().errorString(error), EIO};
+    return {};
   }
 
   void destroy() {
@@ -150,8 +153,9 @@ class MpvPlayer : public VideoPlayer {
   void finish() {
     destroy();
     showing_ = false;
-    failed_ = false;
-    if (auto done = std::exchange(onDone_, nullptr)) done();
+    const Result<> ended = failed_ ? Result<>(*failed_) : Result<>();
+    failed_.reset();
+    if (auto done = std::exchange(onDone_, nullptr)) done(ended);
   }
 
   double timeoutS_;
@@ -160,8 +164,9 @@ class MpvPlayer : public VideoPlayer {
   mpv_handle* mpv_ = nullptr;
   std::shared_ptr<PendingCheck> pending_;
   std::string url_;
-  bool showing_ = false, failed_ = false;
-  std::function<void()> onDone_;
+  bool showing_ = false;
+  std::optional<Failure> failed_;  // why the load failed, for the answer from pump
+  Done onDone_;
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ class StandInPlayer : public VideoPlayer {
   StandInPlayer(const Clock& clock, std::function<double(const std::string&)> lengthMs)
       : clock_(clock), lengthMs_(std::move(lengthMs)) {}
 
-  void play(const std::string& url, std::function<void()> onDone) override {
+  void play(const std::string& url, Done onDone) override {
     close();  // a new video replaces the one on show, which is done then
     url_ = url;
     showing_ = true;
@@ -26,7 +26,7 @@ class StandInPlayer : public VideoPlayer {
   void close() override {
     if (!showing_) return;
     showing_ = false;
-    if (auto done = std::exchange(onDone_, nullptr)) done();
+    if (auto done = std::exchange(onDone_, nullptr)) done({});
   }
   void pump() override {
     if (showing_ && clock_.nowMs() >= endsAtMs_) close();
@@ -38,7 +38,7 @@ class StandInPlayer : public VideoPlayer {
   std::string url_;
   bool showing_ = false;
   double endsAtMs_ = 0;
-  std::function<void()> onDone_;
+  Done onDone_;
 };
 
 }  // namespace

@@ -27,7 +27,7 @@ class PageVideoPlayer : public VideoPlayer {
     living = nullptr;
   }
 
-  void play(const std::string& url, std::function<void()> onDone) override {
+  void play(const std::string& url, Done onDone) override {
     close();  // a new video replaces the one on show, which is done then
     url_ = url;
     showing_ = true;
@@ -51,17 +51,18 @@ class PageVideoPlayer : public VideoPlayer {
   }
 
  private:
+  // The page does not tell a failed or stalled clip from one played out or closed: each ends as done.
   void finish() {
     showing_ = false;
     ended_ = false;
-    if (auto done = std::exchange(onDone_, nullptr)) done();
+    if (auto done = std::exchange(onDone_, nullptr)) done(Result<>());
   }
 
   double timeoutS_;
   int clip_ = 0;
   std::string url_;
   bool showing_ = false, ended_ = false;
-  std::function<void()> onDone_;
+  Done onDone_;
 };
 
 }  // namespace

@@ -35,8 +35,8 @@ struct FakeCamera {
     }
     bool ended() const override { return cam.gone; }
   };
-  std::function<std::unique_ptr<FrameSource>()> opener() {
-    return [this] { return std::make_unique<Source>(*this); };
+  FrameSourceOpener opener() {
+    return [this] { return Result<std::unique_ptr<FrameSource>>(std::make_unique<Source>(*this)); };
   }
   void hand(std::shared_ptr<PixelImage> f) {
     std::lock_guard<std::mutex> lock(mutex);
@@ -146,7 +146,9 @@ TEST(NoCamera, IsNotAvailableAndAnswersNone) {
   for (auto& camera : cameras) {
     EXPECT_FALSE(camera->available());
     Answers answers;
+    ::testing::internal::CaptureStderr();
     camera->pick(answers.record());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "pebblelite: the camera does not open (there is no camera)\n");
     EXPECT_EQ(answers.calls, 1);
     EXPECT_EQ(answers.last, nullptr);
   }
@@ -158,7 +160,7 @@ TEST(V4l2Frames, PackedRgbRowsBecomeOpaquePixels) {
                                0x01, 0x02, 0x03, 0xFF, 0x00, 0x7F, 0xEE, 0xEE};
   PixelImage img = rgb24ToPixels(data, 2, 2, 8);
   EXPECT_EQ(img.rgba, (std::vector<std::uint32_t>{0x102030FF, 0xA0B0C0FF, 0x010203FF, 0xFF007FFF}));
-  EXPECT_EQ(openV4l2FrameSource("/dev/null"), nullptr);  // not a capture device
+  EXPECT_EQ(openV4l2FrameSource("/dev/null").reason(), "/dev/null is not a capture device");
 }
 
 }  // namespace

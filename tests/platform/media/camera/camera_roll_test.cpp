@@ -81,7 +81,7 @@ class CameraRoll : public ::testing::Test {
 };
 
 TEST_F(CameraRoll, FillsInWithoutHoldingTheEventThreadMarksBrokenFilesAndPicksEveryPhotoUpright) {
-  const auto listed = library.list();
+  const auto listed = library.list().valueOr({});
   ASSERT_EQ(listed.size(), 120u);
   for (std::size_t i = 0; i < listed.size(); ++i) ASSERT_EQ(listed[i], roll[i].path) << "newest first";
 

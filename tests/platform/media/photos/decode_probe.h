@@ -35,14 +35,14 @@ inline long statusKb(const std::string& field) {
 // In the probe process: decodes file into the box, holding the process to headroomMb of address
 // space over what it has, and prints "decoded|refused WIDTH HEIGHT MS PEAK_KB".
 inline int runDecodeProbe(const std::string& file, const plat::PhotoBox& box, long headroomMb) {
-  const auto bytes = plat::readWholeFile(file, 1u << 30);
+  const auto bytes = plat::readFile(file, 1u << 30);
   if (!bytes) return 3;
   const rlim_t limit = static_cast<rlim_t>(statusKb("VmSize") + headroomMb * 1024) * 1024;
   const rlimit held{limit, limit};
   if (::setrlimit(RLIMIT_AS, &held) != 0) return 4;
   const long before = statusKb("VmRSS");
   const auto t0 = std::chrono::steady_clock::now();
-  const auto img = plat::decodePhotoBytes(*bytes, box);
+  const auto img = plat::decodePhotoBytes(*bytes, box).valueOr(nullptr);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   std::printf("%s %d %d %.1f %ld\n", img ? "decoded" : "refused", img ? img->width : 0, img ? img->height : 0, ms,
               statusKb("VmHWM") - before);

@@ -95,6 +95,25 @@ TEST_F(GalleryPicker, ATileForEveryFileFillsInAndATapPicksThatPicture) {
   EXPECT_EQ(s.stage.numChildren(), 1u);  // the overlay is gone
 }
 
+// The parent's line names a photo that cannot be shown and why, at every opening: decoded afresh,
+// or known from the kept thumbnails.
+TEST_F(GalleryPicker, APhotoThatCannotBeShownIsNamedWithWhy) {
+  const GalleryOptions options{0, 0, dir.file("cache/thumbnails")};
+  std::vector<std::string> said;
+  for (int opening = 0; opening < 2; ++opening) {
+    ::testing::internal::CaptureStderr();
+    showGallery(s.host(), files, answers.record(), options);
+    EXPECT_TRUE(s.runDeferredUntil([&] { return allTilesSettled(s.stage, 3); }));
+    said.push_back(::testing::internal::GetCapturedStderr());
+    s.tapOn("cancel");
+    s.runDeferred();
+  }
+  EXPECT_EQ(said[0], "pebblelite: the photo " + dir.file("broken.png") +
+                         " cannot be shown (not a JPEG, HEIC, WebP, PNG or BMP picture)\n");
+  EXPECT_EQ(said[1], "pebblelite: the photo " + dir.file("broken.png") +
+                         " cannot be shown (it could not be read when last tried, and has not changed since)\n");
+}
+
 TEST_F(GalleryPicker, CancelAndBackAnswerWithNoneAlsoWhileAPhotoDecodes) {
   const auto roll = mediatest::cameraRoll(std::filesystem::path(PEBBLE_BINARY).parent_path().string());
   const std::string big = roll[112].path;  // 7000 x 7000 PNG: long enough to decode that a cancel lands meanwhile

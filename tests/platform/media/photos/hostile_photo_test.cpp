@@ -73,7 +73,7 @@ TEST(HostilePhotos, ADecodeNoLongerWantedStopsWithin100Milliseconds) {
     std::chrono::steady_clock::time_point returned;
     std::shared_ptr<PixelImage> img;
     std::thread decoding([&] {
-      img = decodePhotoBytes(s.bytes, s.box, &cancel);
+      img = decodePhotoBytes(s.bytes, s.box, &cancel).valueOr(nullptr);
       returned = std::chrono::steady_clock::now();
       done = true;
     });

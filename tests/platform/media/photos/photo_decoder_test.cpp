@@ -30,7 +30,7 @@ TEST(PhotoDecoder, EveryExifOrientationComesOutUprightInEveryKindOfBox) {
     const std::string jpeg = mediatest::jpegOf(mediatest::storedQuarters(64, 48, o), 64, 48, o);
     ASSERT_EQ(jpegOrientation(jpeg), o);
     for (const Box& b : boxes) {
-      auto img = decodePhotoBytes(jpeg, b.box);
+      auto img = decodePhotoBytes(jpeg, b.box).valueOr(nullptr);
       ASSERT_NE(img, nullptr) << "orientation " << o << ", " << b.what;
       const bool portrait = swapsSides(o);
       EXPECT_EQ(img->width, portrait ? b.wantPortraitW : b.wantW) << "orientation " << o << ", " << b.what;
@@ -57,7 +57,7 @@ TEST(PhotoDecoder, HeicAvifWebpPngAndBmpDecodeUprightIntoTheBox) {
   };
   for (const Case& c : cases) {
     for (PhotoBox box : {PhotoBox{8192, 8192, true}, PhotoBox{80, 80, true}, PhotoBox{100, 30, false}}) {
-      auto img = decodePhotoBytes(c.bytes, box);
+      auto img = decodePhotoBytes(c.bytes, box).valueOr(nullptr);
       ASSERT_NE(img, nullptr) << c.what << " into " << box.width;
       const PhotoBox want = fitInto(320, 240, box);
       EXPECT_EQ(img->width, want.width) << c.what;
@@ -70,7 +70,7 @@ TEST(PhotoDecoder, HeicAvifWebpPngAndBmpDecodeUprightIntoTheBox) {
                                                       SDL_PIXELFORMAT_RGB24);
   ASSERT_EQ(SDL_SaveBMP(s, dir.file("q.bmp").c_str()), 0);
   SDL_FreeSurface(s);
-  auto bmp = decodePhotoFile(dir.file("q.bmp"), {80, 80, true});
+  auto bmp = decodePhotoFile(dir.file("q.bmp"), {80, 80, true}).valueOr(nullptr);
   ASSERT_NE(bmp, nullptr);
   EXPECT_EQ(bmp->width, 80);
   EXPECT_EQ(uprightProblem(*bmp), "");
@@ -106,33 +106,40 @@ TEST(PhotoDecoder, BrokenPhotosAndLyingMetadataAreHandled) {
   const std::string badValue = withTiff(std::string("MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x09\0\0\0\0\0\0", 26));
   for (const std::string* lying : {&farIfd, &manyEntries, &badValue}) {
     EXPECT_EQ(jpegOrientation(*lying), 1);
-    auto img = decodePhotoBytes(*lying, {});
+    auto img = decodePhotoBytes(*lying, {}).valueOr(nullptr);
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(uprightProblem(*img), "");
   }
   const std::string heic = mediatest::heicOf(mediatest::storedQuarters(64, 48, 1), 64, 48, 0);
   // Found by the photo fuzzer: 1.2 KB that libheif would decode into 1.5 GB.
   const std::string overlayBeyondItsSize =
-      readWholeFile(std::string(PEBBLE_SOURCE_DIR) + "/tests/fuzz/corpus/photo/overlay_canvas_beyond_its_size.heic", 1 << 20)
-          .value_or("");
+      readFile(std::string(PEBBLE_SOURCE_DIR) + "/tests/fuzz/corpus/photo/overlay_canvas_beyond_its_size.heic", 1 << 20)
+          .valueOr("");
   ASSERT_FALSE(overlayBeyondItsSize.empty());
   const std::string webp = mediatest::webpOf(mediatest::storedQuarters(64, 48, 1), 64, 48);
+  // Each says why, for the gallery's line to the parent.
   struct Case {
     const char* what;
     std::string bytes;
+    const char* why;
   };
   const Case broken[] = {
-      {"jpeg cut in its header", good.substr(0, 40)},
-      {"jpeg claiming 65000 x 65000", std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\xFD\xE8\xFD\xE8\x03", 12) + std::string(300, '\0')},
-      {"heic cut short", heic.substr(0, heic.size() / 2)},
-      {"webp cut short", webp.substr(0, webp.size() / 2)},
-      {"webp claiming 16383 x 16383 in a few bytes", std::string("RIFF\x1a\0\0\0WEBPVP8L\x0d\0\0\0\x2f\xfe\xff\xff\x0f", 25) + std::string(8, 0)},
-      {"heic whose overlay canvas is 18587 x 20767 though it says 96 x 64", overlayBeyondItsSize},
-      {"nothing", ""},
+      {"jpeg cut in its header", good.substr(0, 40), "its header is malformed"},
+      {"jpeg claiming 65000 x 65000",
+       std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\xFD\xE8\xFD\xE8\x03", 12) + std::string(300, '\0'),
+       "wider or taller than 32768 pixels"},
+      {"heic cut short", heic.substr(0, heic.size() / 2), "Invalid input: No 'meta' box"},  // libheif's words
+      {"webp cut short", webp.substr(0, webp.size() / 2), "it ends before its picture does"},
+      {"webp claiming 16383 x 16383 in a few bytes",
+       std::string("RIFF\x1a\0\0\0WEBPVP8L\x0d\0\0\0\x2f\xfe\xff\xff\x0f", 25) + std::string(8, 0),
+       "larger than 120 megapixels"},
+      {"heic whose overlay canvas is 18587 x 20767 though it says 96 x 64", overlayBeyondItsSize,
+       "its boxes do not say how large its picture is"},
+      {"nothing", "", "not a JPEG, HEIC, WebP, PNG or BMP picture"},
   };
-  for (const Case& c : broken) EXPECT_EQ(decodePhotoBytes(c.bytes, {}), nullptr) << c.what;
+  for (const Case& c : broken) EXPECT_EQ(decodePhotoBytes(c.bytes, {}).reason(), c.why) << c.what;
   std::atomic<bool> cancelled{true};
-  EXPECT_EQ(decodePhotoBytes(good, {}, &cancelled), nullptr);
+  EXPECT_EQ(decodePhotoBytes(good, {}, &cancelled).reason(), "no longer wanted");
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(PhotoLibrary, SavesUnderNewNamesInAFolderItCreates) {
   ASSERT_TRUE(library.save(mediatest::gradient(6, 4, 0x10)));
   ASSERT_TRUE(library.save(mediatest::gradient(6, 4, 0x20)));
   ASSERT_TRUE(library.save(mediatest::gradient(6, 4, 0x30)));
-  auto files = library.list();
+  auto files = library.list().valueOr({});
   ASSERT_EQ(files.size(), 3u);
   std::set<std::string> names, blues;
   const std::regex pattern(R"(pebblelite-\d{8}-\d{6}-\d+\.png)");
@@ -31,7 +31,7 @@ TEST(PhotoLibrary, SavesUnderNewNamesInAFolderItCreates) {
     std::string name = std::filesystem::path(f).filename().string();
     EXPECT_TRUE(std::regex_match(name, pattern)) << name;
     names.insert(name);
-    auto img = loadImageDefensively(f);
+    auto img = loadImageDefensively(f).valueOr(nullptr);
     ASSERT_NE(img, nullptr) << f;
     blues.insert(std::to_string((img->at(0, 0) >> 8) & 0xFF));
   }
@@ -45,13 +45,13 @@ TEST(PhotoLibrary, NeverOverwritesAPictureThatHoldsTheChosenName) {
   TempDir dir;
   PhotoLibrary library(dir.path.string());
   ASSERT_TRUE(library.save(mediatest::gradient(2, 2)));
-  std::string taken = library.list().at(0);
+  std::string taken = library.list().valueOr({}).at(0);
   // Fill the next numbers of this second with foreign files.
   std::string stem = taken.substr(0, taken.rfind('-') + 1);
   for (int n = 2; n <= 6; ++n) mediatest::writeBytes(stem + std::to_string(n) + ".png", "foreign " + std::to_string(n));
   ASSERT_TRUE(library.save(mediatest::gradient(3, 3)));
   for (int n = 2; n <= 6; ++n) EXPECT_EQ(mediatest::bytesOf(stem + std::to_string(n) + ".png"), "foreign " + std::to_string(n));
-  EXPECT_EQ(library.list().size(), 7u);
+  EXPECT_EQ(library.list().valueOr({}).size(), 7u);
 }
 
 // Each way of naming the finished file (the fallbacks for filesystems without hard links or
@@ -63,10 +63,10 @@ TEST(PhotoLibrary, EveryWayOfNamingKeepsEarlierFilesAndLeavesNoPart) {
     SCOPED_TRACE(what);
     TempDir dir;
     for (int n = 1; n <= 3; ++n) mediatest::writeBytes(dir.file(std::to_string(n) + ".png"), "earlier " + std::to_string(n));
-    const NewFile file =
-        writeNewPicture(dir.path.string(), "new picture", [](int n) { return std::to_string(n) + ".png"; }, way);
-    EXPECT_EQ(file.error, 0) << std::strerror(file.error);
-    EXPECT_EQ(file.path, dir.file("4.png"));
+    const Result<std::string> file = writeNewPicture(
+        dir.path.string(), "new picture", [](int n) { return std::to_string(n) + ".png"; }, way);
+    ASSERT_TRUE(file) << file.reason();
+    EXPECT_EQ(*file, dir.file("4.png"));
     EXPECT_EQ(mediatest::bytesOf(dir.file("4.png")), "new picture");
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(mediatest::bytesOf(dir.file(std::to_string(n) + ".png")), "earlier " + std::to_string(n));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 4);
@@ -77,13 +77,16 @@ TEST(PhotoLibrary, AFolderThatCannotBeMadeSavesNothing) {
   TempDir dir;
   mediatest::writeBytes(dir.file("file"), "not a folder");
   PhotoLibrary library(dir.file("file") + "/pictures");
-  const PhotoLibrary::Saved failed = library.save(mediatest::gradient(2, 2));
-  EXPECT_FALSE(failed);
-  EXPECT_EQ(failed.error, std::strerror(ENOTDIR));
-  EXPECT_TRUE(library.list().empty());
+  const Result<std::string> failed = library.save(mediatest::gradient(2, 2));
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.reason(), std::strerror(ENOTDIR));
+  EXPECT_EQ(library.list().reason(), std::strerror(ENOTDIR)) << "a library that cannot be looked into says why";
   PhotoLibrary fine(dir.file("ok"));
-  EXPECT_FALSE(fine.save(PixelImage{}));
-  EXPECT_TRUE(fine.list().empty());
+  EXPECT_EQ(fine.save(PixelImage{}).reason(),
+            "the picture could not be encoded: the picture is empty or its pixels do not fill it");
+  const Result<std::vector<std::string>> none = fine.list();
+  ASSERT_TRUE(none) << "no folder yet is no photos yet: " << none.reason();
+  EXPECT_TRUE(none->empty());
 }
 
 TEST(PhotoLibrary, ListsImageFilesNewestFirst) {
@@ -106,8 +109,8 @@ TEST(PhotoLibrary, ListsImageFilesNewestFirst) {
   std::vector<std::string> expected = {dir.file("new.PNG"),   dir.file("phone.HEIC"),  dir.file("still.heif"),
                                        dir.file("web.webp"),  dir.file("next.avif"),   dir.file("middle.jpeg"),
                                        dir.file("old.jpg"),   dir.file("older.bmp")};
-  EXPECT_EQ(library.list(), expected);
-  EXPECT_TRUE(PhotoLibrary(dir.file("absent")).list().empty());
+  EXPECT_EQ(library.list().valueOr({}), expected);
+  EXPECT_TRUE(PhotoLibrary(dir.file("absent")).list().valueOr({}).empty());
 }
 
 // A save cut short by a crash leaves its hidden part behind: the next gallery opening removes
@@ -129,7 +132,7 @@ TEST(PhotoLibrary, PickingRemovesThePartsOfSavesWhoseProcessDied) {
   EXPECT_FALSE(std::filesystem::exists(dir.file(deadPart)));
   EXPECT_TRUE(std::filesystem::exists(dir.file(livePart)));
   EXPECT_TRUE(std::filesystem::exists(dir.file(".pebblelite-x-0.png.part")));
-  EXPECT_EQ(library.list().size(), 1u);
+  EXPECT_EQ(library.list().valueOr({}).size(), 1u);
   stage.tapOn("cancel");
   stage.runDeferred();
   EXPECT_EQ(answers.calls, 1);

@@ -22,7 +22,7 @@ TEST(PixelImage, PngRoundTripKeepsEveryPixelIncludingAlpha) {
   img.rgba[8] = 0xA0B0C080;
   std::string path = dir.file("a.png");
   ASSERT_TRUE(savePngAtomically(img, path));
-  auto back = loadImageDefensively(path);
+  auto back = loadImageDefensively(path).valueOr(nullptr);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->width, 5);
   EXPECT_EQ(back->height, 3);
@@ -36,7 +36,7 @@ TEST(PixelImage, SavingReplacesAWholeFileAndRefusesBadTargets) {
   std::string path = dir.file("b.png");
   ASSERT_TRUE(savePngAtomically(mediatest::gradient(4, 4), path));
   ASSERT_TRUE(savePngAtomically(mediatest::gradient(2, 6), path));
-  EXPECT_EQ(loadImageDefensively(path)->height, 6);
+  EXPECT_EQ(loadImageDefensively(path).valueOr(nullptr)->height, 6);
 
   mediatest::writeBytes(dir.file("plain"), "x");
   EXPECT_FALSE(savePngAtomically(mediatest::gradient(2, 2), dir.file("plain") + "/under-a-file.png"));
@@ -53,7 +53,7 @@ TEST(PixelImage, LargeImagesAreScaledDownToTheLongestSide) {
   TempDir dir;
   std::string path = dir.file("wide.png");
   ASSERT_TRUE(savePngAtomically(mediatest::gradient(400, 100), path));
-  auto small = loadImageDefensively(path, 40);
+  auto small = loadImageDefensively(path, 40).valueOr(nullptr);
   ASSERT_NE(small, nullptr);
   EXPECT_EQ(small->width, 40);
   EXPECT_EQ(small->height, 10);
@@ -71,7 +71,7 @@ TEST(PixelImage, JpegAndBmpDecodeToo) {
   ASSERT_EQ(SDL_SaveBMP(s, dir.file("p.bmp").c_str()), 0);
   SDL_FreeSurface(s);
   for (const char* name : {"p.jpg", "p.bmp"}) {
-    auto back = loadImageDefensively(dir.file(name));
+    auto back = loadImageDefensively(dir.file(name)).valueOr(nullptr);
     ASSERT_NE(back, nullptr) << name;
     EXPECT_EQ(back->width, 16) << name;
     EXPECT_EQ(back->height, 8) << name;
@@ -97,30 +97,31 @@ TEST(PixelImage, DefensiveDecodeRefusesWhatIsNotASaneImage) {
   struct Case {
     const char* name;
     std::string bytes;
+    const char* why;
   };
   const Case cases[] = {
-      {"truncated.png", png.substr(0, png.size() / 2)},
-      {"text.png", "just some words, not a picture"},
-      {"empty.png", ""},
-      {"huge-header.png", hugePng},
-      {"huge-frame.jpg", hugeJpeg},
-      {"no-frame.jpg", jpegWithoutFrame},
-      {"huge.bmp", hugeBmp},
-      {"lying-header.png", pngLyingAboutSize},
-      {"overlong-chunk.png", pngOverlongChunk},
-      {"gif.gif", "GIF89a\x01\x00\x01\x00\x00\x00\x00;"},
+      {"truncated.png", png.substr(0, png.size() / 2), "its header is malformed"},
+      {"text.png", "just some words, not a picture", "not a JPEG, HEIC, WebP, PNG or BMP picture"},
+      {"empty.png", "", "not a JPEG, HEIC, WebP, PNG or BMP picture"},
+      {"huge-header.png", hugePng, "its header is malformed"},
+      {"huge-frame.jpg", hugeJpeg, "wider or taller than 32768 pixels"},
+      {"no-frame.jpg", jpegWithoutFrame, "its header is malformed"},
+      {"huge.bmp", hugeBmp, "wider or taller than 32768 pixels"},
+      {"lying-header.png", pngLyingAboutSize, "IHDR: CRC error"},  // libpng's words
+      {"overlong-chunk.png", pngOverlongChunk, "its header is malformed"},
+      {"gif.gif", "GIF89a\x01\x00\x01\x00\x00\x00\x00;", "not a JPEG, HEIC, WebP, PNG or BMP picture"},
   };
   for (const auto& c : cases) {
     mediatest::writeBytes(dir.file(c.name), c.bytes);
-    EXPECT_EQ(loadImageDefensively(dir.file(c.name)), nullptr) << c.name;
+    EXPECT_EQ(loadImageDefensively(dir.file(c.name)).reason(), c.why) << c.name;
   }
-  EXPECT_EQ(loadImageDefensively(dir.file("absent.png")), nullptr);
-  EXPECT_EQ(loadImageDefensively(dir.path.string()), nullptr);  // a folder
+  EXPECT_EQ(loadImageDefensively(dir.file("absent.png")).reason(), "No such file or directory");
+  EXPECT_EQ(loadImageDefensively(dir.path.string()).reason(), "not a regular file");  // a folder
   // A file past the size cap is refused without being read (sparse, so it costs nothing).
   std::string big = dir.file("big.png");
   mediatest::writeBytes(big, png);
   std::filesystem::resize_file(big, 65ull << 20);
-  EXPECT_EQ(loadImageDefensively(big), nullptr);
+  EXPECT_EQ(loadImageDefensively(big).reason(), "larger than 64 MB");
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST(StandInPlayer, ShowsTheAddressUntilClosedAndCallsBackOnce) {
   VirtualClock clock;
   auto player = makeStandInPlayer(clock);
   int done = 0;
-  player->play("http://example.invalid/Books/Assets/Pebbleby/hero1.m4v", [&] { ++done; });
+  player->play("http://example.invalid/Books/Assets/Pebbleby/hero1.m4v",
+               [&](const Result<>& ended) { done += ended.ok(); });
   EXPECT_TRUE(player->isShowing());
   EXPECT_EQ(player->url(), "http://example.invalid/Books/Assets/Pebbleby/hero1.m4v");
   player->pump();
@@ -36,8 +37,8 @@ TEST(StandInPlayer, ShowsTheAddressUntilClosedAndCallsBackOnce) {
   EXPECT_EQ(done, 1);
   // A second video while one shows ends the first.
   int first = 0, second = 0;
-  player->play("http://a/1.m4v", [&] { ++first; });
-  player->play("http://a/2.m4v", [&] { ++second; });
+  player->play("http://a/1.m4v", [&](const Result<>&) { ++first; });
+  player->play("http://a/2.m4v", [&](const Result<>&) { ++second; });
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(player->url(), "http://a/2.m4v");
@@ -49,7 +50,7 @@ TEST(StandInPlayer, EndsByItselfAfterTheClipsLength) {
   VirtualClock clock;
   auto player = makeStandInPlayer(clock, [](const std::string& url) { return url.ends_with("1.m4v") ? 5000.0 : 6000.0; });
   int done = 0;
-  player->play("http://a/1.m4v", [&] { ++done; });
+  player->play("http://a/1.m4v", [&](const Result<>& ended) { done += ended.ok(); });
   clock.advance(4990);
   player->pump();
   EXPECT_TRUE(player->isShowing());
@@ -57,7 +58,7 @@ TEST(StandInPlayer, EndsByItselfAfterTheClipsLength) {
   player->pump();
   EXPECT_FALSE(player->isShowing());
   EXPECT_EQ(done, 1);
-  player->play("http://a/hero2.m4v", [&] { ++done; });
+  player->play("http://a/hero2.m4v", [&](const Result<>& ended) { done += ended.ok(); });
   clock.advance(5990);
   player->pump();
   EXPECT_EQ(done, 1);
@@ -67,7 +68,7 @@ TEST(StandInPlayer, EndsByItselfAfterTheClipsLength) {
   EXPECT_EQ(done, 2);
   // Told no length, it stands in for the usual clip.
   auto plain = makeStandInPlayer(clock);
-  plain->play("http://a/x.m4v", [&] { ++done; });
+  plain->play("http://a/x.m4v", [&](const Result<>& ended) { done += ended.ok(); });
   clock.advance(kStandInClipMs + 1);
   plain->pump();
   EXPECT_EQ(done, 3);
@@ -75,7 +76,7 @@ TEST(StandInPlayer, EndsByItselfAfterTheClipsLength) {
   RealClock real;
   auto windowed = makeStandInPlayer(real, [](const std::string&) { return 50.0; });
   std::atomic<bool> ended{false};
-  windowed->play("http://a/hero1.m4v", [&] { ended = true; });
+  windowed->play("http://a/hero1.m4v", [&](const Result<>&) { ended = true; });
   for (int i = 0; i < 400 && !ended; ++i) {
     windowed->pump();
     std::this_thread::sleep_for(5ms);
@@ -92,13 +93,16 @@ class MpvHeadless : public ::testing::Test {
   std::atomic<int> wakeups{0};
   int done = 0;
   std::thread::id doneThread;
+  std::string why;  // the reason of the last failed load
 
   // Plays url and pumps until it calls back (or limit passes), then a little longer to catch a second call.
   std::chrono::duration<double> playToEnd(const std::string& url, std::chrono::seconds limit = 10s) {
     auto start = std::chrono::steady_clock::now();
-    player->play(url, [this] {
+    why.clear();
+    player->play(url, [this](const Result<>& ended) {
       ++done;
       doneThread = std::this_thread::get_id();
+      if (!ended) why = ended.reason();
     });
     while (done == 0 && std::chrono::steady_clock::now() - start < limit) {
       player->pump();
@@ -121,23 +125,27 @@ TEST_F(MpvHeadless, EveryWayAVideoEndsCallsBackExactlyOnce) {
   if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "ffmpeg could not make a test clip";
   LoopbackHttpServer server(dir.path.string());
   LoopbackHttpServer stalled(dir.path.string(), true);
+  const std::string closed = std::to_string(LoopbackHttpServer::closedPort());
   struct Case {
     const char* what;
     std::string url;
     double atLeastS, atMostS;
+    std::string why;  // of a failed load, "" for a video that played
   };
   const Case cases[] = {
-      {"plays to its end", server.base() + "clip.mp4", 1.2, 8},
-      {"404", server.base() + "Books/Assets/Pebbleby/missing.m4v", 0, 3},
-      {"closed port", "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::closedPort()) + "/clip.mp4", 0, 3},
-      {"stalled server", stalled.base() + "clip.mp4", 1.5, 8},  // the 2 s network timeout
-      {"not a remote address", "file://" + clip, 0, 1},
+      {"plays to its end", server.base() + "clip.mp4", 1.2, 8, ""},
+      {"404", server.base() + "Books/Assets/Pebbleby/missing.m4v", 0, 3, "loading failed"},
+      {"closed port", "http://127.0.0.1:" + closed + "/clip.mp4", 0, 3,
+       "no server of this user listens at 127.0.0.1:" + closed},
+      {"stalled server", stalled.base() + "clip.mp4", 1.5, 8, "loading failed"},  // the 2 s network timeout
+      {"not a remote address", "file://" + clip, 0, 1, "it is not an http or https address"},
   };
   for (const auto& c : cases) {
     done = 0;
     double took = playToEnd(c.url).count();
     std::printf("video %s: called back after %.2f s\n", c.what, took);
     EXPECT_EQ(done, 1) << c.what;
+    EXPECT_EQ(why, c.why) << c.what;
     EXPECT_EQ(doneThread, std::this_thread::get_id()) << c.what;
     EXPECT_FALSE(player->isShowing()) << c.what;
     EXPECT_GE(took, c.atLeastS) << c.what;
@@ -163,6 +171,7 @@ TEST_F(MpvHeadless, AnotherAccountsLoopbackServerIsNeverFetchedFrom) {
     done = 0;
     const double took = playToEnd("http://" + host + port + "clip.mp4").count();
     EXPECT_EQ(done, 1);
+    EXPECT_NE(why.find("is another user's (uid 65534)"), std::string::npos) << why;
     EXPECT_FALSE(player->isShowing());
     EXPECT_LE(took, 2);
   }
@@ -172,7 +181,7 @@ TEST_F(MpvHeadless, AnotherAccountsLoopbackServerIsNeverFetchedFrom) {
 TEST_F(MpvHeadless, ClosingAShownPlayerCallsBackOnceAndStopsIt) {
   TempDir dir;
   LoopbackHttpServer stalled(dir.path.string(), true);
-  player->play(stalled.base() + "slow.m4v", [this] { ++done; });
+  player->play(stalled.base() + "slow.m4v", [this](const Result<>& ended) { done += ended.ok(); });
   EXPECT_TRUE(player->isShowing());
   EXPECT_EQ(player->url(), stalled.base() + "slow.m4v");
   player->pump();

@@ -96,13 +96,15 @@ TEST(VideoSourceCheck, AServerOnThisMachineIsUsedOnlyWhenAllThatListensThereIsOu
     SCOPED_TRACE(c.what);
     std::vector<IpAddress> targets;
     for (const std::string& t : c.targets) targets.push_back(ip(t));
-    const SourceVerdict v = judgeSource(targets, c.port, {lan}, c.listeners, self);
-    EXPECT_EQ(v.allowed, c.allowed) << v.why;
-    EXPECT_NE(v.why.find(c.why), std::string::npos) << v.why;
+    const Result<> v = judgeSource(targets, c.port, {lan}, c.listeners, self);
+    ASSERT_EQ(v.ok(), c.allowed) << (v ? "" : v.reason());
+    if (!v) {
+      EXPECT_NE(v.reason().find(c.why), std::string::npos) << v.reason();
+    }
   }
   // When the kernel's list cannot be read, only a server elsewhere is used.
-  EXPECT_FALSE(judgeSource({ip("127.0.0.1")}, 8765, {}, std::nullopt, self).allowed);
-  EXPECT_TRUE(judgeSource({ip("203.0.113.7")}, 443, {}, std::nullopt, self).allowed);
+  EXPECT_FALSE(judgeSource({ip("127.0.0.1")}, 8765, {}, std::nullopt, self));
+  EXPECT_TRUE(judgeSource({ip("203.0.113.7")}, 443, {}, std::nullopt, self));
 }
 
 }  // namespace

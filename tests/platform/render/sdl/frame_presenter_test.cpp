@@ -92,7 +92,7 @@ TEST_P(FramePresenterTest, TheScreenShowsAWholeRedrawAfterEveryFrameSentInPart) 
     RendererOptions o;
     o.contentDir = PEBBLE_TEST_CONTENT_DIR;
     o.viewport = computeViewport(512, 320, Scaling::Letterbox, kWindowW, kWindowH);
-    renderer_ = makeSdlRenderer(o);
+    renderer_ = makeSdlRenderer(o).valueOr(nullptr);
     ASSERT_NE(renderer_, nullptr);
     Renderer* r = renderer_.get();
     ASSERT_EQ(r->driverName(), GetParam());
@@ -133,13 +133,13 @@ TEST_P(FramePresenterTest, TheScreenShowsAWholeRedrawAfterEveryFrameSentInPart) 
       if (frame > 0) {
         EXPECT_LT(r->stats().redrawnPixels, area) << "frame " << frame << " was drawn whole";
       }
-      const std::optional<PixelImage> kept = r->readPixels();
+      const Result<PixelImage> kept = r->readPixels();
       ASSERT_TRUE(kept);
       // What was sent must reach the screen: given a moment for the X server to take it in.
       ASSERT_EQ(screenDiffers(*kept), 0) << "frame " << frame << ": the screen differs from the frame drawn";
       r->redrawWhole();
       r->draw(stage);
-      const std::optional<PixelImage> whole = r->readPixels();
+      const Result<PixelImage> whole = r->readPixels();
       ASSERT_TRUE(whole);
       ASSERT_EQ(differingBox(*whole, *kept), "") << "frame " << frame << ": drawn in part, it differs from a whole redraw";
     }
@@ -177,7 +177,7 @@ TEST_P(FramePresenterTest, AWindowMadeLargerOrSmallerShowsEveryFrameAtItsNewSize
   RendererOptions o;
   o.contentDir = PEBBLE_TEST_CONTENT_DIR;
   o.viewport = computeViewport(512, 320, Scaling::Fill, kWindowW, kWindowH);
-  renderer_ = makeSdlRenderer(o);
+  renderer_ = makeSdlRenderer(o).valueOr(nullptr);
   ASSERT_NE(renderer_, nullptr);
   ASSERT_EQ(renderer_->driverName(), GetParam());
 
@@ -204,7 +204,7 @@ TEST_P(FramePresenterTest, AWindowMadeLargerOrSmallerShowsEveryFrameAtItsNewSize
       sun->setPosition(40 + 13.0f * static_cast<float>(frame), 60 + 3.0f * static_cast<float>(frame));
       line->append({24 + 7.0f * static_cast<float>(frame), 296 - 8 * std::sin(static_cast<float>(frame) / 2)});
       renderer_->draw(stage);
-      const std::optional<PixelImage> drawn = renderer_->readPixels();
+      const Result<PixelImage> drawn = renderer_->readPixels();
       ASSERT_TRUE(drawn);
       ASSERT_EQ(drawn->width, size.w);
       ASSERT_EQ(drawn->height, size.h);
@@ -251,10 +251,10 @@ TEST_F(XWindowTest, TheSoftwareRendererDrawsTheFirstFrameThenHandsTheWindowAndIt
     return r.readPixels();
   };
 
-  renderer_ = makeSdlRenderer(o);
+  renderer_ = makeSdlRenderer(o).valueOr(nullptr);
   ASSERT_NE(renderer_, nullptr);
   EXPECT_EQ(renderer_->driverName(), "software");
-  const std::optional<PixelImage> first = drawn(*renderer_);
+  const Result<PixelImage> first = drawn(*renderer_);
   ASSERT_TRUE(first);
   ASSERT_EQ(screenDiffers(*first), 0) << "the first frame did not reach the screen";
 
@@ -267,7 +267,7 @@ TEST_F(XWindowTest, TheSoftwareRendererDrawsTheFirstFrameThenHandsTheWindowAndIt
   EXPECT_EQ(renderer_->stats().fileTextures, 1u);
   EXPECT_EQ(renderer_->handOver(), nullptr) << "GL is meant to stay";
   renderer_->draw(stage);
-  const std::optional<PixelImage> handed = renderer_->readPixels();
+  const Result<PixelImage> handed = renderer_->readPixels();
   ASSERT_TRUE(handed);
   EXPECT_EQ(screenDiffers(*handed), 0) << "the GL frame did not reach the screen";
   // The change of renderer is not seen: the two frames differ only where filtering rounds apart.
@@ -276,9 +276,9 @@ TEST_F(XWindowTest, TheSoftwareRendererDrawsTheFirstFrameThenHandsTheWindowAndIt
   // The same as a GL renderer that drew from the start.
   renderer_.reset();
   env_.set("SDL_RENDER_DRIVER", "opengl");
-  renderer_ = makeSdlRenderer(o);
+  renderer_ = makeSdlRenderer(o).valueOr(nullptr);
   ASSERT_NE(renderer_, nullptr);
-  const std::optional<PixelImage> fresh = drawn(*renderer_);
+  const Result<PixelImage> fresh = drawn(*renderer_);
   ASSERT_TRUE(fresh);
   EXPECT_EQ(differingBox(*fresh, *handed), "");
 }

@@ -46,18 +46,19 @@ TEST(ImageDecoder, DecodesEveryFileAskedForIntoUploadableSurfacesAndReportsFailu
   std::map<std::string, ImageDecoder::Decoded> got;
   for (ImageDecoder::Decoded& d : decoder.takeAll()) got[d.file] = d;
   ASSERT_EQ(got.size(), 3u);
-  const SDL_Surface* a = got[dir.file("a.png")].surface;
-  const SDL_Surface* b = got[dir.file("b.png")].surface;
+  const SDL_Surface* a = got[dir.file("a.png")].surface.valueOr(nullptr);
+  const SDL_Surface* b = got[dir.file("b.png")].surface.valueOr(nullptr);
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->w, 3);
   EXPECT_EQ(b->h, 7);
   EXPECT_EQ(a->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
   EXPECT_EQ(static_cast<const std::uint32_t*>(a->pixels)[0], 0xFFFF0000u);  // red, opaque, as ARGB
   EXPECT_EQ(static_cast<const std::uint32_t*>(b->pixels)[0] >> 24, 0x80u);
-  EXPECT_EQ(got[dir.file("none.png")].surface, nullptr);
-  EXPECT_FALSE(got[dir.file("none.png")].error.empty());
+  ASSERT_FALSE(got[dir.file("none.png")].surface);
+  EXPECT_NE(got[dir.file("none.png")].surface.reason().find("none.png"), std::string::npos)
+      << "SDL_image names the file";
   for (auto& [file, d] : got)
-    if (d.surface) SDL_FreeSurface(d.surface);
+    if (d.surface) SDL_FreeSurface(*d.surface);
   EXPECT_TRUE(decoder.takeDone().empty());
 }
 
@@ -79,13 +80,13 @@ TEST(ImageDecoder, AskingNeverWaitsAndOneSlowFileHoldsUpNoOther) {
   }
   ASSERT_EQ(quick.size(), 1u);
   EXPECT_EQ(quick[0].file, dir.file("quick.png"));
-  ASSERT_NE(quick[0].surface, nullptr);
-  SDL_FreeSurface(quick[0].surface);
+  ASSERT_TRUE(quick[0].surface) << quick[0].surface.reason();
+  SDL_FreeSurface(*quick[0].surface);
 
   ASSERT_TRUE(releaseReader(pipe)) << "no worker opened the pipe to read it";
   std::vector<ImageDecoder::Decoded> held = decoder.takeAll();
   ASSERT_EQ(held.size(), 1u);
-  EXPECT_EQ(held[0].surface, nullptr);  // an empty pipe is no picture
+  EXPECT_FALSE(held[0].surface);  // an empty pipe is no picture
 }
 
 TEST(ImageDecoder, ADecoderGoneBeforeItsFilesAreDecodedLeavesNothingBehind) {
@@ -99,8 +100,8 @@ TEST(ImageDecoder, ADecoderGoneBeforeItsFilesAreDecodedLeavesNothingBehind) {
   after.request(dir.file("big.png"));
   std::vector<ImageDecoder::Decoded> got = after.takeAll();
   ASSERT_EQ(got.size(), 1u);
-  ASSERT_NE(got[0].surface, nullptr);
-  SDL_FreeSurface(got[0].surface);
+  ASSERT_TRUE(got[0].surface) << got[0].surface.reason();
+  SDL_FreeSurface(*got[0].surface);
 }
 
 // Decoded ahead, a file goes to the first decoder that asks: at once when it is done, as it lands
@@ -122,9 +123,9 @@ TEST(ImageDecoder, APrefetchedFileGoesToTheFirstDecoderThatAsksForIt) {
   std::vector<ImageDecoder::Decoded> ready = decoder.takeDone();  // no decode left to wait for
   ASSERT_EQ(ready.size(), 1u);
   EXPECT_EQ(ready[0].file, dir.file("ready.png"));
-  ASSERT_NE(ready[0].surface, nullptr);
-  EXPECT_EQ(ready[0].surface->w, 4);
-  SDL_FreeSurface(ready[0].surface);
+  ASSERT_TRUE(ready[0].surface) << ready[0].surface.reason();
+  EXPECT_EQ((*ready[0].surface)->w, 4);
+  SDL_FreeSurface(*ready[0].surface);
 
   decoder.request(pipe);
   EXPECT_TRUE(decoder.takeDone().empty());
@@ -140,8 +141,8 @@ TEST(ImageDecoder, APrefetchedFileGoesToTheFirstDecoderThatAsksForIt) {
   std::vector<ImageDecoder::Decoded> again = later.takeAll();
   ASSERT_EQ(again.size(), 2u);
   for (ImageDecoder::Decoded& d : again) {
-    EXPECT_NE(d.surface, nullptr) << d.file;
-    if (d.surface) SDL_FreeSurface(d.surface);
+    EXPECT_TRUE(d.surface) << d.file;
+    if (d.surface) SDL_FreeSurface(*d.surface);
   }
 }
 

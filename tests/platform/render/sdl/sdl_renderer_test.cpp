@@ -110,13 +110,13 @@ class SdlRendererTest : public testing::Test {
     o.idleTextureBytes = idleTextureBytes;
     o.contentDir = content_.path();
     o.viewport = computeViewport(cw, ch, s, pw, ph);
-    renderer_ = makeSdlRenderer(o);
+    renderer_ = makeSdlRenderer(o).valueOr(nullptr);
     EXPECT_NE(renderer_, nullptr);
     return *renderer_;
   }
   PixelImage frame(const Group& stage) {
     renderer_->draw(stage);
-    std::optional<PixelImage> img = renderer_->readPixels();
+    Result<PixelImage> img = renderer_->readPixels();
     EXPECT_TRUE(img);
     return img ? *img : PixelImage{};
   }
@@ -261,7 +261,7 @@ TEST_F(SdlRendererTest, CaptureOfAContentRectAtScaleTwoHasTwiceThePixels) {
   r->setFill({1, 1, 0, 1});
   r->setPosition(125, 110);
   renderer_->draw(stage);
-  std::optional<PixelImage> cap = renderer_->capture({100, 100, 150, 120});
+  Result<PixelImage> cap = renderer_->capture({100, 100, 150, 120});
   ASSERT_TRUE(cap);
   EXPECT_EQ(cap->width, 100);
   EXPECT_EQ(cap->height, 40);

@@ -72,8 +72,12 @@ TEST_F(DiskMicrophone, NothingIsWrittenThroughAFolderThatIsNotOursAlone) {
     const char* name;
     mode_t mode;
     bool linkInstead;
+    const char* why;
   };
-  const Case cases[] = {{"open to all", 0777, false}, {"readable by all", 0755, false}, {"a link to our folder", 0700, true}};
+  const Case cases[] = {
+      {"open to all", 0777, false, "its folder cannot be used: others may use it (its mode is not 0700)"},
+      {"readable by all", 0755, false, "its folder cannot be used: others may use it (its mode is not 0700)"},
+      {"a link to our folder", 0700, true, "its folder cannot be used: it is not a folder (or is a link)"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string folder = dir.file(c.name);
@@ -87,7 +91,7 @@ TEST_F(DiskMicrophone, NothingIsWrittenThroughAFolderThatIsNotOursAlone) {
       std::filesystem::create_symlink(notes, folder + "/page1.aif");
     }
     auto recorder = makeSdlRecorder();
-    EXPECT_FALSE(recorder->start(folder + "/page1.aif"));
+    EXPECT_EQ(recorder->start(folder + "/page1.aif").reason(), c.why);
     EXPECT_FALSE(recorder->isRecording());
     EXPECT_EQ(mediatest::bytesOf(notes), "the child's notes");
   }
@@ -167,10 +171,11 @@ TEST_F(DiskMicrophone, AFullDiskKeepsWhatFitted) {
 
 TEST_F(DiskMicrophone, AnUnwritableFileRecordsNothing) {
   auto recorder = makeSdlRecorder();
-  EXPECT_FALSE(recorder->start(dir.file("no/such/folder/page1.aif")));
-  EXPECT_FALSE(recorder->start("page1.aif")) << "only in a named folder";
+  EXPECT_EQ(recorder->start(dir.file("no/such/folder/page1.aif")).reason(),
+            "its folder cannot be used: No such file or directory");
+  EXPECT_EQ(recorder->start("page1.aif").reason(), "not a file in a folder: page1.aif") << "only in a named folder";
   EXPECT_FALSE(recorder->isRecording());
-  EXPECT_FALSE(recorder->stop());
+  EXPECT_EQ(recorder->stop().reason(), "nothing is recording");
   // The device was let go: a later recording works.
   ASSERT_TRUE(recorder->start(dir.file("page1.aif")));
   std::this_thread::sleep_for(100ms);
@@ -182,13 +187,15 @@ TEST(Recorder, NoCaptureDeviceMeansNoRecording) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   auto recorder = makeSdlRecorder();
   EXPECT_FALSE(recorder->available());
-  EXPECT_FALSE(recorder->start(dir.file("p.aif")));
+  const Result<> started = recorder->start(dir.file("p.aif"));
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_FALSE(started);
+  EXPECT_NE(started.reason().find("no-such-driver"), std::string::npos) << "SDL's words: " << started.reason();
   EXPECT_FALSE(recorder->isRecording());
   EXPECT_FALSE(std::filesystem::exists(dir.file("p.aif")));
   auto none = makeNullRecorder();
   EXPECT_FALSE(none->available());
-  EXPECT_FALSE(none->start(dir.file("p.aif")));
+  EXPECT_EQ(none->start(dir.file("p.aif")).reason(), "there is no microphone");
   EXPECT_FALSE(none->stop());
   EXPECT_FALSE(none->isRecording());
 }
