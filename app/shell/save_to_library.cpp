@@ -7,11 +7,13 @@
 
 #include "platform/media/photos/photo_library.h"
 #include "platform/runtime/runtime.h"
+#include "platform/system/file_offer.h"
 
 namespace app {
 
-bool saveToLibrary(plat::Runtime& rt, const plat::Bounds& contentRect,
-                   std::initializer_list<plat::DisplayObject*> hiddenDuringCapture) {
+void saveToLibrary(plat::Runtime& rt, const plat::Bounds& contentRect,
+                   std::initializer_list<plat::DisplayObject*> hiddenDuringCapture,
+                   std::function<void(bool stored)> answered) {
   std::vector<std::pair<plat::DisplayObject*, bool>> hidden;
   for (plat::DisplayObject* o : hiddenDuringCapture) {
     if (!o) continue;
@@ -24,9 +26,12 @@ bool saveToLibrary(plat::Runtime& rt, const plat::Bounds& contentRect,
 
   plat::PhotoLibrary& library = rt.photos();
   const plat::PhotoLibrary::Saved saved = shot ? library.save(*shot) : plat::PhotoLibrary::Saved{"", "the screen could not be captured"};
-  if (!saved)
+  if (!saved) {
     std::fprintf(stderr, "pebblelite: the picture could not be saved in %s: %s\n", library.folder().c_str(), saved.error.c_str());
-  return static_cast<bool>(saved);
+    answered(false);
+    return;
+  }
+  plat::offerPicture(saved.path, std::move(answered));
 }
 
 void SaveNotice::show(bool stored) const {

@@ -376,13 +376,13 @@ void Runtime::runCommand(const ScriptCommand& c) {
       if (m.video->isShowing()) m.video->close();
       break;
     case T::Screenshot:
-      if (!writeScreenshot(c.arg) || !offerFile(c.arg, Offer::Result)) {
+      if (!writeScreenshot(c.arg) || !offerResult(c.arg)) {
         std::fprintf(stderr, "pebblelite: line %d: cannot write the screenshot %s\n", c.line, c.arg.c_str());
         m.failed = true;
       }
       break;
     case T::Dump:
-      if (!writeDump(c.arg) || !offerFile(c.arg, Offer::Result)) {
+      if (!writeDump(c.arg) || !offerResult(c.arg)) {
         std::fprintf(stderr, "pebblelite: line %d: cannot write the dump %s\n", c.line, c.arg.c_str());
         m.failed = true;
       }

@@ -6,7 +6,6 @@
 #include "platform/media/photos/photo_library.h"
 #include "platform/media/photos/gallery_picker.h"
 #include "platform/media/photos/new_picture_file.h"
-#include "platform/system/file_offer.h"
 
 namespace plat {
 
@@ -41,7 +40,6 @@ PhotoLibrary::Saved PhotoLibrary::save(const PixelImage& img) {
   if (!png) return {"", "the picture could not be encoded"};
   const NewFile file = writeNewPicture(folder_, *png, timestampName);
   if (file.error != 0) return {"", std::strerror(file.error)};
-  if (!offerFile(file.path, Offer::Picture)) return {"", "the picture could not be handed over"};
   return {file.path, ""};
 }
 
