@@ -5,6 +5,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/heard_clock.h"
 #include "platform/input/input.h"
+#include "platform/system/content_arrival.h"
 
 namespace app::book {
 
@@ -14,6 +15,18 @@ const SceneRegistrar<BookScene> registrar(kBookScene);
 }  // namespace
 
 std::string narrationPath(int page) { return "content/audio/page" + std::to_string(page) + ".mp3"; }
+
+namespace {
+
+// The content a page sound needs first: a page's narration (which a browser fetches when the page
+// is first read); nothing for a recording.
+std::vector<std::string> contentOf(const std::string& soundPath) {
+  for (int page = 1; pageSpec(page); ++page)
+    if (soundPath == narrationPath(page)) return {"audio/page" + std::to_string(page)};
+  return {};
+}
+
+}  // namespace
 
 int pageForBookmark(int bookMark) { return pageSpec(bookMark) ? bookMark : 1; }
 
@@ -151,6 +164,7 @@ void BookScene::stopReading() {
 }
 
 void BookScene::dropPageSound() {
+  ++pageSoundAsks_;
   cancelSoundLoad(pageLoad_);
   soundLoading_ = false;
   startWhenLoaded_ = false;
@@ -168,6 +182,16 @@ void BookScene::replacePageSound(const std::string& path, const std::string& fal
 }
 
 void BookScene::loadPageSound(const std::string& path, const std::string& fallback) {
+  // The narration still on its way holds the reading's start as a loading sound does; if it
+  // cannot come, the load finds no file and the words light up silently.
+  const unsigned long asked = ++pageSoundAsks_;
+  auto load = whileVisiting([this, path, fallback, asked] {
+    if (asked == pageSoundAsks_) startPageSoundLoad(path, fallback);
+  });
+  plat::whenContentArrived(contentOf(path), load, load);
+}
+
+void BookScene::startPageSoundLoad(const std::string& path, const std::string& fallback) {
   // A sound for a page that is gone lands unseen (dropPageSound cancels it), as one for a visit that is.
   pageLoad_ = loadSoundAsync(path, [this, path, fallback](plat::SoundId sound) {
     if (!sound && !fallback.empty()) {

@@ -82,6 +82,7 @@ class BookScene : public LayoutScreen<BookUI>, private BookOperations {
   // thread; fallback, when given, is loaded instead if path does not load.
   void replacePageSound(const std::string& path, const std::string& fallback = {});
   void loadPageSound(const std::string& path, const std::string& fallback);
+  void startPageSoundLoad(const std::string& path, const std::string& fallback);
   void dropPageSound();
   void beginReading();
   // The page's reading, still to begin, will not begin by itself.
@@ -116,6 +117,7 @@ class BookScene : public LayoutScreen<BookUI>, private BookOperations {
   bool soundLoading_ = false;
   bool startWhenLoaded_ = false;
   SoundLoad pageLoad_ = 0;  // the page sound on its way
+  unsigned long pageSoundAsks_ = 0;  // a page sound's content arriving for an earlier ask is not loaded
 
   plat::TimerId startTimer_ = 0;
   plat::TimerId barTimer_ = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/system/content_arrival.h"
+
 namespace app {
 
 // One music state: Appdb.volume, every toggle on the screen and the channel agree (the channel
@@ -25,10 +27,13 @@ void Music::playLandedTune() {
 void Music::loadTune() {
   tune_ = 0;
   tuneWanted_ = tunePaused_ = false;
-  audio_.loadAsync(kTunePath, [this](plat::SoundId id) {
-    tune_ = id;
-    if (tune_ == 0) std::fprintf(stderr, "background tune %s could not be loaded\n", kTunePath);
-    playLandedTune();
+  // In a browser the tune arrives after the menu's first frame (no sound plays before a touch).
+  plat::whenContentArrived({kTuneFolder}, [this] {
+    audio_.loadAsync(kTunePath, [this](plat::SoundId id) {
+      tune_ = id;
+      if (tune_ == 0) std::fprintf(stderr, "background tune %s could not be loaded\n", kTunePath);
+      playLandedTune();
+    });
   });
 }
 

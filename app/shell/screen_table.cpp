@@ -9,12 +9,12 @@ namespace app {
 namespace {
 using F = std::string_view;
 constexpr F kMenu[] = {"image/menu"};
-constexpr F kBook[] = {"image/book", "image/bookmenu", "image/record", "audio/page1", "audio/page2", "audio/page3",
-                       "audio/page4", "audio/page5", "audio/page6", "audio/page7", "audio/page8", "audio/page9",
-                       "audio/page10", "audio/page11", "audio/page12", "audio/page13", "audio/page14"};
+// The book's narration is not among them: each page's comes when that page is read.
+constexpr F kBook[] = {"image/book", "image/bookmenu", "image/record", "fonts"};
 constexpr F kColourChooser[] = {"image/colorslider", "image/coloring"};
 constexpr F kPuzzleChooser[] = {"image/colorslider", "image/puzzleslider"};
-constexpr F kPuzzle[] = {"image/puzzle", "image/puzzle_out", "image/booth", "image/coloring", "image/colorslider"};
+constexpr F kPuzzle[] = {"image/puzzle",   "image/puzzle_out",  "image/booth",
+                         "image/coloring", "image/colorslider", "audio"};
 constexpr F kBooth[] = {"image/booth", "image/photo", "image/coloring", "image/colorslider"};
 constexpr F kTraining[] = {"image/training"};
 constexpr F kVideoPage[] = {"image/video"};

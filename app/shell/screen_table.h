@@ -13,7 +13,8 @@ enum class Keys { PlatformDefault, Consumed };
 struct ScreenControls {
   std::string_view scene;
   Keys keys;
-  // What it shows of the content (the menu's pictures, which the common controls show, come first).
+  // What it shows and plays of the content (the menu's pictures, which the common controls show,
+  // come first; the tune and the font come right after them).
   std::span<const std::string_view> folders;
 };
 
