@@ -97,6 +97,7 @@ class BookScene : public LayoutScreen<BookUI>, private BookOperations {
   // thread; fallback, when given, is loaded instead if path does not load.
   void replacePageSound(const std::string& path, const std::string& fallback = {});
   void loadPageSound(const std::string& path, const std::string& fallback);
+  void startPageSoundLoad(const std::string& path, const std::string& fallback);
   void dropPageSound();
   void moveBar(float offset, float iconAlpha);
   void lowerBar() { moveBar(barStep_, 0); }
@@ -125,6 +126,7 @@ class BookScene : public LayoutScreen<BookUI>, private BookOperations {
   plat::SoundId pageSound_ = 0;
   std::string pageSoundPath_;  // the file pageSound_ was loaded from
   SoundLoad pageLoad_ = 0;  // the page sound on its way, 0 for none
+  unsigned long pageSoundAsks_ = 0;  // a page sound's content arriving for an earlier ask is not loaded
 
   plat::TimerId startTimer_ = 0;
   plat::TimerId barTimer_ = 0;
