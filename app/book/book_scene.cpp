@@ -205,6 +205,7 @@ void BookScene::stopReading() {
 
 void BookScene::dropPageSound() {
   ++pageSoundAsks_;
+  contentAwaited_ = false;
   cancelSoundLoad(pageLoad_);
   pageLoad_ = 0;
   if (!pageSound_) return;
@@ -223,8 +224,11 @@ void BookScene::loadPageSound(const std::string& path, const std::string& fallba
   // The narration still on its way holds the reading's start as a loading sound does; if it
   // cannot come, the load finds no file and the words light up silently.
   const unsigned long asked = ++pageSoundAsks_;
+  contentAwaited_ = true;
   auto load = whileVisiting([this, path, fallback, asked] {
-    if (asked == pageSoundAsks_) startPageSoundLoad(path, fallback);
+    if (asked != pageSoundAsks_) return;
+    contentAwaited_ = false;
+    startPageSoundLoad(path, fallback);
   });
   plat::whenContentArrived(contentOf(path), load, load);
 }

@@ -212,6 +212,8 @@ Runtime::~Runtime() {
   current = nullptr;
 }
 
+Runtime* Runtime::running() { return current; }
+
 Runtime& Runtime::get() {
   if (!current) {
     std::fprintf(stderr, "pebblelite: the runtime was asked for while none runs\n");
