@@ -11,35 +11,36 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/heard_clock.h"
 #include "platform/input/input.h"
+#include "platform/system/content_arrival.h"
 
 namespace app::book {
 
 namespace {
-// The book's pictures and each page's narration, which the browser build fetches before it opens.
-std::span<const std::string_view> bookFolders() {
-  static const std::array<std::string, kPageCount> narrations = [] {
-    std::array<std::string, kPageCount> names;
-    for (int n = 1; n <= kPageCount; ++n) names[n - 1] = "audio/page" + std::to_string(n);
-    return names;
-  }();
-  static const std::array<std::string_view, 3 + kPageCount> folders = [] {
-    std::array<std::string_view, 3 + kPageCount> all{"image/book", "image/bookmenu", "image/record"};
-    std::copy(narrations.begin(), narrations.end(), all.begin() + 3);
-    return all;
-  }();
-  return folders;
-}
+// The book's pictures and the font; each page's narration comes when that page is read.
+constexpr std::string_view kFolders[] = {"image/book", "image/bookmenu", "image/record", "fonts"};
 
 // The menu pauses the tune before the book opens; the book's home button resumes it.
 const SceneRegistrar<BookScene> registrar({.scene = kBookScene,
                                            .keys = Keys::Consumed,
-                                           .folders = bookFolders(),
+                                           .folders = kFolders,
                                            .menuEntry = "book_icon",
                                            .beforeMenuOpens = &Music::pauseMusic});
 
 }  // namespace
 
 std::string narrationPath(int page) { return "content/audio/page" + std::to_string(page) + ".mp3"; }
+
+namespace {
+
+// The content a page sound needs first: a page's narration (which a browser fetches when the page
+// is first read); nothing for a recording.
+std::vector<std::string> contentOf(const std::string& soundPath) {
+  for (int page = 1; pageSpec(page); ++page)
+    if (soundPath == narrationPath(page)) return {"audio/page" + std::to_string(page)};
+  return {};
+}
+
+}  // namespace
 
 int pageForBookmark(int bookMark) { return pageSpec(bookMark) ? bookMark : 1; }
 
@@ -203,6 +204,8 @@ void BookScene::stopReading() {
 }
 
 void BookScene::dropPageSound() {
+  ++pageSoundAsks_;
+  contentAwaited_ = false;
   cancelSoundLoad(pageLoad_);
   pageLoad_ = 0;
   if (!pageSound_) return;
@@ -218,6 +221,19 @@ void BookScene::replacePageSound(const std::string& path, const std::string& fal
 }
 
 void BookScene::loadPageSound(const std::string& path, const std::string& fallback) {
+  // The narration still on its way holds the reading's start as a loading sound does; if it
+  // cannot come, the load finds no file and the words light up silently.
+  const unsigned long asked = ++pageSoundAsks_;
+  contentAwaited_ = true;
+  auto load = whileVisiting([this, path, fallback, asked] {
+    if (asked != pageSoundAsks_) return;
+    contentAwaited_ = false;
+    startPageSoundLoad(path, fallback);
+  });
+  plat::whenContentArrived(contentOf(path), load, load);
+}
+
+void BookScene::startPageSoundLoad(const std::string& path, const std::string& fallback) {
   // A sound for a page that is gone lands unseen (dropPageSound cancels it), as one for a visit that is.
   pageLoad_ = loadSoundAsync(path, [this, path, fallback](const plat::Result<plat::SoundId>& sound) {
     if (!sound && !fallback.empty()) {  // a recording not made

@@ -54,7 +54,8 @@ class BookScene : public LayoutScreen<BookUI>, private BookOperations {
   plat::SoundId pageSound() const { return pageSound_; }
   // A page sound that is loaded or on its way.
   bool hasPageSound() const { return pageSound_ != 0 || soundLoading(); }
-  bool soundLoading() const { return pageLoad_ != 0; }
+  // The page sound is on its way: its content still arriving, or the sound loading.
+  bool soundLoading() const { return contentAwaited_ || pageLoad_ != 0; }
   PageObject* page() const { return page_; }
   const OwnVoice* ownVoice() const { return voice_ ? &*voice_ : nullptr; }
   // Where the child's voice is captured: the runtime's recorder unless a harness picks another.
@@ -97,6 +98,7 @@ class BookScene : public LayoutScreen<BookUI>, private BookOperations {
   // thread; fallback, when given, is loaded instead if path does not load.
   void replacePageSound(const std::string& path, const std::string& fallback = {});
   void loadPageSound(const std::string& path, const std::string& fallback);
+  void startPageSoundLoad(const std::string& path, const std::string& fallback);
   void dropPageSound();
   void moveBar(float offset, float iconAlpha);
   void lowerBar() { moveBar(barStep_, 0); }
@@ -125,6 +127,8 @@ class BookScene : public LayoutScreen<BookUI>, private BookOperations {
   plat::SoundId pageSound_ = 0;
   std::string pageSoundPath_;  // the file pageSound_ was loaded from
   SoundLoad pageLoad_ = 0;  // the page sound on its way, 0 for none
+  unsigned long pageSoundAsks_ = 0;  // a page sound's content arriving for an earlier ask is not loaded
+  bool contentAwaited_ = false;      // the page sound's content is still to arrive
 
   plat::TimerId startTimer_ = 0;
   plat::TimerId barTimer_ = 0;

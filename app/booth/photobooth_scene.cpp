@@ -179,12 +179,15 @@ void PhotoboothScene::save() {
   // All within this one event: the child never sees the controls go or the backing show. The
   // camera popup and a notice still up from the save before are no part of the picture either.
   backing_->setAlpha(1);
-  const bool stored =
-      saveToLibrary(ui_.Work_area->contentBounds(), {ui_.controls.HomeButton, ui_.controls.AudioIcon.group, ui_.trash,
-                                                     ui_.CameraPopup, ui_.Popup_pad, ui_.Saved, ui_.NotSaved});
+  saveToLibrary(ui_.Work_area->contentBounds(),
+                {ui_.controls.HomeButton, ui_.controls.AudioIcon.group, ui_.trash, ui_.CameraPopup, ui_.Popup_pad,
+                 ui_.Saved, ui_.NotSaved},
+                [this](bool stored) { answerSave(stored); });
   backing_->setAlpha(0);
+}
 
-  // One notice and one timer: each save shows its own outcome for the full time.
+// One notice and one timer: each save shows its own outcome for the full time.
+void PhotoboothScene::answerSave(bool stored) {
   const SaveNotice notice{ui_.Popup_pad, ui_.Saved, ui_.NotSaved};
   notice.show(stored);
   if (hideTimer_) cancelTimer(*hideTimer_);

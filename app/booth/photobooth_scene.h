@@ -46,6 +46,7 @@ class PhotoboothScene : public LayoutScreen<BoothUI> {
   void togglePopup();
   void pictureChosen(std::shared_ptr<plat::PixelImage> picture);
   void save();
+  void answerSave(bool stored);
   // Picker answers come later, as an event: they act only while this visit lasts.
   plat::PictureCallback answerHere();
 

@@ -128,12 +128,14 @@ void ColouringScene::clear() {
 
 void ColouringScene::save() {
   // A popup still up from the save before is no part of the picture; a failed save says so.
-  const SaveNotice notice{ui_.Popup_pad, ui_.Saved, ui_.NotSaved};
-  notice.show(saveToLibrary(ui_.colorGroup.rect->contentBounds(), {ui_.Popup_pad, ui_.Saved, ui_.NotSaved}));
-  if (popupTimer_) return;  // a later save in the series does not move the popup's end
-  popupTimer_ = after(kPopupMs, [this, notice] {
-    notice.hide();
-    popupTimer_.reset();
+  saveToLibrary(ui_.colorGroup.rect->contentBounds(), {ui_.Popup_pad, ui_.Saved, ui_.NotSaved}, [this](bool stored) {
+    const SaveNotice notice{ui_.Popup_pad, ui_.Saved, ui_.NotSaved};
+    notice.show(stored);
+    if (popupTimer_) return;  // a later save in the series does not move the popup's end
+    popupTimer_ = after(kPopupMs, [this, notice] {
+      notice.hide();
+      popupTimer_.reset();
+    });
   });
 }
 

@@ -13,8 +13,9 @@
 namespace app::puzzle {
 
 namespace {
-constexpr std::string_view kFolders[] = {"image/puzzle", "image/puzzle_out", "image/booth", "image/coloring",
-                                         "image/colorslider"};
+// The puzzle's sounds too: in a browser they come after the menu's first frame.
+constexpr std::string_view kFolders[] = {"image/puzzle",   "image/puzzle_out",  "image/booth",
+                                         "image/coloring", "image/colorslider", "audio"};
 const SceneRegistrar<PuzzleScene> registrar({.scene = kPuzzleScene, .folders = kFolders});
 
 plat::Point centreOf(const plat::Bounds& b) { return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2}; }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/system/content_arrival.h"
+
 namespace app {
 
 // One music state: Appdb.volume, every toggle on the screen and the channel agree (the channel
@@ -25,12 +27,15 @@ void Music::playLandedTune() {
 void Music::loadTune() {
   tune_ = 0;
   tuneWanted_ = tunePaused_ = false;
-  audio_.loadAsync(kTunePath, [this](plat::Result<plat::SoundId> loaded) {
-    tune_ = loaded.valueOr(0);
-    if (!loaded)
-      std::fprintf(stderr, "pebblelite: the background tune %s could not be loaded (%s)\n", kTunePath,
-                   loaded.reason().c_str());
-    playLandedTune();
+  // In a browser the tune arrives after the menu's first frame (no sound plays before a touch).
+  plat::whenContentArrived({kTuneFolder}, [this] {
+    audio_.loadAsync(kTunePath, [this](plat::Result<plat::SoundId> loaded) {
+      tune_ = loaded.valueOr(0);
+      if (!loaded)
+        std::fprintf(stderr, "pebblelite: the background tune %s could not be loaded (%s)\n", kTunePath,
+                     loaded.reason().c_str());
+      playLandedTune();
+    });
   });
 }
 

@@ -14,6 +14,7 @@ namespace app {
 
 inline constexpr int kMusicChannel = 10;
 inline constexpr const char* kTunePath = "content/audio/main.mp3";
+inline constexpr const char* kTuneFolder = "audio";
 
 class Music {
  public:

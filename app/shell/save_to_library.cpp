@@ -6,11 +6,13 @@
 
 #include "platform/media/photos/photo_library.h"
 #include "platform/runtime/runtime.h"
+#include "platform/system/file_offer.h"
 
 namespace app {
 
-bool saveToLibrary(plat::Runtime& rt, const plat::Bounds& contentRect,
-                   std::initializer_list<plat::DisplayObject*> hiddenDuringCapture) {
+void saveToLibrary(plat::Runtime& rt, const plat::Bounds& contentRect,
+                   std::initializer_list<plat::DisplayObject*> hiddenDuringCapture,
+                   std::function<void(bool stored)> answered) {
   std::vector<std::pair<plat::DisplayObject*, bool>> hidden;
   for (plat::DisplayObject* o : hiddenDuringCapture) {
     if (!o) continue;
@@ -25,10 +27,13 @@ bool saveToLibrary(plat::Runtime& rt, const plat::Bounds& contentRect,
   const plat::Result<std::string> saved =
       shot ? library.save(*shot)
            : plat::Failure{"the screen could not be captured: " + shot.reason(), shot.failure().error};
-  if (!saved)
+  if (!saved) {
     std::fprintf(stderr, "pebblelite: the picture could not be saved in %s: %s\n", library.folder().c_str(),
                  saved.reason().c_str());
-  return saved.ok();
+    answered(false);
+    return;
+  }
+  plat::offerPicture(*saved, std::move(answered));
 }
 
 void SaveNotice::show(bool stored) const {

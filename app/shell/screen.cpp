@@ -249,9 +249,10 @@ const plat::DeviceInfo& Screen::device() const { return rt().device(); }
 void Screen::post(std::function<void()> f) const { rt().post(std::move(f)); }
 void Screen::removeOtherScenes() const { rt().scenes().removeOtherScenes(); }
 
-bool Screen::saveToLibrary(const plat::Bounds& contentRect,
-                           std::initializer_list<plat::DisplayObject*> hiddenDuringCapture) const {
-  return app::saveToLibrary(rt(), contentRect, hiddenDuringCapture);
+void Screen::saveToLibrary(const plat::Bounds& contentRect,
+                           std::initializer_list<plat::DisplayObject*> hiddenDuringCapture,
+                           std::function<void(bool stored)> answered) const {
+  app::saveToLibrary(rt(), contentRect, hiddenDuringCapture, whileVisiting(std::move(answered)));
 }
 
 void Screen::playRemoteVideo(std::string_view path, std::function<void()> onDone) const {

@@ -177,9 +177,10 @@ class Screen : public plat::Scene, private plat::DestroyListener {
   void post(std::function<void()> f) const;
   // Destroys every other screen's view and scene object.
   void removeOtherScenes() const;
-  // save_to_library.h's saveToLibrary on this run's screen and photo library.
-  bool saveToLibrary(const plat::Bounds& contentRect,
-                     std::initializer_list<plat::DisplayObject*> hiddenDuringCapture = {}) const;
+  // save_to_library.h's saveToLibrary on this run's screen and photo library; an answer that
+  // comes after this visit ended is dropped.
+  void saveToLibrary(const plat::Bounds& contentRect, std::initializer_list<plat::DisplayObject*> hiddenDuringCapture,
+                     std::function<void(bool stored)> answered) const;
   // remote_video.h's playRemoteVideo on this run's video player.
   void playRemoteVideo(std::string_view path, std::function<void()> onDone) const;
 

@@ -212,6 +212,8 @@ Runtime::~Runtime() {
   current = nullptr;
 }
 
+Runtime* Runtime::running() { return current; }
+
 Runtime& Runtime::get() {
   if (!current) {
     std::fprintf(stderr, "pebblelite: the runtime was asked for while none runs\n");
@@ -405,7 +407,7 @@ void Runtime::runCommand(const ScriptCommand& c) {
     case T::Dump: {
       const bool shot = c.type == T::Screenshot;
       Result<> written = shot ? writeScreenshot(c.arg) : writeDump(c.arg);
-      if (written) written = offerFile(c.arg, Offer::Result);
+      if (written) written = offerResult(c.arg);
       if (!written) {
         std::fprintf(stderr, "pebblelite: line %d: cannot write the %s %s (%s)\n", c.line, shot ? "screenshot" : "dump",
                      c.arg.c_str(), written.reason().c_str());

@@ -61,6 +61,8 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
   // The runtime in force (exactly one exists at a time; asking with none is a fault of the caller).
   static Runtime& get();
+  // The runtime in force, or none yet (a page's hooks may be called before the app has started).
+  static Runtime* running();
 
   const RuntimeConfig& config() const { return config_; }
   // The app's time (timers, animations and the simulated mixer keep to it): it stands still while

@@ -68,6 +68,7 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, std::option
     bool changed = true;
   };
   auto call = std::make_shared<Call>();
+  // Content that cannot arrive leaves the screen on view as it is: a tap can try again.
   whenContentArrived(next->folders, [this, name, effect, durationMs, asked, call] {
     if (!call->returned) call->changed = change(name, effect, durationMs);
     else if (asked == changesAsked_) change(name, effect, durationMs);

@@ -9,7 +9,10 @@
 namespace plat {
 
 // Calls then() on the event thread once every folder named (relative to the content folder, e.g.
-// "image/book") has arrived: at once, before returning, when they all have.
-void whenContentArrived(const std::vector<std::string>& folders, std::function<void()> then);
+// "image/book", or "audio/page3" for a page's narration) has arrived: at once, before returning,
+// when they all have. When one cannot arrive (the network gone before it came), failed() instead,
+// if given; the next ask for it tries again.
+void whenContentArrived(const std::vector<std::string>& folders, std::function<void()> then,
+                        std::function<void()> failed = {});
 
 }  // namespace plat

@@ -3,6 +3,8 @@
 namespace plat {
 
 // The file is in its folder, where the caller asked for it.
-Result<> offerFile(const std::string&, Offer) { return {}; }
+Result<> offerResult(const std::string&) { return {}; }
+
+void offerPicture(const std::string&, std::function<void(bool)> answered) { answered(true); }
 
 }  // namespace plat

@@ -7,8 +7,16 @@
   const canvas = document.getElementById('canvas');
   const loading = document.getElementById('loading');
   const density = window.devicePixelRatio > 1.5 ? '2x' : '1x';
+  // packs.json: which files each pack holds. Fetched at once, and the menu's packs with it, while
+  // the app itself is still on its way; they are written into /content once the app has a
+  // filesystem.
+  let site = null;
+  const siteReady = fetch('packs.json').then((response) => response.json()).then((s) => { site = s; return s; });
+  let runtimeStarted, appRunning;
+  const runtimeReady = new Promise((resolve) => { runtimeStarted = resolve; });
+  const appStarted = new Promise((resolve) => { appRunning = resolve; });
   const packsReady = new Map();  // pack name -> promise of its files written into /content
-  let site = null;               // packs.json: which files each pack holds
+  const arrived = new Set();     // the packs written
 
   // The device as the desktop's --model and --screen describe one, from the page: the
   // browser's pixels of a landscape page, and the model class a tablet or phone reports.
@@ -24,37 +32,61 @@
   }
 
   async function fetchPack(name) {
-    const files = site.packs[name];
-    if (!files) return;
-    await Promise.all(files.map(async (file) => {
-      const response = await fetch(`content/${file}`);
-      if (!response.ok) throw new Error(`content/${file}: ${response.status}`);
-      const bytes = new Uint8Array(await response.arrayBuffer());
+    const { url, files } = (await siteReady).packs[name];
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: ${response.status}`);
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    await runtimeReady;
+    let at = 0;
+    for (const [file, length] of files) {
       const path = `/content/${file}`;
       Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-      Module.FS.writeFile(path, bytes);
-    }));
+      Module.FS.writeFile(path, bytes.subarray(at, at + length));
+      at += length;
+    }
+    arrived.add(name);
   }
 
-  // Fetched once; later asks share the first.
+  // Fetched once; later asks share the first. One that failed (the network gone) is fetched
+  // anew when asked again.
   function pack(name) {
-    if (!packsReady.has(name)) packsReady.set(name, fetchPack(name));
+    if (!packsReady.has(name)) {
+      const fetching = fetchPack(name);
+      packsReady.set(name, fetching);
+      fetching.catch(() => packsReady.delete(name));
+    }
     return packsReady.get(name);
   }
 
-  // The packs of one content folder and the folders inside it, at this page's density.
-  function folderPacks(folder) {
-    return Object.keys(site.packs).filter((p) => {
+  // The packs of one content folder and the folders inside it (a page's narration, "audio/page3",
+  // is a pack of its own and not one of the "audio" folder's), at this page's density.
+  function packsOf(folder) {
+    return Object.entries(site.packs).filter(([p, { folder: holds }]) => {
       const [base, packDensity] = p.split('@');
-      return (base === folder || base.startsWith(`${folder}/`)) && (!packDensity || packDensity === density);
-    });
+      return (base === folder || holds.startsWith(`${folder}/`)) && (!packDensity || packDensity === density);
+    }).map(([p]) => p);
   }
+  const startPacks = siteReady.then((s) => Promise.all(s.start.flatMap(packsOf).map(pack)));
 
-  // Called by the app before it shows a screen: resolves when the screen's folders are in.
+  // Called by the app before it shows a screen, or reads a page: resolves when the folders are in.
+  // The pebble bounces only for a wait long enough to see. While a page of narration is read,
+  // the next page's comes behind it, so turning the page seldom waits.
+  let waits = 0;
   window.pebbleEnsureFolders = async (folders) => {
-    const names = folders.flatMap(folderPacks).filter((p) => !packsReady.has(p));
-    if (names.length) loading.classList.add('shown');
-    try { await Promise.all(folders.flatMap(folderPacks).map(pack)); } finally { loading.classList.remove('shown'); }
+    const names = folders.flatMap(packsOf);
+    const sign = names.some((p) => !arrived.has(p)) ? setTimeout(() => loading.classList.add('shown'), 150) : null;
+    ++waits;
+    try {
+      await Promise.all(names.map(pack));
+    } finally {
+      clearTimeout(sign);
+      if (--waits === 0) loading.classList.remove('shown');
+    }
+    for (const f of folders) {
+      const page = /^audio\/page(\d+)$/.exec(f);
+      const next = page && `audio/page${Number(page[1]) + 1}`;
+      if (next && site.packs[next]) pack(next).catch(() => {});
+    }
   };
 
   // A browser starts sound only after a gesture, and a touch's start does not count as one.
@@ -63,12 +95,34 @@
   };
   for (const type of ['touchend', 'pointerup', 'keydown']) addEventListener(type, resumeAudio, { capture: true });
 
-  // Kept for offline use, and the isolation headers for hosts that do not send them: the first
-  // visit without them loads once more under the service worker.
+  // Full screen from the first tap, where the browser lets a page ask (a home-screen app opens full
+  // screen already; an iPhone's browser has no such request).
+  addEventListener('pointerup', () => {
+    if (document.fullscreenEnabled && !document.fullscreenElement && !matchMedia('(display-mode: fullscreen)').matches)
+      document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+  }, { capture: true, once: true });
+
+  // The app ended (its leave question held to the end, or a script's exit) and started storing its
+  // settings. A page cannot close itself: once they are stored, the tab goes back to where it came
+  // from; opened on its own (a home-screen app, a new tab) it has nowhere to go, and the app starts
+  // again at its menu.
+  window.pebbleEnded = async () => {
+    while (Module.storesPending) await new Promise((resolve) => addEventListener('pebble-stored', resolve, { once: true }));
+    if (history.length > 1) history.back();
+    setTimeout(() => location.reload(), history.length > 1 ? 1000 : 0);
+  };
+
+  // Kept for offline use, and the isolation headers for hosts that do not send them. Registered
+  // once the first frame is up, so that its keeping of the app's files does not slow the first
+  // visit; on a host without the headers at once, and the page then loads once more under it.
   async function serviceWorker() {
     if (!('serviceWorker' in navigator)) return;
     try {
       await navigator.serviceWorker.register('sw.js');
+      // A worker that takes the page over (the first, or a new version's) has not seen what the
+      // page fetched before.
+      navigator.serviceWorker.addEventListener('controllerchange', () => navigator.serviceWorker.controller?.postMessage(
+        { keep: [...packsReady.keys()].map((p) => site.packs[p].url) }));
       if (!crossOriginIsolated && !navigator.serviceWorker.controller && !sessionStorage.getItem('pebble-reloaded')) {
         sessionStorage.setItem('pebble-reloaded', '1');
         await navigator.serviceWorker.ready;
@@ -77,6 +131,10 @@
     } catch (error) {
       console.warn(`pebblelite: works online only here (${error.message})`);
     }
+  }
+  function afterFirstFrame(then) {
+    const look = () => (Module._pebble_frames_drawn() ? then() : requestAnimationFrame(look));
+    appStarted.then(() => requestAnimationFrame(look));
   }
 
   // One tab keeps the settings, as one desktop run does; another reads them and keeps nothing.
@@ -100,22 +158,18 @@
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
     locateFile: (file) => file,
+    // The settings kept from before, in place before the app reads them.
     preRun: [() => {
-      const FS = Module.FS;
-      FS.mkdirTree('/documents');
-      FS.mount(FS.filesystems.IDBFS, {}, '/documents');
+      Module.FS.mkdirTree('/documents');
       Module.addRunDependency('documents');
-      FS.syncfs(true, (error) => {
-        if (error) {
-          Module.keepsNothing = true;
-          console.warn('pebblelite: this browser keeps no storage for the app; nothing will be saved');
-        }
-        Module.removeRunDependency('documents');
-      });
+      pebbleStorage.load('/documents').catch((error) => {
+        Module.keepsNothing = true;
+        console.warn(`pebblelite: this browser keeps no storage for the app (${error?.message ?? error}); nothing will be saved`);
+      }).finally(() => Module.removeRunDependency('documents'));
     }],
     onRuntimeInitialized: async () => {
-      site = await (await fetch('packs.json')).json();
-      await Promise.all(site.start.flatMap(folderPacks).map(pack));
+      runtimeStarted();
+      await startPacks;
       const args = ['--content', '/content', '--documents', '/documents', '--temp', '/tmp/pebblelite',
                     '--pictures', '/pictures', ...deviceArguments(),
                     // The clips come with the site; ?video-server= names another (sending CORS headers).
@@ -126,16 +180,31 @@
         args.push('--events', '/events.txt');
       }
       Module.callMain(args);
+      appRunning();
     },
   };
-  serviceWorker();
-  settingsOwner().then((owner) => {
+  // The first frame and the menu ready (with its tune and the font in) as marks on the page's
+  // timeline, for whoever measures it.
+  afterFirstFrame(() => {
+    performance.mark('pebble-first-frame');
+    Promise.all(site.soon.flatMap(packsOf).map(pack)).then(() => performance.mark('pebble-menu-ready'), () => {});
+  });
+  if (crossOriginIsolated) afterFirstFrame(serviceWorker);
+  else serviceWorker();
+  // The app's script, fetched once: its worker threads load it from the same copy rather than
+  // each asking the network for it (a round trip apiece on a slow line).
+  const appScript = fetch('pebblelite.js').then((response) => {
+    if (!response.ok) throw new Error(`pebblelite.js: ${response.status}`);
+    return response.blob();
+  });
+  Promise.all([settingsOwner(), appScript]).then(([owner, script]) => {
     if (!owner) {
       Module.keepsNothing = true;
       console.warn('pebblelite: another tab of pebblelite keeps the settings; this one will not save them');
     }
-    const script = document.createElement('script');
-    script.src = 'pebblelite.js';
-    document.body.appendChild(script);
+    Module.mainScriptUrlOrBlob = script;
+    const element = document.createElement('script');
+    element.src = URL.createObjectURL(script);
+    document.body.appendChild(element);
   });
 })();

@@ -17,6 +17,12 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
+// The page's files fetched before this worker took the page over (the menu's, on the first
+// visit), asked of the browser's own cache, which has them.
+self.addEventListener('message', (event) => {
+  if (Array.isArray(event.data?.keep)) event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(event.data.keep)));
+});
+
 function isolated(response) {
   if (!response || response.status === 0 || response.type === 'opaque') return response;
   const headers = new Headers(response.headers);

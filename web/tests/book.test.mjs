@@ -1,8 +1,9 @@
 // The book read aloud in the browser: words lit while the narration plays and unlit after, a
-// pause that holds both, and a page turned by a swipe, on a tablet and on a phone.
+// pause that holds both, each page's narration fetched as the page is read, and a page turned by a
+// swipe, on a tablet and on a phone.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { drag, dump, field, launchBrowser, nodes, openApp, serveSite, tapField, toPage, waitFor, waitForScene } from './harness.mjs';
+import { devices, drag, dump, field, launchBrowser, nodes, openApp, serveSite, tapField, toPage, waitFor, waitForScene } from './harness.mjs';
 
 let site, browser;
 before(async () => { site = await serveSite(); browser = await launchBrowser(); });
@@ -41,6 +42,29 @@ for (const kind of ['tablet', 'phone']) {
 
         await tapField(page, 'Play');
         await waitFor(page, 'the narration going on', (d) => narration(d)?.playing && narration(d).positionMs > narration(still).positionMs + 300);
+      } finally {
+        await ctx.close();
+      }
+    });
+
+    test("each page's narration is fetched when the page is first read, and the next page's behind it", async () => {
+      const ctx = await browser.newContext({ ...devices[kind], hasTouch: true, isMobile: true });
+      const fetched = new Set();
+      ctx.on('request', (r) => { const page = /\/content\/audio\/page(\d+)\.pack$/.exec(new URL(r.url()).pathname); if (page) fetched.add(Number(page[1])); });
+      try {
+        const { page } = await openApp(browser, kind, site.url, { context: ctx });
+        assert.deepEqual([...fetched], [], 'narration came with the menu');
+        await tapField(page, 'book_icon');
+        await waitForScene(page, 'content.page.book');
+        await waitFor(page, 'page 1 read aloud', (d) => narration(d)?.playing && narration(d).file.endsWith('page1.mp3'));
+        await waitFor(page, 'page 2 fetched behind it', () => fetched.has(2));
+        assert.deepEqual([...fetched].sort(), [1, 2]);
+
+        const d = await dump(page);
+        await drag(page, toPage(page, d, 400, 200), toPage(page, d, 100, 200));
+        await waitFor(page, 'page 2 read aloud', (x) => narration(x)?.playing && narration(x).file.endsWith('page2.mp3'));
+        await waitFor(page, 'page 3 fetched behind it', () => fetched.has(3));
+        assert.deepEqual([...fetched].sort(), [1, 2, 3]);
       } finally {
         await ctx.close();
       }

@@ -162,10 +162,12 @@ describe('clips and videos', () => {
       try {
         await tapField(page, 'book_icon');
         await waitForScene(page, 'content.page.book');
-        await tapField(page, 'Video');
-        await waitFor(page, 'the clip showing', (d) => d.video?.showing);
         const start = Date.now();
-        await waitFor(page, 'the clip ended', (d) => !d.video.showing, withinMs + 2000);
+        await tapField(page, 'Video');
+        // A clip that fails at once may be gone before the first look.
+        const said = () => page.lines.some((l) => l.startsWith('pebblelite: video '));
+        await waitFor(page, 'the clip showing or its failure said', (d) => d.video?.showing || said());
+        await waitFor(page, 'the clip ended', (d) => !d.video?.showing, withinMs + 2000);
         assert.ok(Date.now() - start < withinMs, `ended after ${Date.now() - start} ms`);
         assert.equal(await player(page), null);
         assert.ok(page.lines.some((l) => l.startsWith('pebblelite: video ') && why.test(l)), page.lines.join('\n'));

@@ -55,9 +55,11 @@ int writeExclusively(int dir, const std::string& name, const std::string& data) 
 }
 
 // Errors by which a filesystem says it has no such way of naming a file (FAT has no hard links;
-// older kernels and some network filesystems take no rename flags).
+// older kernels and some network filesystems take no rename flags). A file just written has one
+// link, so "too many links" comes only from a filesystem that allows no second one (a browser's
+// in-memory one).
 bool lacksTheWay(Publish way, int error) {
-  if (way == Publish::HardLink) return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+  if (way == Publish::HardLink) return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
   return error == EINVAL || error == EOPNOTSUPP || error == ENOSYS;
 }
 

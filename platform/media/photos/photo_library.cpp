@@ -5,7 +5,6 @@
 
 #include "platform/media/photos/photo_library.h"
 #include "platform/media/photos/new_picture_file.h"
-#include "platform/system/file_offer.h"
 
 namespace plat {
 
@@ -39,9 +38,6 @@ Result<std::string> PhotoLibrary::save(const PixelImage& img) {
   const Result<std::string> png = encodePng(img);
   if (!png) return Failure{"the picture could not be encoded: " + png.reason(), png.failure().error};
   Result<std::string> file = writeNewPicture(folder_, *png, timestampName);
-  if (!file) return file;
-  if (const Result<> offered = offerFile(*file, Offer::Picture); !offered)
-    return Failure{"the picture could not be handed over: " + offered.reason(), offered.failure().error};
   return file;
 }
 

@@ -38,20 +38,19 @@ Fonts::~Fonts() {
 std::string Fonts::fileFor(const std::string& name) {
   auto it = files_.find(name);
   if (it != files_.end()) return it->second;
-  std::string file;
   std::string own = contentDir_ + "/fonts/" + name + ".ttf";
-  if (plainName(name) && isFile(own)) {
-    file = own;
-  } else {
-    for (const char* f : kFallbacks)
-      if (isFile(f)) {
-        file = f;
-        break;
-      }
+  if (plainName(name) && isFile(own)) return files_[name] = own;
+  // A stand-in is not kept: the content's own font may still arrive (a browser fetches it after
+  // the first frame), and is taken from then on.
+  std::string file;
+  for (const char* f : kFallbacks)
+    if (isFile(f)) {
+      file = f;
+      break;
+    }
+  if (warned_.insert(name).second)
     std::fprintf(stderr, "pebblelite: font '%s' not found, using %s\n", name.c_str(),
                  file.empty() ? "nothing" : file.c_str());
-  }
-  files_[name] = file;
   return file;
 }
 

@@ -28,7 +28,8 @@ class Fonts {
 
  private:
   std::string contentDir_;
-  std::map<std::string, std::string> files_;
+  std::map<std::string, std::string> files_;  // the content's own fonts, once found
+  std::set<std::string> warned_;              // names already said to be missing
   std::map<std::pair<std::string, int>, Result<TTF_Font*>> open_;
 };
 

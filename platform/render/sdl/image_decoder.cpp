@@ -5,10 +5,15 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
+
+#include "platform/render/sdl/image_file_source.h"
+#include "platform/system/atomic_file.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -40,12 +45,25 @@ constexpr bool kInline = true;
 constexpr bool kInline = false;
 #endif
 
-ImageDecoder::Decoded decode(std::string file) {
+// Larger than any picture the content has, by far.
+constexpr std::size_t kMaxImageFileBytes = 64u << 20;
+
+// The file read whole where it is asked for (see image_file_source.h), or by the decoder on its
+// worker, piece by piece as it goes.
+ImageDecoder::Decoded decode(std::string file, std::optional<Result<std::string>> readAlready = {}) {
   ImageDecoder::Decoded d;
   d.file = std::move(file);
+  if (readAlready && !*readAlready) {
+    d.surface = Failure{"cannot read " + d.file + ": " + readAlready->reason(), readAlready->failure().error};
+    return d;
+  }
+  SDL_Surface* s =
+      readAlready
+          ? IMG_Load_RW(SDL_RWFromConstMem((*readAlready)->data(), static_cast<int>((*readAlready)->size())), 1)
+          : IMG_Load(d.file.c_str());
   // Converted here too, so the event thread only copies pixels into a texture.
   SDL_Surface* converted = nullptr;
-  if (SDL_Surface* s = IMG_Load(d.file.c_str())) {
+  if (s) {
     converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
   }
@@ -59,7 +77,13 @@ ImageDecoder::Decoded decode(std::string file) {
 struct Job {
   std::shared_ptr<ImageDecoder::Inbox> inbox;  // none for a prefetch
   std::string file;
+  std::optional<Result<std::string>> read;  // the file read where it was asked for, or nothing yet
 };
+
+Job jobFor(std::shared_ptr<ImageDecoder::Inbox> inbox, const std::string& file) {
+  return {std::move(inbox), file,
+          readsImagesWhereAsked() ? std::optional(readFile(file, kMaxImageFileBytes)) : std::nullopt};
+}
 
 // A file decoded before anyone asked: kept until a decoder takes it, or handed straight to the
 // decoder that asked while it was still being decoded.
@@ -101,7 +125,7 @@ class Pool {
       Job job = std::move(queue.front());
       queue.pop_front();
       lock.unlock();
-      ImageDecoder::Decoded d = decode(std::move(job.file));
+      ImageDecoder::Decoded d = decode(std::move(job.file), std::move(job.read));
       lock.lock();
       if (job.inbox) {
         --job.inbox->outstanding;
@@ -132,8 +156,13 @@ void ImageDecoder::prefetch(const std::string& file) {
   Pool& pool = Pool::get();
   {
     std::lock_guard<std::mutex> lock(pool.mutex);
+    if (pool.prefetched.count(file)) return;
+  }
+  Job job = jobFor(nullptr, file);  // outside the lock: the workers go on meanwhile
+  {
+    std::lock_guard<std::mutex> lock(pool.mutex);
     if (!pool.prefetched.emplace(file, Prefetch{}).second) return;
-    pool.queue.push_back({nullptr, file});
+    pool.queue.push_back(std::move(job));
   }
   pool.work.notify_one();
 }
@@ -194,8 +223,12 @@ void ImageDecoder::request(const std::string& file) {
       pool.finished.notify_all();
       return;
     }
+  }
+  Job job = jobFor(inbox_, file);
+  {
+    std::lock_guard<std::mutex> lock(pool.mutex);
     ++inbox_->outstanding;
-    pool.queue.push_back({inbox_, file});
+    pool.queue.push_back(std::move(job));
   }
   pool.work.notify_one();
 }

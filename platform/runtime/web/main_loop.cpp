@@ -9,7 +9,13 @@ namespace {
 std::function<bool()> pendingFrame;
 
 void onRefresh(void*) {
-  if (!pendingFrame()) emscripten_cancel_main_loop();
+  if (pendingFrame()) return;
+  emscripten_cancel_main_loop();
+  // A page cannot close itself: where the family goes from an app that ended is the page's to say
+  // (window.pebbleEnded).
+  EM_ASM({
+    if (typeof window.pebbleEnded === 'function') window.pebbleEnded();
+  });
 }
 
 }  // namespace

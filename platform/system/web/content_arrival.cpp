@@ -10,7 +10,11 @@ namespace plat {
 namespace {
 
 std::set<std::string> arrived;
-std::map<int, std::pair<std::vector<std::string>, std::function<void()>>> waiting;
+struct Wait {
+  std::vector<std::string> folders;
+  std::function<void()> then, failed;
+};
+std::map<int, Wait> waiting;
 int nextWait = 1;
 
 // The page's loader fetches the folders' packs (showing its sign while they come) and calls back
@@ -25,7 +29,8 @@ EM_JS(void, askPage, (int wait, const char* foldersText), {
 
 }  // namespace
 
-void whenContentArrived(const std::vector<std::string>& folders, std::function<void()> then) {
+void whenContentArrived(const std::vector<std::string>& folders, std::function<void()> then,
+                        std::function<void()> failed) {
   std::string list = "[";
   for (const std::string& f : folders) {
     if (arrived.count(f)) continue;
@@ -36,20 +41,22 @@ void whenContentArrived(const std::vector<std::string>& folders, std::function<v
     return;
   }
   const int wait = nextWait++;
-  waiting[wait] = {folders, std::move(then)};
+  waiting[wait] = {folders, std::move(then), std::move(failed)};
   askPage(wait, (list + "]").c_str());
 }
 
 }  // namespace plat
 
-// A folder that failed to arrive is asked for again by the next screen that needs it; the screen
-// waiting for it is not shown (the one on view stays, and a tap can try again).
+// A folder that failed to arrive is asked for again by the next one that needs it.
 extern "C" EMSCRIPTEN_KEEPALIVE void pebble_content_arrived(int wait, int ok) {
   auto it = plat::waiting.find(wait);
   if (it == plat::waiting.end()) return;
-  auto [folders, then] = std::move(it->second);
+  plat::Wait w = std::move(it->second);
   plat::waiting.erase(it);
-  if (!ok) return;
-  for (const std::string& f : folders) plat::arrived.insert(f);
-  then();
+  if (!ok) {
+    if (w.failed) w.failed();
+    return;
+  }
+  for (const std::string& f : w.folders) plat::arrived.insert(f);
+  w.then();
 }

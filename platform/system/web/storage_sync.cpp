@@ -4,16 +4,12 @@
 
 namespace plat {
 
-// IndexedDB takes every changed file of the mounted folders in one transaction, so a storage
-// that is full or refused keeps the earlier files whole. The page listens for the outcome.
-void persistFolder(const std::string&) {
+// The page's storage.js keeps the folder in IndexedDB, each file whole and all in one transaction.
+// Without a page (the unit tests under node) nothing outlives the run.
+void persistFolder(const std::string& folder) {
   EM_ASM({
-    if (Module.keepsNothing) return;
-    FS.syncfs(false, function(error) {
-      if (error) console.warn('pebblelite: the settings could not be stored in this browser: ' + error);
-      if (typeof dispatchEvent === 'function') dispatchEvent(new CustomEvent('pebble-stored', {detail: {ok: !error}}));
-    });
-  });
+    if (typeof pebbleStorage === 'object') pebbleStorage.store(UTF8ToString($0));
+  }, folder.c_str());
 }
 
 }  // namespace plat

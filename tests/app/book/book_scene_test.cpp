@@ -28,17 +28,6 @@ bool showsPlay(BookHarness& b) { return b.ui().Play->alpha() == 1 && b.ui().Paus
 
 // The browser build fetches a screen's folders before it opens: a page whose narration the row
 // leaves out would be read in silence there.
-TEST(BookRow, FetchesEveryPagesNarration) {
-  const ScreenRow* row = rowOf(kBookScene);
-  ASSERT_NE(row, nullptr);
-  const std::vector<std::string_view> folders(row->folders.begin(), row->folders.end());
-  for (int page = 1; page <= kPageCount; ++page) {
-    const std::string narration = "audio/page" + std::to_string(page);
-    EXPECT_NE(std::find(folders.begin(), folders.end(), narration), folders.end())
-        << "the book's row in the screen registry leaves out " << narration;
-  }
-}
-
 TEST(BookScene, OpensTheBookmarkedPageAndStartsNarrationWithHighlighting500msAfterCreation) {
   BookHarness b(7);
   EXPECT_EQ(b.book().currentPage(), 7);

@@ -1,0 +1,7 @@
+#include "platform/render/sdl/image_file_source.h"
+
+namespace plat {
+
+bool readsImagesWhereAsked() { return false; }
+
+}  // namespace plat
